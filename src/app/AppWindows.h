@@ -1,0 +1,10 @@
+#pragma once
+
+namespace wm {
+
+class WindowRegistry;
+
+// Registers the factories of the program's long-lived windows.
+void RegisterAppWindows(WindowRegistry& windows);
+
+}  // namespace wm

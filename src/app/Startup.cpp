@@ -1,0 +1,48 @@
+#include "Startup.h"
+
+#include "Settings.h"
+#include "WindowRegistry.h"
+
+#include <QWidget>
+
+namespace wm {
+
+StartKind DecideStart(bool anotherCopyRunning, const QString& donotshowstartup)
+{
+    if (anotherCopyRunning)
+        return StartKind::SecondCopy;
+    return donotshowstartup == QLatin1String("0") ? StartKind::FirstRunHelp : StartKind::Normal;
+}
+
+bool Main(WindowRegistry& windows, bool anotherCopyRunning)
+{
+    if (anotherCopyRunning) {
+        WriteIni(QStringLiteral("PrevInstance"), QStringLiteral("PrevInstance"), QStringLiteral("True"));
+        return false;
+    }
+    const QString flag = ReadIni(QStringLiteral("ayarlar"), QStringLiteral("donotshowstartup"), 0);
+    switch (DecideStart(false, flag)) {
+    case StartKind::FirstRunHelp:
+        if (QWidget* help = windows.Window(WindowName::howtouse))
+            help->show();
+        break;
+    case StartKind::Normal:
+    case StartKind::SecondCopy:
+        LoadMainWindows(windows);
+        break;
+    }
+    return true;
+}
+
+void LoadMainWindows(WindowRegistry& windows)
+{
+    // Loading a window runs its load steps; it stays hidden.
+    for (const QString& name : {WindowName::tts, WindowName::Translator, WindowName::Form1, WindowName::lookup}) {
+        if (QWidget* window = windows.Window(name))
+            window->hide();
+    }
+    if (QWidget* menu = windows.Window(WindowName::frmmain))
+        menu->show();
+}
+
+}  // namespace wm

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+namespace wm {
+
+class WindowRegistry;
+
+// Window names of the main program.
+namespace WindowName {
+inline const QString tts = QStringLiteral("tts");
+inline const QString Translator = QStringLiteral("Translator");
+inline const QString Form1 = QStringLiteral("Form1");
+inline const QString lookup = QStringLiteral("lookup");
+inline const QString frmmain = QStringLiteral("frmmain");
+inline const QString howtouse = QStringLiteral("howtouse");
+}  // namespace WindowName
+
+enum class StartKind {
+    SecondCopy,    // another copy runs: leave the flag and end
+    FirstRunHelp,  // show the how-to-use window alone
+    Normal,        // LoadMainWindows
+};
+
+// The start decision: "0" (exactly) for `donotshowstartup` shows the help.
+StartKind DecideStart(bool anotherCopyRunning, const QString& donotshowstartup);
+
+// The program's start. Returns false when this process is a second copy and
+// must end at once (the flag for the running copy has been written).
+bool Main(WindowRegistry& windows, bool anotherCopyRunning);
+
+// The normal start: tts, Translator, Form1 and lookup are loaded hidden, in
+// that order, then the start menu is shown.
+void LoadMainWindows(WindowRegistry& windows);
+
+}  // namespace wm

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+namespace wm {
+
+class WebView;
+
+// An ordinary framed window showing one page; it deletes itself when closed.
+class PageWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit PageWindow(const QString& address, QWidget* parent = nullptr);
+    WebView* view() const { return view_; }
+
+private:
+    WebView* view_;
+};
+
+// Whether the desktop's browser handles the address (http, https, mailto).
+bool OpensInDesktopBrowser(const QString& address);
+
+// Opens an address "in the user's browser": the desktop's browser for web
+// and mail addresses, a page window of the program for everything else (the
+// built-in site). Returns the page window it opened, if any.
+PageWindow* OpenInBrowser(const QString& address);
+
+}  // namespace wm

@@ -1,0 +1,171 @@
+#include "WebView.h"
+
+#include "WebProfile.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QUrl>
+#include <QVariantMap>
+
+namespace wm {
+
+QString JsLiteral(const QString& text)
+{
+    const QByteArray json = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    QString literal = QString::fromUtf8(json.mid(1, json.size() - 2));
+    // Line and paragraph separators are valid in JSON but ended string
+    // literals in older script engines.
+    literal.replace(QChar(0x2028), QStringLiteral("\\u2028"));
+    literal.replace(QChar(0x2029), QStringLiteral("\\u2029"));
+    return literal;
+}
+
+WebPage::WebPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {}
+
+bool WebPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame)
+{
+    if (!isMainFrame)
+        return true;
+    bool cancel = false;
+    emit navigationRequested(url, &cancel);
+    return !cancel;
+}
+
+void WebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
+                                       int line, const QString& source)
+{
+    if (!silent)
+        QWebEnginePage::javaScriptConsoleMessage(level, message, line, source);
+}
+
+WebView::WebView(QWidget* parent) : QWebEngineView(parent), page_(new WebPage(WebProfile(), this))
+{
+    setPage(page_);
+    connect(page_, &WebPage::navigationRequested, this, [this](const QUrl& url, bool* cancel) {
+        emit BeforeNavigate2(url.toString(), cancel);
+    });
+    // A load that ends because its navigation was cancelled comes back as a
+    // failed load of the old page: that is no completed document.
+    connect(page_, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        if (ok)
+            emit DocumentComplete(page_->url().toString());
+    });
+}
+
+void WebView::Navigate(const QString& address)
+{
+    static const QString scheme = QStringLiteral("javascript:");
+    if (address.startsWith(scheme, Qt::CaseInsensitive)) {
+        RunScript(QUrl::fromPercentEncoding(address.mid(scheme.size()).toUtf8()));
+        return;
+    }
+    page_->load(QUrl(address));
+}
+
+void WebView::Refresh()
+{
+    page_->triggerAction(QWebEnginePage::Reload);
+}
+
+QString WebView::LocationURL() const
+{
+    return page_->url().toString();
+}
+
+void WebView::RunScript(const QString& script, std::function<void(const QVariant&)> done)
+{
+    if (done)
+        page_->runJavaScript(script, 0, [done = std::move(done)](const QVariant& v) { done(v); });
+    else
+        page_->runJavaScript(script, 0);
+}
+
+namespace {
+
+// Wraps `body` (which sees the element as `e`) so that a missing element or a
+// failing step answers null instead of raising.
+QString elementScript(const QString& id, const QString& body)
+{
+    return QStringLiteral("(function(){try{var e=document.getElementById(%1);if(!e)return null;%2}"
+                          "catch(x){return null;}})()")
+        .arg(JsLiteral(id), body);
+}
+
+}  // namespace
+
+void WebView::ElementValue(const QString& id, std::function<void(std::optional<QString>)> done)
+{
+    RunScript(elementScript(id, QStringLiteral("return {v:String(e.value)};")),
+              [done = std::move(done)](const QVariant& v) {
+                  const QVariantMap m = v.toMap();
+                  done(m.contains(QStringLiteral("v")) ? std::optional(m.value(QStringLiteral("v")).toString())
+                                                      : std::nullopt);
+              });
+}
+
+void WebView::SetElementValue(const QString& id, const QString& value)
+{
+    RunScript(elementScript(id, QStringLiteral("e.value=%1;return true;").arg(JsLiteral(value))));
+}
+
+void WebView::ElementChecked(const QString& id, std::function<void(std::optional<bool>)> done)
+{
+    ElementsChecked({id}, [done = std::move(done)](QList<std::optional<bool>> states) {
+        done(states.value(0));
+    });
+}
+
+void WebView::ElementsChecked(const QStringList& ids, std::function<void(QList<std::optional<bool>>)> done)
+{
+    QStringList literals;
+    for (const QString& id : ids)
+        literals << JsLiteral(id);
+    const QString script =
+        QStringLiteral("[%1].map(function(id){try{var e=document.getElementById(id);"
+                       "if(!e||typeof e.checked!=='boolean')return null;return e.checked;}"
+                       "catch(x){return null;}})")
+            .arg(literals.join(u','));
+    const qsizetype count = ids.size();
+    RunScript(script, [done = std::move(done), count](const QVariant& v) {
+        const QVariantList list = v.toList();
+        QList<std::optional<bool>> states;
+        for (qsizetype i = 0; i < count; ++i) {
+            const QVariant item = list.value(i);
+            states << (item.typeId() == QMetaType::Bool ? std::optional(item.toBool()) : std::nullopt);
+        }
+        done(states);
+    });
+}
+
+void WebView::ClickElement(const QString& id)
+{
+    RunScript(elementScript(id, QStringLiteral("e.click();return true;")));
+}
+
+void WebView::BodyInnerHTML(std::function<void(std::optional<QString>)> done)
+{
+    RunScript(QStringLiteral("(function(){try{return document.body?{v:document.body.innerHTML}:null;}"
+                             "catch(x){return null;}})()"),
+              [done = std::move(done)](const QVariant& v) {
+                  const QVariantMap m = v.toMap();
+                  done(m.contains(QStringLiteral("v")) ? std::optional(m.value(QStringLiteral("v")).toString())
+                                                      : std::nullopt);
+              });
+}
+
+void WebView::SetBodyScroll(const QString& value)
+{
+    // "no" hides the page's scroll bars; anything else gives them back.
+    RunScript(QStringLiteral("(function(v){try{var b=document.body;if(!b)return;b.setAttribute('scroll',v);"
+                             "var o=(v.toLowerCase()==='no')?'hidden':'';b.style.overflow=o;"
+                             "document.documentElement.style.overflow=o;}catch(x){}})(%1)")
+                  .arg(JsLiteral(value)));
+}
+
+void WebView::SelectedText(std::function<void(QString)> done)
+{
+    RunScript(QStringLiteral("(function(){try{return String(window.getSelection());}catch(x){return '';}})()"),
+              [done = std::move(done)](const QVariant& v) { done(v.toString()); });
+}
+
+}  // namespace wm

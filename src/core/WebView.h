@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QStringList>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <functional>
+#include <optional>
+
+namespace wm {
+
+// The page behind a WebView: reports every main-frame navigation (typed,
+// scripted, link, reload) before it happens and lets the view cancel it.
+class WebPage : public QWebEnginePage {
+    Q_OBJECT
+public:
+    explicit WebPage(QWebEngineProfile* profile, QObject* parent = nullptr);
+
+    bool silent = false;
+
+signals:
+    void navigationRequested(const QUrl& url, bool* cancel);
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
+                                  int line, const QString& source) override;
+};
+
+// The embedded web view every page window uses.
+//
+// Document operations run in the current document in the order they are
+// called. Reads are asynchronous: the callback gets std::nullopt when there is
+// no such element or the document cannot answer. Every value handed into the
+// page travels as a JSON string literal, never as code.
+class WebView : public QWebEngineView {
+    Q_OBJECT
+public:
+    explicit WebView(QWidget* parent = nullptr);
+
+    // Starts loading `address`; a "javascript:" address runs its script in
+    // the current document instead.
+    void Navigate(const QString& address);
+    void Navigate2(const QString& address) { Navigate(address); }
+    void Refresh();
+    void Refresh2() { Refresh(); }
+
+    void setSilent(bool on) { page_->silent = on; }
+    bool Silent() const { return page_->silent; }
+    // Kept for the windows' set-up order; there is nothing to register here.
+    void setRegisterAsBrowser(bool on) { registerAsBrowser_ = on; }
+    bool RegisterAsBrowser() const { return registerAsBrowser_; }
+
+    QString LocationURL() const;
+
+    void ElementValue(const QString& id, std::function<void(std::optional<QString>)> done);
+    void SetElementValue(const QString& id, const QString& value);
+    void ElementChecked(const QString& id, std::function<void(std::optional<bool>)> done);
+    // The checked states of several elements, read in one step.
+    void ElementsChecked(const QStringList& ids, std::function<void(QList<std::optional<bool>>)> done);
+    void ClickElement(const QString& id);
+    void BodyInnerHTML(std::function<void(std::optional<QString>)> done);
+    void SetBodyScroll(const QString& value);
+    void SelectedText(std::function<void(QString)> done);
+
+    // Runs a script in the current document; `done` gets its result.
+    void RunScript(const QString& script, std::function<void(const QVariant&)> done = {});
+
+    WebPage* webPage() const { return page_; }
+
+signals:
+    // Before every navigation of the view; set *cancel to stop it. The
+    // handler may start another navigation of this or another view.
+    void BeforeNavigate2(const QString& address, bool* cancel);
+    // A page (about:blank included) has loaded and its elements are reachable.
+    void DocumentComplete(const QString& address);
+
+private:
+    WebPage* page_;
+    bool registerAsBrowser_ = true;
+};
+
+// `text` as a JavaScript string literal (JSON-escaped, quotes included).
+QString JsLiteral(const QString& text);
+
+}  // namespace wm

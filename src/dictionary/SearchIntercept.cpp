@@ -1,0 +1,56 @@
+#include "SearchIntercept.h"
+
+#include "DictionaryType.h"
+#include "LookupAddress.h"
+#include "Settings.h"
+#include "WebView.h"
+
+#include <QPointer>
+
+namespace wm {
+
+namespace {
+
+const QString kSection = QStringLiteral("ayarlar");
+const QString kTypeKey = QStringLiteral("currentdictype");
+
+}  // namespace
+
+void ReadDictionaryType(WebView* view, std::function<void(QString)> done)
+{
+    view->ElementsChecked(DictionaryType::ElementIds(), [done = std::move(done)](QList<std::optional<bool>> states) {
+        done(DictionaryType::FromCheckedStates(states));
+    });
+}
+
+bool InterceptSearchSubmit(const QString& address, WebView* view, const SearchInterceptHost& host)
+{
+    if (!address.toLower().contains(QLatin1String("dictionary.aspx")))
+        return false;
+    QPointer<WebView> guard(view);
+    view->ElementValue(QStringLiteral("txtSearch"), [guard, host](std::optional<QString> value) {
+        const QString text = value.value_or(QString());
+        if (text.isEmpty() || !guard) {
+            WriteIni(kSection, kTypeKey, QString());
+            return;
+        }
+        ReadDictionaryType(guard, [host, text](QString type) {
+            const QString source = host.sourceCode ? host.sourceCode() : QString();
+            const QString target = host.targetCode ? host.targetCode() : QString();
+            if (host.showResult)
+                host.showResult(BuildLookupAddress(text, source, target));
+            WriteIni(kSection, kTypeKey, DictionaryType::Plain(type));
+        });
+    });
+    return true;
+}
+
+void RestoreDictionaryType(WebView* view)
+{
+    const QString type = ReadIni(kSection, kTypeKey, QStringLiteral("enen"));
+    if (type.isEmpty())
+        return;
+    view->ClickElement(type);
+}
+
+}  // namespace wm

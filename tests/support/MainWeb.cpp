@@ -1,0 +1,12 @@
+#include "WebProfile.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    wm::PrepareWebEngine();
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <functional>
+
+namespace wmtest {
+
+// The folder the built programs (wordmere, pickpad, helpers) live in.
+QString ProgramDir();
+QString ProgramPath(const QString& name);
+
+// Runs the event loop until `condition` holds or `timeout` passes; returns
+// whether it held.
+bool WaitFor(const std::function<bool()>& condition,
+             std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
+
+// Removes the settings files of this test program's own folder.
+void ClearProgramSettings();
+
+// A temporary program folder holding copies of the named programs, so that
+// they run with settings of their own.
+class ProgramFolder {
+public:
+    explicit ProgramFolder(const QStringList& programs);
+    QString path() const { return dir_.path(); }
+    QString program(const QString& name) const { return dir_.path() + u'/' + name; }
+    QString settingsFile() const { return dir_.path() + QStringLiteral("/dicini.ini"); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+}  // namespace wmtest
