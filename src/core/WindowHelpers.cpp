@@ -1,6 +1,5 @@
 #include "WindowHelpers.h"
 
-#include <QBitmap>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
@@ -18,6 +17,7 @@ namespace {
 
 constexpr char kLayeredProperty[] = "wmLayered";
 constexpr char kColorKeyProperty[] = "wmColorKey";
+constexpr char kColorKeyBusyProperty[] = "wmColorKeyBusy";
 
 // Changes window flags without the hide that QWidget::setWindowFlags causes
 // on a window that already exists.
@@ -119,12 +119,32 @@ void ReapplyColorKey(QWidget* window)
     const QVariant key = window->property(kColorKeyProperty);
     if (!key.isValid() || window->width() <= 0 || window->height() <= 0)
         return;
+    // Rendering sends pending resize events, which lead back here.
+    if (window->property(kColorKeyBusyProperty).toBool())
+        return;
+    window->setProperty(kColorKeyBusyProperty, true);
     QImage image(window->size(), QImage::Format_RGB32);
     image.fill(Qt::black);
+    window->clearMask();  // rendering is clipped to the mask in force
     window->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    const QColor keyColour = ResolveColour(key.value<OleColor>());
-    const QRegion cut(QBitmap::fromImage(image.createMaskFromColor(keyColour.rgb(), Qt::MaskInColor)));
-    window->setMask(QRegion(window->rect()).subtracted(cut));
+    const QRgb keyColour = ResolveColour(key.value<OleColor>()).rgb();
+    // The mask is every run of pixels, row by row, that is not the key colour.
+    QRegion visible;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int x = 0;
+        while (x < image.width()) {
+            while (x < image.width() && row[x] == keyColour)
+                ++x;
+            const int start = x;
+            while (x < image.width() && row[x] != keyColour)
+                ++x;
+            if (x > start)
+                visible += QRect(start, y, x - start, 1);
+        }
+    }
+    window->setMask(visible);
+    window->setProperty(kColorKeyBusyProperty, false);
 }
 
 QRegion RoundRectRegion(int width, int height, int ellipseWidth, int ellipseHeight)

@@ -34,3 +34,11 @@ private:
 };
 
 }  // namespace wmtest
+
+#include <ostream>
+
+// Readable QString values in test failure messages.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}

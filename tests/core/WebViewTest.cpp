@@ -1,0 +1,202 @@
+#include "SiteScheme.h"
+#include "TestSupport.h"
+#include "WebView.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QByteArray kPage = R"(<!doctype html><html><head><title>fixture</title></head><body>
+<input id="txt" value="start"><textarea id="area"></textarea>
+<input type="checkbox" id="chk" checked>
+<input type="radio" name="r" id="r1"><input type="radio" name="r" id="r2" checked>
+<button id="btn" onclick="document.title='clicked'">b</button>
+<p id="p">para graph</p>
+<script>function go(){ location.href = 'target.html?x=1'; }</script>
+</body></html>)";
+
+class FixtureSite : public wm::SiteResponder {
+public:
+    wm::SiteReply respond(const QUrl& url) override
+    {
+        ++requests;
+        wm::SiteReply reply;
+        reply.body = url.path() == QLatin1String("/page.html")
+                         ? kPage
+                         : "<html><body><p id='p'>" + url.path().toUtf8() + "</p></body></html>";
+        return reply;
+    }
+    int requests = 0;
+};
+
+class WebViewTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        site = std::make_shared<FixtureSite>();
+        wm::InstallSiteResponder(site);
+        QObject::connect(&view, &wm::WebView::BeforeNavigate2, [this](const QString& address, bool* cancel) {
+            before << address;
+            if (address.contains(cancelWhen, Qt::CaseInsensitive) && !cancelWhen.isEmpty())
+                *cancel = true;
+        });
+        QObject::connect(&view, &wm::WebView::DocumentComplete,
+                         [this](const QString& address) { complete << address; });
+    }
+
+    void load(const QString& address)
+    {
+        const qsizetype done = complete.size();
+        view.Navigate(address);
+        ASSERT_TRUE(wmtest::WaitFor([&] { return complete.size() > done; })) << address.toStdString();
+    }
+
+    template <typename T>
+    T await(const std::function<void(std::function<void(T)>)>& start)
+    {
+        std::optional<T> result;
+        start([&](T value) { result = std::move(value); });
+        EXPECT_TRUE(wmtest::WaitFor([&] { return result.has_value(); }));
+        return result.value_or(T{});
+    }
+
+    std::optional<QString> value(const QString& id)
+    {
+        return await<std::optional<QString>>([&](auto done) { view.ElementValue(id, done); });
+    }
+
+    std::shared_ptr<FixtureSite> site;
+    wm::WebView view;
+    QStringList before;
+    QStringList complete;
+    QString cancelWhen;
+};
+
+TEST_F(WebViewTest, NavigateReportsBeforeAndComplete)
+{
+    load(QStringLiteral("about:blank"));
+    EXPECT_EQ(complete.last(), QStringLiteral("about:blank"));
+    load(QStringLiteral("wordmere://test/page.html"));
+    EXPECT_EQ(before.last(), QStringLiteral("wordmere://test/page.html"));
+    EXPECT_EQ(complete.last(), QStringLiteral("wordmere://test/page.html"));
+    EXPECT_EQ(view.LocationURL(), QStringLiteral("wordmere://test/page.html"));
+}
+
+TEST_F(WebViewTest, ScriptNavigationCanBeCancelledAndTheDocumentStays)
+{
+    load(QStringLiteral("wordmere://test/page.html"));
+    cancelWhen = QStringLiteral("TARGET.HTML");
+    const qsizetype completed = complete.size();
+    view.Navigate(QStringLiteral("javascript:go();void(0);"));
+    ASSERT_TRUE(wmtest::WaitFor([&] { return before.last().contains(QLatin1String("target.html")); }));
+    EXPECT_EQ(before.last(), QStringLiteral("wordmere://test/target.html?x=1"));
+    // The cancelled load must not count as a completed document.
+    wmtest::WaitFor([] { return false; }, std::chrono::milliseconds(500));
+    EXPECT_EQ(complete.size(), completed);
+    EXPECT_EQ(view.LocationURL(), QStringLiteral("wordmere://test/page.html"));
+    EXPECT_EQ(value(QStringLiteral("txt")), QStringLiteral("start"));
+
+    cancelWhen.clear();
+    view.Navigate(QStringLiteral("javascript:go();void(0);"));
+    ASSERT_TRUE(wmtest::WaitFor([&] { return complete.size() > completed; }));
+    EXPECT_EQ(complete.last(), QStringLiteral("wordmere://test/target.html?x=1"));
+}
+
+TEST_F(WebViewTest, HandlerMayNavigateAnotherView)
+{
+    wm::WebView other;
+    QStringList otherComplete;
+    QObject::connect(&other, &wm::WebView::DocumentComplete, [&](const QString& a) { otherComplete << a; });
+    QObject::connect(&view, &wm::WebView::BeforeNavigate2, [&](const QString& address, bool* cancel) {
+        if (address.contains(QLatin1String("redirect"))) {
+            *cancel = true;
+            other.Navigate(QStringLiteral("wordmere://test/result.html"));
+        }
+    });
+    load(QStringLiteral("wordmere://test/page.html"));
+    view.Navigate(QStringLiteral("wordmere://test/redirect.html"));
+    ASSERT_TRUE(wmtest::WaitFor([&] { return !otherComplete.isEmpty(); }));
+    EXPECT_EQ(otherComplete.last(), QStringLiteral("wordmere://test/result.html"));
+    EXPECT_EQ(view.LocationURL(), QStringLiteral("wordmere://test/page.html"));
+}
+
+TEST_F(WebViewTest, ValuesTravelIntoThePageAsTextNeverAsCode)
+{
+    load(QStringLiteral("wordmere://test/page.html"));
+    const QString hostile = QStringLiteral("it's \"quoted\" \\ </script><script>document.title='owned'</script>"
+                                           "');document.title='owned';('\n\u2028 ünï ") +
+                            QString::fromUcs4(U"\U0001F600");
+    view.SetElementValue(QStringLiteral("area"), hostile);
+    EXPECT_EQ(value(QStringLiteral("area")), hostile);
+    EXPECT_EQ(view.title(), QStringLiteral("fixture"));
+
+    view.ClickElement(QStringLiteral("');document.title='owned';('"));
+    view.SetElementValue(QStringLiteral("area\");document.title='owned';(\""), QStringLiteral("x"));
+    EXPECT_EQ(value(QStringLiteral("area")), hostile);
+    EXPECT_EQ(view.title(), QStringLiteral("fixture"));
+}
+
+TEST_F(WebViewTest, DocumentOperations)
+{
+    load(QStringLiteral("wordmere://test/page.html"));
+    EXPECT_EQ(value(QStringLiteral("nosuch")), std::nullopt);
+
+    const auto states = await<QList<std::optional<bool>>>([&](auto done) {
+        view.ElementsChecked({"chk", "r1", "r2", "nosuch", "p"}, done);
+    });
+    ASSERT_EQ(states.size(), 5);
+    EXPECT_EQ(states[0], true);
+    EXPECT_EQ(states[1], false);
+    EXPECT_EQ(states[2], true);
+    EXPECT_EQ(states[3], std::nullopt);
+    EXPECT_EQ(states[4], std::nullopt) << "a paragraph has no checked state";
+
+    view.ClickElement(QStringLiteral("r1"));
+    EXPECT_EQ(await<std::optional<bool>>([&](auto done) { view.ElementChecked(QStringLiteral("r1"), done); }),
+              true);
+    view.ClickElement(QStringLiteral("btn"));
+    ASSERT_TRUE(wmtest::WaitFor([&] { return view.title() == QLatin1String("clicked"); }));
+
+    const auto html = await<std::optional<QString>>([&](auto done) { view.BodyInnerHTML(done); });
+    ASSERT_TRUE(html.has_value());
+    EXPECT_TRUE(html->contains(QLatin1String("<p id=\"p\">para graph</p>")));
+
+    view.SetBodyScroll(QStringLiteral("no"));
+    const QVariant scroll = await<QVariant>([&](auto done) {
+        view.RunScript(QStringLiteral("document.body.getAttribute('scroll') + ' ' + getComputedStyle(document.body).overflow"),
+                       [done](const QVariant& v) { done(v); });
+    });
+    EXPECT_EQ(scroll.toString(), QStringLiteral("no hidden"));
+
+    EXPECT_EQ(await<QString>([&](auto done) { view.SelectedText(done); }), QString());
+    view.RunScript(QStringLiteral("var r=document.createRange();r.selectNodeContents(document.getElementById('p'));"
+                                  "getSelection().removeAllRanges();getSelection().addRange(r);"));
+    EXPECT_EQ(await<QString>([&](auto done) { view.SelectedText(done); }), QStringLiteral("para graph"));
+}
+
+TEST_F(WebViewTest, RefreshLoadsTheCurrentPageAgain)
+{
+    load(QStringLiteral("wordmere://test/page.html"));
+    const int requests = site->requests;
+    const qsizetype completed = complete.size();
+    view.Refresh();
+    ASSERT_TRUE(wmtest::WaitFor([&] { return complete.size() > completed; }));
+    EXPECT_GT(site->requests, requests);
+    EXPECT_EQ(complete.last(), QStringLiteral("wordmere://test/page.html"));
+}
+
+TEST(JsLiteral, IsAJsonStringLiteral)
+{
+    EXPECT_EQ(wm::JsLiteral(QStringLiteral("a\"b\\c\nd")), QStringLiteral("\"a\\\"b\\\\c\\nd\""));
+    EXPECT_EQ(wm::JsLiteral(QString(QChar(0x2028))), QStringLiteral("\"\\u2028\""));
+    const QString text = QStringLiteral("x</script>'\"");
+    const QJsonDocument parsed = QJsonDocument::fromJson(("[" + wm::JsLiteral(text) + "]").toUtf8());
+    EXPECT_EQ(parsed.array().at(0).toString(), text);
+}
+
+}  // namespace
