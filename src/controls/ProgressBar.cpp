@@ -154,6 +154,10 @@ void ProgressBar::printPercent(const QString& text)
 
 void ProgressBar::drawBar()
 {
+    // Geometry set while hidden reaches resizeEvent only at show.
+    const int inset = showBorder_ ? kBorderWidth + 1 : 0;
+    if (surfaceRect_ != rect().adjusted(inset, inset, -inset, -inset))
+        layOut();
     clearSurface();
     const int percent = PercentOf(value_, max_);
     const QString text = QString::number(percent) + u'%';

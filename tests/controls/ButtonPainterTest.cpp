@@ -1,0 +1,309 @@
+// Pixels of the skinned button's drawing: bevel rings, the style 2 colours,
+// the style 3 gradient, lines and region, picture sizes and the mask colour.
+
+#include "ButtonPainter.h"
+#include "ColourShift.h"
+#include "CommandButton.h"
+#include "ControlsTestPalette.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+using namespace wm;
+
+namespace {
+
+constexpr int W = 60;
+constexpr int H = 24;
+const QColor kGrey(192, 192, 192);
+
+ButtonLook baseLook(int style)
+{
+    ButtonLook look;
+    look.style = style;
+    look.width = W;
+    look.height = H;
+    look.back = kGrey;
+    look.fore = Qt::black;
+    look.colorHover = QColor(1, 2, 3);
+    look.colorPressed = QColor(4, 5, 6);
+    look.highlight = QColor(0, 0, 128);
+    look.buttonShadow = QColor(128, 128, 128);
+    look.highlight3D = Qt::white;
+    look.darkShadow3D = QColor(64, 64, 64);
+    return look;
+}
+
+QImage paint(const ButtonLook& look)
+{
+    QImage image;
+    PaintButton(image, look);
+    return image;
+}
+
+QColor at(const QImage& image, int x, int y) { return QColor::fromRgba(image.pixel(x, y)); }
+
+QColor shifted(QColor colour, int step, int times)
+{
+    for (int i = 0; i < times; ++i)
+        colour = ShiftColour(colour, step);
+    return colour;
+}
+
+}  // namespace
+
+TEST(ColourShift, DarkenAndLightenMoveBlueByItsShare)
+{
+    EXPECT_EQ(Darken(QColor(192, 192, 192), 8), QColor(184, 184, 184));
+    EXPECT_EQ(Darken(QColor(184, 184, 184), 8), QColor(176, 176, 177));  // 8 * 184 / 192 = 7
+    EXPECT_EQ(Lighten(QColor(250, 10, 0), 8), QColor(255, 18, 0));       // capped; no blue to move
+    EXPECT_EQ(Darken(QColor(3, 3, 3), 8), QColor(0, 0, 3));
+    EXPECT_EQ(RoundHalfEven(2.5), 2);
+    EXPECT_EQ(RoundHalfEven(3.5), 4);
+    EXPECT_EQ(RoundHalfEven(-0.5), 0);
+}
+
+TEST(ButtonPainter, RaisedFrameHasBevelPlusOneRings)
+{
+    const QImage image = paint(baseLook(0));
+    const int x = W / 2;
+    // Bottom edge: the outermost ring darkest, then each ring one step lighter.
+    EXPECT_EQ(at(image, x, H - 1), shifted(kGrey, -8, 3));
+    EXPECT_EQ(at(image, x, H - 2), shifted(kGrey, -8, 2));
+    EXPECT_EQ(at(image, x, H - 3), shifted(kGrey, -8, 1));
+    EXPECT_EQ(at(image, x, H - 4), kGrey);
+    // Top edge: the outermost ring lightest.
+    EXPECT_EQ(at(image, x, 0), QColor(216, 216, 216));
+    EXPECT_EQ(at(image, x, 1), shifted(kGrey, 8, 2));
+    EXPECT_EQ(at(image, x, 2), shifted(kGrey, 8, 1));
+    EXPECT_EQ(at(image, x, 3), kGrey);
+    EXPECT_EQ(at(image, 0, H / 2), QColor(216, 216, 216));
+    // The top edge stops one short of the ring's dark right edge.
+    EXPECT_EQ(at(image, W - 1, 0), shifted(kGrey, -8, 3));
+    EXPECT_EQ(at(image, W - 2, 0), QColor(216, 216, 216));
+}
+
+TEST(ButtonPainter, StyleOneShowsNoFrameAtRestRaisedOnHoverSunkenWhenPressed)
+{
+    ButtonLook look = baseLook(1);
+    const QImage rest = paint(look);
+    EXPECT_EQ(at(rest, W / 2, 0), kGrey);
+    EXPECT_EQ(at(rest, W / 2, H - 1), kGrey);
+
+    look.hovered = true;
+    const QImage hovered = paint(look);
+    EXPECT_EQ(at(hovered, W / 2, 0), shifted(kGrey, 8, 3));
+    EXPECT_EQ(at(hovered, W / 2, H - 1), shifted(kGrey, -8, 3));
+
+    look.pressed = true;
+    const QImage pressed = paint(look);
+    EXPECT_EQ(at(pressed, W / 2, 0), shifted(kGrey, -8, 3));
+    EXPECT_EQ(at(pressed, W / 2, H - 1), shifted(kGrey, 8, 3));
+}
+
+TEST(ButtonPainter, BevelOneGivesTheOnePixelFrames)
+{
+    ButtonLook look = baseLook(0);
+    look.bevel = 1;
+    const QImage raised = paint(look);
+    EXPECT_EQ(at(raised, W / 2, 0), QColor(Qt::white));
+    EXPECT_EQ(at(raised, W / 2, H - 1), QColor(128, 128, 128));
+    EXPECT_EQ(at(raised, W / 2, 1), kGrey);
+    look.pressed = true;
+    const QImage sunken = paint(look);
+    EXPECT_EQ(at(sunken, W / 2, 0), QColor(128, 128, 128));
+    EXPECT_EQ(at(sunken, W / 2, H - 1), QColor(Qt::white));
+}
+
+TEST(ButtonPainter, DefaultButtonGetsTheDeeperFrame)
+{
+    ButtonLook look = baseLook(1);
+    look.isDefault = true;
+    const QImage image = paint(look);
+    EXPECT_EQ(at(image, W / 2, H - 1), shifted(kGrey, -11, 3));
+    EXPECT_EQ(at(image, W / 2, 0), shifted(kGrey, 11, 3));
+}
+
+TEST(ButtonPainter, StyleTwoDefaultColoursAddToTheHighlight)
+{
+    ButtonLook look = baseLook(2);
+    look.hovered = true;
+    EXPECT_EQ(at(paint(look), W / 2, H / 2), QColor(221, 204, 255));
+    EXPECT_EQ(at(paint(look), 0, H / 2), QColor(Qt::black));  // border on hover, in ForeColor
+    look.pressed = true;
+    EXPECT_EQ(at(paint(look), W / 2, H / 2), QColor(206, 189, 255));
+    look.defaultColors = false;
+    EXPECT_EQ(at(paint(look), W / 2, H / 2), QColor(4, 5, 6));
+    look.pressed = false;
+    EXPECT_EQ(at(paint(look), W / 2, H / 2), QColor(1, 2, 3));
+    look.hovered = false;
+    EXPECT_EQ(at(paint(look), 0, H / 2), kGrey);  // no border at rest without ShowBorder
+    look.showBorder = true;
+    EXPECT_EQ(at(paint(look), 0, H / 2), QColor(Qt::black));
+}
+
+TEST(ButtonPainter, StyleThreeRegionLeavesOutThreePixelsPerCorner)
+{
+    const QImage image = paint(baseLook(3));
+    for (const QPoint p : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(W - 1, 0), QPoint(W - 2, 0),
+                           QPoint(W - 1, 1), QPoint(0, H - 1), QPoint(1, H - 1), QPoint(0, H - 2),
+                           QPoint(W - 1, H - 1), QPoint(W - 2, H - 1), QPoint(W - 1, H - 2)})
+        EXPECT_EQ(qAlpha(image.pixel(p)), 0) << p.x() << "," << p.y();
+    EXPECT_EQ(at(image, 2, 0), QColor(64, 64, 64));
+    EXPECT_EQ(at(image, 1, 1), QColor(64, 64, 64));
+
+    const QRegion region = RoundedButtonRegion(W, H);
+    EXPECT_FALSE(region.contains(QPoint(1, 0)));
+    EXPECT_TRUE(region.contains(QPoint(1, 1)));
+    EXPECT_TRUE(region.contains(QPoint(2, 0)));
+}
+
+TEST(ButtonPainter, StyleThreeLinesByState)
+{
+    const QColor b = Lighten(kGrey, 48);
+    const QColor hover(225, 153, 71);
+    const QColor focus(140, 170, 230);
+    const QColor r = Darken(b, 32);
+    struct Case {
+        const char* name;
+        bool hovered, focused, pressed, enabled;
+        QPoint pixel;
+        QColor expected;
+    };
+    const Case cases[] = {
+        {"normal top row 1", false, false, false, true, {10, 1}, Lighten(b, 16)},
+        {"normal top row 2", false, false, false, true, {10, 2}, Lighten(b, 10)},
+        {"normal bottom row h-2", false, false, false, true, {10, H - 2}, Darken(b, 48)},
+        {"normal bottom row h-3", false, false, false, true, {10, H - 3}, Darken(b, 32)},
+        {"normal right column w-2", false, false, false, true, {W - 2, 10}, Darken(b, 36)},
+        {"normal left column 1", false, false, false, true, {1, 10}, Darken(b, 5)},
+        {"normal left column 2", false, false, false, true, {2, 10}, Darken(b, 10)},
+        {"normal gradient row 10", false, false, false, true, {10, 10}, Darken(b, RoundHalfEven(25.0 * 10 / H))},
+        {"hover row 1", true, false, false, true, {10, 1}, Lighten(hover, 90)},
+        {"hover row 2", true, false, false, true, {10, 2}, Lighten(hover, 35)},
+        {"hover row h-2", true, false, false, true, {10, H - 2}, Darken(hover, 40)},
+        {"hover outline left", true, false, false, true, {1, 10}, hover},
+        {"hover column 2", true, false, false, true, {2, 10}, Lighten(hover, 20)},
+        {"focus row 1", false, true, false, true, {10, 1}, Lighten(focus, 65)},
+        {"focus row h-2", false, true, false, true, {10, H - 2}, Darken(focus, 33)},
+        {"focus column w-3", false, true, false, true, {W - 3, 10}, Lighten(focus, 31)},
+        {"hover drawn over focus", true, true, false, true, {10, 1}, Lighten(hover, 90)},
+        {"pressed top row 1", false, false, true, true, {10, 1}, Darken(r, 32)},
+        {"pressed bottom row h-2", false, false, true, true, {10, H - 2}, Lighten(r, 16)},
+        {"pressed left column 2 from y 2", false, false, true, true, {2, 2}, Darken(r, 22)},
+        {"pressed gradient", false, false, true, true, {10, H - 12}, Darken(r, RoundHalfEven(15.0 * 12 / H))},
+        {"disabled fill", false, false, false, false, {10, 10}, Darken(b, 24)},
+        {"disabled outline", false, false, false, false, {10, 0}, Darken(b, 84)},
+        {"disabled inner corner", false, false, false, false, {1, 1}, Darken(b, 72)},
+    };
+    for (const Case& c : cases) {
+        ButtonLook look = baseLook(3);
+        look.hovered = c.hovered;
+        look.focused = c.focused;
+        look.pressed = c.pressed;
+        look.enabled = c.enabled;
+        EXPECT_EQ(at(paint(look), c.pixel.x(), c.pixel.y()), c.expected) << c.name;
+    }
+}
+
+namespace {
+
+// A solid red square picture with a cyan cross through it.
+Picture redPicture(int side)
+{
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QPainter painter(&image);
+    painter.fillRect(0, side / 2, side, 1, QColor(0, 255, 255));
+    return Picture{image, Picture::Kind::Bitmap};
+}
+
+QRect redBounds(const QImage& image)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (QColor::fromRgba(image.pixel(x, y)) == QColor(Qt::red))
+                bounds = bounds.united(QRect(x, y, 1, 1));
+    return bounds;
+}
+
+}  // namespace
+
+TEST(CommandButtonPicture, IconSizeTwoDrawsOwnSizeAndZeroSixteen)
+{
+    UseClassicPalette();
+    CommandButton button(nullptr, QStringLiteral("cmd"));
+    button.resize(100, 80);
+    button.setCaption(QString());
+    button.setButtonStyle(4);
+    button.setIconSize(2);
+    button.setIcon(redPicture(48));
+    EXPECT_EQ(button.OriginalPicSizeW(), 48);
+    EXPECT_EQ(button.IconWidth(), 48);
+    EXPECT_EQ(redBounds(button.BackImage()).size(), QSize(48, 48));
+    EXPECT_EQ(redBounds(button.BackImage()).topLeft(), QPoint(4 + (92 - 48) / 2, 4 + (72 - 48) / 2));
+
+    button.setIconSize(0);
+    EXPECT_EQ(redBounds(button.BackImage()).size(), QSize(16, 16));
+}
+
+TEST(CommandButtonPicture, MaskColourPixelsAreLeftOut)
+{
+    UseClassicPalette();
+    CommandButton button(nullptr, QStringLiteral("cmd"));
+    button.resize(100, 80);
+    button.setCaption(QString());
+    button.setButtonStyle(4);
+    button.setBackColor(RGBColour(0, 128, 0));
+    button.setIconSize(2);
+    button.setIcon(redPicture(32));
+    const QRect bounds = redBounds(button.BackImage());
+    // Without a mask colour set the cyan line is drawn...
+    EXPECT_EQ(QColor::fromRgba(button.BackImage().pixel(bounds.left() + 3, bounds.top() + 16)), QColor(0, 255, 255));
+    // ...with cyan as mask colour the background shows through it.
+    button.setMaskColor(kCyan);
+    EXPECT_EQ(QColor::fromRgba(button.BackImage().pixel(bounds.left() + 3, bounds.top() + 16)), QColor(0, 128, 0));
+    EXPECT_EQ(QColor::fromRgba(button.BackImage().pixel(bounds.left() + 3, bounds.top() + 3)), QColor(Qt::red));
+
+    // Disabled: the embossed look, no red left.
+    button.setButtonEnabled(false);
+    EXPECT_TRUE(redBounds(button.BackImage()).isNull());
+}
+
+TEST(ButtonLayout, PictureAndCaptionPlacesByPosition)
+{
+    ButtonLook look = baseLook(0);
+    look.width = 200;
+    look.height = 120;
+    look.caption = QStringLiteral("Go");
+    look.picture = redPicture(32);
+    look.iconSize = QSize(32, 32);
+    for (int position = 0; position <= 3; ++position) {
+        look.iconPosition = position;
+        const ButtonLayout layout = LayOutButton(look);
+        const QRect p = layout.pictureBox;
+        const QRect c = layout.captionBox;
+        switch (position) {
+        case 0:
+            EXPECT_EQ(c.top(), p.bottom() + 1 + 4);
+            EXPECT_NEAR(p.center().x(), 100, 1);
+            break;
+        case 3:
+            EXPECT_EQ(p.top(), c.bottom() + 1 + 4);
+            break;
+        case 1:
+            EXPECT_EQ(c.left(), p.right() + 1 + 4);
+            EXPECT_NEAR(p.center().y(), 60, 1);
+            break;
+        case 2:
+            EXPECT_EQ(p.left(), c.right() + 1 + 4);
+            break;
+        }
+        // The pair is centred in the content box.
+        const QRect both = p.united(c);
+        EXPECT_NEAR(both.center().x(), 100, 1) << position;
+        EXPECT_NEAR(both.center().y(), 60, 1) << position;
+    }
+}
