@@ -1,0 +1,49 @@
+#pragma once
+
+#include "dictd/Dictionary.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace wm::site {
+
+// The dictionaries found in a list of folders: "wn" (English–English) and
+// "freedict-xxx-yyy" (xxx to yyy), each as ".index" plus ".dict.dz" or
+// ".dict". A dictionary in an earlier folder hides one of the same name in a
+// later folder. Only file names are read at construction.
+class DictionaryLibrary {
+public:
+    explicit DictionaryLibrary(const QStringList& folders);
+
+    // The program's folders: "dicts" beside the program, then the system's.
+    static QStringList DefaultFolders();
+
+    // The dictionary from `from` to `to` (three-letter codes), or nullptr.
+    Dictionary* find(const QString& from, const QString& to) const;
+    Dictionary* wordNet() const { return find(QStringLiteral("eng"), QStringLiteral("eng")); }
+    std::vector<Dictionary*> all() const;
+
+    // What a word means in another language.
+    struct Translation {
+        QString via;  // "direct", "reverse" (a dictionary read backwards) or "english" (through English)
+        std::vector<std::pair<QString, Dictionary::Hit>> hits;  // dictionary name, article
+        QStringList terms;  // the translations, for glosses
+        QStringList englishTerms;  // through English: the English words used
+    };
+    // `from` and `to` as three-letter codes, different from each other.
+    Translation translate(const QString& word, const QString& from, const QString& to) const;
+
+    // Whether any route exists between the two languages.
+    bool canTranslate(const QString& from, const QString& to) const;
+
+private:
+    std::vector<std::pair<QString, Dictionary::Hit>> oneStep(const QString& word, const QString& from,
+                                                             const QString& to, QString* via) const;
+    std::map<QString, std::unique_ptr<Dictionary>> byPair_;  // "xxx-yyy"
+};
+
+}  // namespace wm::site

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "DictionaryLibrary.h"
+#include "Html.h"
+#include "Query.h"
+
+namespace wm::site {
+
+// The search box: "txtSearch", the radios "enen", "entr", "tren", "trtr" and
+// lookup(), which opens "dictionary.aspx?dic=...&word=..." beside the page.
+PageReply SearchBoxPage();
+
+// A result: "popupdic.aspx" / "dictionary.aspx" with "dic", "word" (and
+// "lng", which changes nothing here).
+PageReply ResultPage(DictionaryLibrary& library, const Query& query);
+
+// The other language pairs: "bis.fcgi" with "uil", "term", "tl".
+PageReply BabylonPage(DictionaryLibrary& library, const Query& query);
+
+}  // namespace wm::site

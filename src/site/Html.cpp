@@ -1,0 +1,80 @@
+#include "Html.h"
+
+#include <QJsonDocument>
+#include <QJsonValue>
+#include <QJsonArray>
+#include <QUrl>
+
+namespace wm::site {
+
+namespace {
+
+const char kStyle[] = R"(
+body{font-family:"DejaVu Sans",Verdana,Arial,sans-serif;font-size:14px;color:#222;background:#fff;margin:0}
+header{background:#008080;color:#fff;padding:6px 12px;font-weight:bold}
+main{padding:8px 14px}
+h1{font-size:20px;margin:6px 0}
+h2{font-size:15px;color:#008080;margin:12px 0 4px}
+a{color:#0645ad}
+.pron{color:#666;margin-left:8px}
+.gram{color:#808000;font-style:italic;margin-left:8px}
+.note{color:#555;font-size:12px}
+.tip{background:#f4fbfb;border:1px solid #bde;padding:6px;margin:6px 0}
+.muted{color:#666;font-size:12px}
+ol{margin:4px 0 8px 20px;padding:0}
+li{margin:2px 0}
+textarea{width:100%;box-sizing:border-box;font-size:14px}
+.card{border:2px solid #008080;border-radius:6px;padding:24px;text-align:center;font-size:22px;min-height:60px;cursor:pointer}
+button{font-size:14px;margin:3px}
+table{border-collapse:collapse}
+td,th{border:1px solid #ccc;padding:3px 6px;text-align:left}
+)";
+
+}  // namespace
+
+QString Escape(const QString& text)
+{
+    QString out = text.toHtmlEscaped();
+    out.replace(u'\'', QStringLiteral("&#39;"));
+    return out;
+}
+
+QString QueryValue(const QString& text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
+QString ScriptString(const QString& text)
+{
+    // A one-element array is the simplest way to have Qt write a JSON string.
+    QString json = QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact));
+    json = json.mid(1, json.size() - 2);
+    json.replace(u'<', QStringLiteral("\\u003c"));
+    json.replace(u'>', QStringLiteral("\\u003e"));
+    json.replace(u'&', QStringLiteral("\\u0026"));
+    json.replace(QChar(0x2028), QStringLiteral("\\u2028"));
+    json.replace(QChar(0x2029), QStringLiteral("\\u2029"));
+    return json;
+}
+
+PageReply HtmlPage(const QString& title, const QString& bodyHtml, const QString& script, int status)
+{
+    QString html = QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+                                  "<meta name=\"viewport\" content=\"width=device-width\">") +
+                   QStringLiteral("<title>") + Escape(title) + QStringLiteral("</title><style>") +
+                   QString::fromLatin1(kStyle) + QStringLiteral("</style>");
+    if (!script.isEmpty()) html += QStringLiteral("<script>") + script + QStringLiteral("</script>");
+    html += QStringLiteral("</head><body><header>") + Escape(title) + QStringLiteral("</header><main>") + bodyHtml +
+            QStringLiteral("</main></body></html>\n");
+    PageReply reply;
+    reply.status = status;
+    reply.body = html.toUtf8();
+    return reply;
+}
+
+PageReply MessagePage(const QString& title, const QString& message, int status)
+{
+    return HtmlPage(title, QStringLiteral("<p id=\"message\">") + Escape(message) + QStringLiteral("</p>"), {}, status);
+}
+
+}  // namespace wm::site

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace wm::site {
+
+// What the site answers to one request.
+struct PageReply {
+    int status = 200;
+    QByteArray mimeType = "text/html; charset=utf-8";
+    QByteArray body;
+};
+
+// Text made safe for HTML element content and double-quoted attributes.
+QString Escape(const QString& text);
+// Text percent-encoded for a query value.
+QString QueryValue(const QString& text);
+// A JSON string literal safe inside a <script> element ("<" is escaped).
+QString ScriptString(const QString& text);
+
+// A whole page: the site's style sheet, a title bar and `bodyHtml`.
+// `bodyHtml` must already be escaped. `script` is put in the head as is.
+PageReply HtmlPage(const QString& title, const QString& bodyHtml, const QString& script = {}, int status = 200);
+
+// A short page that explains a problem with the request.
+PageReply MessagePage(const QString& title, const QString& message, int status);
+
+}  // namespace wm::site

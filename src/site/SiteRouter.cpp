@@ -1,0 +1,128 @@
+#include "SiteRouter.h"
+
+#include "DictionaryPages.h"
+#include "InfoPages.h"
+#include "ToolPages.h"
+
+namespace wm::site {
+
+namespace {
+
+// Paths compare without regard to case, as the site's addresses come in
+// both spellings ("/en/RSS-reader/" and "/en/rss-reader/").
+QString NormalPath(QString path)
+{
+    if (path.isEmpty()) path = QStringLiteral("/");
+    while (path.contains(QStringLiteral("//"))) path.replace(QStringLiteral("//"), QStringLiteral("/"));
+    return path.toLower();
+}
+
+}  // namespace
+
+SiteRouter::SiteRouter(std::shared_ptr<DictionaryLibrary> library)
+    : library_(std::move(library)), today_([] { return QDate::currentDate(); })
+{
+}
+
+SiteReply SiteRouter::respond(const QUrl& url)
+{
+    PageReply page = serveSchemeUrl(url);
+    return SiteReply{page.mimeType, page.body};
+}
+
+PageReply SiteRouter::serveSchemeUrl(const QUrl& url)
+{
+    const QString host = url.host().toLower();
+    const QString path = url.path(QUrl::FullyDecoded);
+    const QString query = url.query(QUrl::FullyEncoded);
+    if (host == QLatin1String("babylon")) return serve(Site::Babylon, path, query);
+    if (host == QLatin1String("catalog")) return serve(Site::Catalog, path, query);
+    if (host == QLatin1String("home")) return serve(Site::Home, path, query);
+    return NotFoundPage(url.toDisplayString());
+}
+
+PageReply SiteRouter::serveHttpTarget(const QString& target)
+{
+    const qsizetype q = target.indexOf(u'?');
+    const QString rawPath = q < 0 ? target : target.left(q);
+    const QString query = q < 0 ? QString() : target.mid(q + 1);
+    const QString path = QUrl::fromPercentEncoding(rawPath.toUtf8());
+    const QString lower = NormalPath(path);
+    if (lower == QLatin1String("/catalog") || lower.startsWith(QLatin1String("/catalog/")))
+        return serve(Site::Catalog, path.mid(8), query);
+    if (lower.startsWith(QLatin1String("/cgi-bin/"))) return serve(Site::Babylon, path, query);
+    return serve(Site::Home, path, query);
+}
+
+PageReply SiteRouter::serve(Site site, const QString& path, const QString& rawQuery)
+{
+    switch (site) {
+    case Site::Babylon:
+        if (NormalPath(path) == QLatin1String("/cgi-bin/bis.fcgi")) return BabylonPage(*library_, Query(rawQuery));
+        return NotFoundPage(path);
+    case Site::Catalog:
+        return serveCatalog(path);
+    case Site::Home:
+        break;
+    }
+    return serveHome(path, rawQuery);
+}
+
+PageReply SiteRouter::serveCatalog(const QString& path)
+{
+    const QString p = NormalPath(path);
+    if (p == QLatin1String("/") || p == QLatin1String("/listproducts.aspx"))
+        return OfflinePage(QStringLiteral("Education and language software"),
+                           QStringLiteral("The catalogue of education and language software is an online page. "
+                                          "Everything Wordmere needs for learning is already in this program: the "
+                                          "dictionaries, the translator, text to speech and the vocabulary tools."));
+    return NotFoundPage(path);
+}
+
+PageReply SiteRouter::serveHome(const QString& path, const QString& rawQuery)
+{
+    const QString p = NormalPath(path);
+    const Query query(rawQuery);
+    if (p == QLatin1String("/") || p == QLatin1String("/index.html") || p == QLatin1String("/default.aspx"))
+        return HomeIndexPage();
+    if (p == QLatin1String("/en/dictionary/searchbox.aspx")) return SearchBoxPage();
+    if (p == QLatin1String("/en/dictionary/popupdic.aspx") || p == QLatin1String("/en/dictionary/dictionary.aspx"))
+        return ResultPage(*library_, query);
+    if (p == QLatin1String("/en/dictionary/translator.aspx")) return TranslatorPage();
+    if (p == QLatin1String("/en/dictionary/gloss.aspx")) return GlossReply(*library_, query);
+    if (p == QLatin1String("/en/dictionary/wordofthedayscript.aspx"))
+        return WordsOfTheDayPage(*library_, query, today_());
+    if (p == QLatin1String("/about/voa.htm")) return VersionPage();
+    if (p == QLatin1String("/en/games/flashcards/flashcards.aspx")) return FlashCardsPage(*library_);
+    if (p == QLatin1String("/en/games/games.aspx") || p == QLatin1String("/en/games/awwg/popup_highscore.aspx"))
+        return WordGamePage(*library_);
+    if (p == QLatin1String("/en/products/wordmere/wordmere.aspx")) return HelpPage();
+    if (p == QLatin1String("/en/dictionary468x60.html")) return BannerPage(today_());
+    if (p == QLatin1String("/en/rss-reader/default.aspx"))
+        return OfflinePage(QStringLiteral("News Reader"),
+                           QStringLiteral("The news reader needs a network connection to fetch news feeds, and "
+                                          "this built-in site works offline. Read any English text you have and "
+                                          "press left Ctrl+C twice over a word to look it up."));
+    if (p == QLatin1String("/en/video/videolessons.aspx"))
+        return OfflinePage(QStringLiteral("Video Lessons"),
+                           QStringLiteral("Video lessons are streamed from the internet and are not part of the "
+                                          "offline site. The text-to-speech window reads any English text aloud "
+                                          "for listening practice."));
+    if (p == QLatin1String("/en/vocabulary/esl-gre-gmat-toefl-uds-kpds-ielts-vocabulary.aspx"))
+        return OfflinePage(QStringLiteral("Most Common English Words"),
+                           QStringLiteral("The exam word lists are not part of the offline site. Words of the Day, "
+                                          "FlashCards and the Word Game draw their words from the installed "
+                                          "English–Turkish dictionary."));
+    if (p == QLatin1String("/en/products/wordmerepro/wordmerepro.aspx"))
+        return OfflinePage(QStringLiteral("Wordmere"),
+                           QStringLiteral("This copy of Wordmere includes every feature; there is nothing more to "
+                                          "buy or download."));
+    if (p == QLatin1String("/en/affiliates/att_natural_voices/att_natural_voices.aspx"))
+        return OfflinePage(QStringLiteral("Voices"),
+                           QStringLiteral("More voices come from the speech engine installed on this computer. "
+                                          "Install further voices with your system's package manager; the speech "
+                                          "settings panel lists every voice it finds."));
+    return NotFoundPage(path);
+}
+
+}  // namespace wm::site

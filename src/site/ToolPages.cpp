@@ -1,0 +1,259 @@
+#include "ToolPages.h"
+
+#include "Languages.h"
+#include "WordPool.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <map>
+
+namespace wm::site {
+
+namespace {
+
+constexpr int kMaxGlossText = 4000;
+constexpr int kMaxGlossWords = 300;
+
+QString LanguageOptions(const QString& selected)
+{
+    QString html;
+    for (const Language& l : SiteLanguages()) {
+        html += QStringLiteral("<option value=\"") + l.code + u'"' +
+                (l.code == selected ? QStringLiteral(" selected") : QString()) + u'>' + Escape(l.name) +
+                QStringLiteral("</option>");
+    }
+    return html;
+}
+
+const char kTranslatorScript[] = R"(
+function translateText() {
+  var source = document.getElementById("txtsource").value;
+  var from = document.getElementById("lngsource").value;
+  var to = document.getElementById("lngtarget").value;
+  var result = document.getElementById("txtresult");
+  result.value = "...";
+  var xhr = new XMLHttpRequest();
+  xhr.open("GET", "gloss.aspx?from=" + encodeURIComponent(from) + "&to=" + encodeURIComponent(to) +
+                  "&text=" + encodeURIComponent(source));
+  xhr.onload = function () {
+    try { result.value = JSON.parse(xhr.responseText).gloss; }
+    catch (e) { result.value = "The gloss could not be made."; }
+  };
+  xhr.onerror = function () { result.value = "The gloss could not be made."; };
+  xhr.send();
+  return false;
+}
+function swapLanguages() {
+  var a = document.getElementById("lngsource"), b = document.getElementById("lngtarget");
+  var t = a.value; a.value = b.value; b.value = t;
+}
+)";
+
+QString WordsArray(const std::vector<PoolWord>& words)
+{
+    QStringList items;
+    for (const PoolWord& w : words)
+        items << u'[' + ScriptString(w.word) + u',' + ScriptString(w.meanings.join(QStringLiteral(", "))) + u',' +
+                     ScriptString(w.definition) + u']';
+    return u'[' + items.join(u',') + u']';
+}
+
+const char kFlashScript[] = R"(
+var at = 0, flipped = false, known = 0;
+function show() {
+  var card = document.getElementById("card");
+  if (!WORDS.length) { card.textContent = "No dictionary is installed."; return; }
+  var w = WORDS[at];
+  card.textContent = flipped ? w[1] : w[0];
+  document.getElementById("definition").textContent = flipped ? w[2] : "";
+  document.getElementById("progress").textContent = (at + 1) + " / " + WORDS.length + " - known: " + known;
+}
+function flip() { flipped = !flipped; show(); }
+function next(knew) { if (knew) known++; at = (at + 1) % WORDS.length; flipped = false; show(); }
+function previous() { at = (at + WORDS.length - 1) % WORDS.length; flipped = false; show(); }
+document.addEventListener("DOMContentLoaded", show);
+)";
+
+const char kGameScript[] = R"(
+var round = 0, score = 0, ROUNDS = 10, answer = -1;
+function scores() {
+  try { return JSON.parse(localStorage.getItem("wordmere.highscores") || "[]"); } catch (e) { return []; }
+}
+function saveScore(s) {
+  var list = scores();
+  list.push({score: s, date: new Date().toISOString().substr(0, 10)});
+  list.sort(function (a, b) { return b.score - a.score; });
+  list = list.slice(0, 10);
+  try { localStorage.setItem("wordmere.highscores", JSON.stringify(list)); } catch (e) {}
+  return list;
+}
+function showScores(list) {
+  var body = document.getElementById("highscores");
+  body.textContent = "";
+  list.forEach(function (s, i) {
+    var row = document.createElement("tr");
+    [String(i + 1), String(s.score), s.date].forEach(function (t) {
+      var td = document.createElement("td"); td.textContent = t; row.appendChild(td);
+    });
+    body.appendChild(row);
+  });
+}
+function ask() {
+  if (WORDS.length < 4) { document.getElementById("question").textContent = "No dictionary is installed."; return; }
+  if (round >= ROUNDS) {
+    document.getElementById("question").textContent = "Game over: " + score + " of " + ROUNDS + ".";
+    document.getElementById("choices").textContent = "";
+    showScores(saveScore(score));
+    return;
+  }
+  var pick = [], i;
+  while (pick.length < 4) { i = Math.floor(Math.random() * WORDS.length); if (pick.indexOf(i) < 0) pick.push(i); }
+  answer = Math.floor(Math.random() * 4);
+  document.getElementById("question").textContent = (round + 1) + ". " + WORDS[pick[answer]][0];
+  var box = document.getElementById("choices");
+  box.textContent = "";
+  pick.forEach(function (w, k) {
+    var b = document.createElement("button");
+    b.textContent = WORDS[w][1];
+    b.id = "choice" + k;
+    b.onclick = function () { choose(k); };
+    box.appendChild(b);
+  });
+}
+function choose(k) {
+  var right = k === answer;
+  if (right) score++;
+  document.getElementById("feedback").textContent = right ? "Right!" : "Wrong - it was: " +
+      document.getElementById("choice" + answer).textContent;
+  document.getElementById("score").textContent = "Score: " + score;
+  round++;
+  ask();
+}
+function restart() { round = 0; score = 0; document.getElementById("score").textContent = "Score: 0"; ask(); }
+document.addEventListener("DOMContentLoaded", function () { showScores(scores()); ask(); });
+)";
+
+}  // namespace
+
+PageReply TranslatorPage()
+{
+    const QString body =
+        QStringLiteral("<form id=\"translator\" onsubmit=\"return translateText();\">"
+                       "<p><label>From <select id=\"lngsource\">") +
+        LanguageOptions(QStringLiteral("en")) +
+        QStringLiteral("</select></label> <button type=\"button\" id=\"btnSwap\" onclick=\"swapLanguages()\">⇄</button> "
+                       "<label>To <select id=\"lngtarget\">") +
+        LanguageOptions(QStringLiteral("tr")) +
+        QStringLiteral("</select></label></p>"
+                       "<textarea id=\"txtsource\" rows=\"8\" placeholder=\"Text to translate\"></textarea>"
+                       "<p><button type=\"submit\" id=\"btnTranslate\">Translate</button></p>"
+                       "<p class=\"muted\" id=\"glossnote\">Word-by-word gloss from the installed dictionaries, "
+                       "not a full translation: each word is replaced by its first dictionary meaning, and words "
+                       "without an entry stay in [brackets].</p>"
+                       "<textarea id=\"txtresult\" rows=\"10\" readonly></textarea></form>");
+    return HtmlPage(QStringLiteral("Multilingual Translator"), body, QString::fromLatin1(kTranslatorScript));
+}
+
+QString WordByWordGloss(DictionaryLibrary& library, const QString& text, const QString& from, const QString& to)
+{
+    const Language* a = FindLanguage(from);
+    const Language* b = FindLanguage(to);
+    if (!a || !b) return QStringLiteral("Choose two languages.");
+    if (a->iso3 == b->iso3) return text;
+    if (!library.canTranslate(a->iso3, b->iso3))
+        return QStringLiteral("No dictionary for ") + a->name + QStringLiteral(" → ") + b->name +
+               QStringLiteral(" is installed.");
+    static const QRegularExpression tokens(QStringLiteral("[\\w'’-]+|[^\\w'’-]+"),
+                                           QRegularExpression::UseUnicodePropertiesOption);
+    QString gloss;
+    QStringList details;
+    std::map<QString, QStringList> seen;
+    int words = 0;
+    for (auto it = tokens.globalMatch(text.left(kMaxGlossText)); it.hasNext();) {
+        const QString token = it.next().captured();
+        if (!token.front().isLetterOrNumber() || ++words > kMaxGlossWords) {
+            if (words <= kMaxGlossWords) gloss += token;
+            continue;
+        }
+        auto found = seen.find(token.toLower());
+        if (found == seen.end()) {
+            auto result = library.translate(token, a->iso3, b->iso3);
+            found = seen.emplace(token.toLower(), result.terms.mid(0, 4)).first;
+            details << token + QStringLiteral(": ") +
+                           (found->second.isEmpty() ? QStringLiteral("(no entry)") : found->second.join(QStringLiteral(", ")));
+        }
+        gloss += found->second.isEmpty() ? u'[' + token + u']' : found->second.front();
+    }
+    return gloss.trimmed() + QStringLiteral("\n\n") + details.join(u'\n');
+}
+
+PageReply GlossReply(DictionaryLibrary& library, const Query& query)
+{
+    QJsonObject json;
+    json[QStringLiteral("gloss")] = WordByWordGloss(library, query.text(QStringLiteral("text")),
+                                                    query.text(QStringLiteral("from")), query.text(QStringLiteral("to")));
+    PageReply reply;
+    reply.mimeType = "application/json; charset=utf-8";
+    reply.body = QJsonDocument(json).toJson(QJsonDocument::Compact);
+    return reply;
+}
+
+PageReply WordsOfTheDayPage(DictionaryLibrary& library, const Query& query, const QDate& day)
+{
+    bool ok = false;
+    int width = query.text(QStringLiteral("size")).toInt(&ok);
+    if (!ok) width = 500;
+    width = std::clamp(width, 200, 1200);
+    const auto words = DrawWords(library, 5, static_cast<std::uint64_t>(day.toJulianDay()), true);
+    QString body = QStringLiteral("<div id=\"wordsoftheday\" style=\"max-width:") + QString::number(width) +
+                   QStringLiteral("px\"><p class=\"muted\" id=\"day\">") + Escape(day.toString(Qt::ISODate)) +
+                   QStringLiteral("</p>");
+    if (words.empty())
+        body += QStringLiteral("<p id=\"missing\">The English–Turkish dictionary is not installed, so there are no "
+                               "words of the day.</p>");
+    for (const PoolWord& w : words) {
+        body += QStringLiteral("<div class=\"word tip\"><h2><a href=\"popupdic.aspx?dic=en-en&amp;lng=1&amp;word=") +
+                Escape(QueryValue(w.word)) + QStringLiteral("\">") + Escape(w.word) + QStringLiteral("</a>");
+        if (!w.pronunciation.isEmpty())
+            body += QStringLiteral("<span class=\"pron\">/") + Escape(w.pronunciation) + QStringLiteral("/</span>");
+        body += QStringLiteral("</h2><p>Turkish: <b>") + Escape(w.meanings.join(QStringLiteral(", "))) +
+                QStringLiteral("</b></p>");
+        if (!w.definition.isEmpty()) body += QStringLiteral("<p>") + Escape(w.definition) + QStringLiteral("</p>");
+        body += QStringLiteral("</div>");
+    }
+    return HtmlPage(QStringLiteral("Words of the Day"), body + QStringLiteral("</div>"));
+}
+
+PageReply FlashCardsPage(DictionaryLibrary& library)
+{
+    const auto words = DrawWords(library, 20, QRandomGenerator::global()->generate64(), true);
+    const QString body = QStringLiteral(
+        "<p class=\"muted\">Click the card to see its meaning. Twenty words from the English–Turkish dictionary; "
+        "reload the page for a new set.</p>"
+        "<div id=\"card\" class=\"card\" onclick=\"flip()\"></div><p class=\"note\" id=\"definition\"></p>"
+        "<p><button id=\"btnPrevious\" onclick=\"previous()\">Previous</button>"
+        "<button id=\"btnKnew\" onclick=\"next(true)\">I knew it</button>"
+        "<button id=\"btnNext\" onclick=\"next(false)\">Next</button></p><p id=\"progress\" class=\"muted\"></p>");
+    return HtmlPage(QStringLiteral("FlashCards"), body,
+                    QStringLiteral("var WORDS = ") + WordsArray(words) + QStringLiteral(";\n") +
+                        QString::fromLatin1(kFlashScript));
+}
+
+PageReply WordGamePage(DictionaryLibrary& library)
+{
+    const auto words = DrawWords(library, 40, QRandomGenerator::global()->generate64(), false);
+    const QString body = QStringLiteral(
+        "<p class=\"muted\">Pick the Turkish meaning of each English word. Ten rounds; your best scores are kept "
+        "on this computer.</p><p id=\"question\" style=\"font-size:20px\"></p><div id=\"choices\"></div>"
+        "<p id=\"feedback\"></p><p id=\"score\">Score: 0</p><button id=\"btnRestart\" onclick=\"restart()\">New game</button>"
+        "<h2>High scores</h2><table><thead><tr><th>#</th><th>Score</th><th>Date</th></tr></thead>"
+        "<tbody id=\"highscores\"></tbody></table>");
+    return HtmlPage(QStringLiteral("Word Game"), body,
+                    QStringLiteral("var WORDS = ") + WordsArray(words) + QStringLiteral(";\n") +
+                        QString::fromLatin1(kGameScript));
+}
+
+}  // namespace wm::site

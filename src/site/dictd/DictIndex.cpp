@@ -1,0 +1,180 @@
+#include "DictIndex.h"
+
+#include "Base64Number.h"
+#include "Fold.h"
+
+#include <algorithm>
+#include <set>
+
+namespace wm::site {
+
+namespace {
+
+std::size_t CommonPrefix(std::string_view a, std::string_view b)
+{
+    std::size_t n = 0;
+    while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
+    return n;
+}
+
+std::size_t EditDistance(std::string_view a, std::string_view b)
+{
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diag = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t up = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diag = up;
+        }
+    }
+    return row[b.size()];
+}
+
+}  // namespace
+
+DictIndex::DictIndex(QByteArray text, bool turkish) : text_(std::move(text)), turkish_(turkish)
+{
+    const char* base = text_.constData();
+    const std::size_t total = static_cast<std::size_t>(text_.size());
+    entries_.reserve(total / 24);
+    std::size_t pos = 0;
+    while (pos < total) {
+        const char* lineStart = base + pos;
+        const char* nl = static_cast<const char*>(memchr(lineStart, '\n', total - pos));
+        const std::size_t lineLength = nl ? static_cast<std::size_t>(nl - lineStart) : total - pos;
+        std::string_view line(lineStart, lineLength);
+        pos += lineLength + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const std::size_t tab1 = line.find('\t');
+        if (tab1 == std::string_view::npos || tab1 == 0) continue;
+        const std::size_t tab2 = line.find('\t', tab1 + 1);
+        if (tab2 == std::string_view::npos) continue;
+        std::string_view sizeField = line.substr(tab2 + 1);
+        const std::size_t tab3 = sizeField.find('\t');  // some indexes carry a fourth column
+        if (tab3 != std::string_view::npos) sizeField = sizeField.substr(0, tab3);
+        const auto offset = DecodeBase64Number(line.substr(tab1 + 1, tab2 - tab1 - 1));
+        const auto size = DecodeBase64Number(sizeField);
+        if (!offset || !size || *size > 0xFFFFFFFFu) continue;
+        entries_.push_back(Entry{static_cast<std::uint32_t>(lineStart - base), static_cast<std::uint32_t>(tab1),
+                                 *offset, static_cast<std::uint32_t>(*size)});
+    }
+    entries_.shrink_to_fit();
+
+    byWord_.resize(entries_.size());
+    for (std::uint32_t i = 0; i < entries_.size(); ++i) byWord_[i] = i;
+    std::stable_sort(byWord_.begin(), byWord_.end(),
+                     [this](std::uint32_t a, std::uint32_t b) { return headword(a) < headword(b); });
+
+    byFolded_.reserve(entries_.size());
+    foldedText_.reserve(static_cast<std::size_t>(text_.size()) / 2);
+    for (std::uint32_t i = 0; i < entries_.size(); ++i) {
+        const std::string key = FoldKey(headword(i), turkish_);
+        byFolded_.push_back(Folded{static_cast<std::uint32_t>(foldedText_.size()),
+                                   static_cast<std::uint32_t>(key.size()), i});
+        foldedText_ += key;
+    }
+    std::stable_sort(byFolded_.begin(), byFolded_.end(), [this](const Folded& a, const Folded& b) {
+        return std::string_view(foldedText_).substr(a.offset, a.length) <
+               std::string_view(foldedText_).substr(b.offset, b.length);
+    });
+}
+
+std::string_view DictIndex::headword(std::uint32_t i) const
+{
+    const Entry& e = entries_[i];
+    return std::string_view(text_.constData() + e.wordOffset, e.wordLength);
+}
+
+std::string_view DictIndex::foldedKey(std::uint32_t slot) const
+{
+    const Folded& f = byFolded_[slot];
+    return std::string_view(foldedText_).substr(f.offset, f.length);
+}
+
+bool DictIndex::isInfoRecord(std::uint32_t i) const
+{
+    const std::string_view w = headword(i);
+    return w.starts_with("00database") || w.starts_with("00-database");
+}
+
+std::vector<std::uint32_t> DictIndex::exact(std::string_view word) const
+{
+    auto lo = std::lower_bound(byWord_.begin(), byWord_.end(), word,
+                               [this](std::uint32_t i, std::string_view w) { return headword(i) < w; });
+    std::vector<std::uint32_t> out;
+    for (auto it = lo; it != byWord_.end() && headword(*it) == word; ++it) out.push_back(*it);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<std::uint32_t> DictIndex::foldedRange(const std::string& key) const
+{
+    auto lo = std::lower_bound(byFolded_.begin(), byFolded_.end(), std::string_view(key),
+                               [this](const Folded& f, std::string_view k) {
+                                   return std::string_view(foldedText_).substr(f.offset, f.length) < k;
+                               });
+    std::vector<std::uint32_t> out;
+    for (auto it = lo; it != byFolded_.end(); ++it) {
+        if (std::string_view(foldedText_).substr(it->offset, it->length) != key) break;
+        out.push_back(it->entry);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<std::uint32_t> DictIndex::folded(std::string_view word) const
+{
+    auto out = foldedRange(FoldKey(word, turkish_));
+    if (out.empty()) out = foldedRange(FoldKey(word, !turkish_));
+    return out;
+}
+
+std::vector<std::string> DictIndex::nearest(std::string_view word, std::size_t count) const
+{
+    if (byFolded_.empty() || count == 0) return {};
+    const std::string key = FoldKey(word, turkish_);
+    auto lo = std::lower_bound(byFolded_.begin(), byFolded_.end(), std::string_view(key),
+                               [this](const Folded& f, std::string_view k) {
+                                   return std::string_view(foldedText_).substr(f.offset, f.length) < k;
+                               });
+    const std::ptrdiff_t at = lo - byFolded_.begin();
+    const std::ptrdiff_t window = 150;
+    struct Candidate {
+        std::size_t prefix;
+        std::size_t distance;
+        std::string word;
+    };
+    std::vector<Candidate> candidates;
+    std::set<std::string> seen;
+    for (std::ptrdiff_t s = std::max<std::ptrdiff_t>(0, at - window);
+         s < std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(byFolded_.size()), at + window); ++s) {
+        const std::uint32_t e = byFolded_[static_cast<std::size_t>(s)].entry;
+        if (isInfoRecord(e)) continue;
+        std::string w(headword(e));
+        if (!seen.insert(w).second) continue;
+        const std::string_view k = foldedKey(static_cast<std::uint32_t>(s));
+        candidates.push_back({CommonPrefix(k, key), EditDistance(k, key), std::move(w)});
+    }
+    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        if (a.distance != b.distance) return a.distance < b.distance;
+        return a.prefix > b.prefix;
+    });
+    std::vector<std::string> out;
+    for (auto& c : candidates) {
+        if (out.size() == count) break;
+        out.push_back(std::move(c.word));
+    }
+    return out;
+}
+
+std::size_t DictIndex::memoryBytes() const
+{
+    return static_cast<std::size_t>(text_.capacity()) + entries_.capacity() * sizeof(Entry) +
+           byWord_.capacity() * sizeof(std::uint32_t) + foldedText_.capacity() +
+           byFolded_.capacity() * sizeof(Folded);
+}
+
+}  // namespace wm::site

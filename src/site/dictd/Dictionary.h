@@ -1,0 +1,65 @@
+#pragma once
+
+#include "DictData.h"
+#include "DictIndex.h"
+#include "Entry.h"
+
+#include <QString>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace wm::site {
+
+// One installed dictionary: its index and text files and its two languages
+// (three-letter codes, "eng" for both sides of WordNet). Nothing is read
+// until the first look-up; loading is thread-safe.
+class Dictionary {
+public:
+    Dictionary(QString name, QString indexPath, QString dataPath, QString from, QString to);
+
+    const QString& name() const { return name_; }
+    const QString& from() const { return from_; }
+    const QString& to() const { return to_; }
+    EntryStyle style() const { return style_; }
+
+    // Reads the index (once); false when the files are missing or unreadable.
+    bool load();
+    bool loaded() const;
+
+    struct Hit {
+        std::uint32_t index;
+        Entry entry;
+    };
+    // Articles for `word`: exact headword first; when there is none, the
+    // headwords that equal it without regard to case.
+    std::vector<Hit> lookup(const QString& word);
+    std::vector<QString> nearest(const QString& word, std::size_t count);
+
+    // The article text of index entry `i`, or nothing when unreadable.
+    std::optional<QString> articleText(std::uint32_t i);
+    std::optional<Entry> article(std::uint32_t i);
+
+    // Articles whose translations include `term` (reading this dictionary
+    // backwards, target language to source language). The reverse table is
+    // built on first use, from every article once.
+    std::vector<Hit> reverseLookup(const QString& term);
+
+    const DictIndex* index() const { return index_.get(); }
+    std::size_t memoryBytes() const;
+
+private:
+    void buildReverse();
+
+    QString name_, indexPath_, dataPath_, from_, to_;
+    EntryStyle style_;
+    std::once_flag loadOnce_;
+    std::unique_ptr<DictIndex> index_;
+    std::unique_ptr<DictData> data_;
+    std::once_flag reverseOnce_;
+    std::vector<std::pair<std::string, std::uint32_t>> reverse_;  // folded term, entry; sorted
+};
+
+}  // namespace wm::site

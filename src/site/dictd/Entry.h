@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace wm::site {
+
+// One dictionary article split into what a page shows.
+struct SenseGroup {
+    QString label;  // part of speech or grammar note; may be empty
+    QStringList senses;  // text may hold {linked words}
+};
+
+struct Entry {
+    QString headword;
+    QString pronunciation;  // without the slashes; may be empty
+    QString grammar;        // e.g. "masc, n, sg"; may be empty
+    std::vector<SenseGroup> groups;
+    QStringList related;  // words named in {braces}, in order, no repeats
+    QStringList notes;
+};
+
+enum class EntryStyle { WordNet, FreeDict };
+
+Entry ParseEntry(const QString& text, EntryStyle style);
+
+// The translations an article offers, plain words and short phrases, in
+// order and without repeats (at most `limit`).
+QStringList TranslationTerms(const Entry& entry, int limit = 24);
+
+}  // namespace wm::site

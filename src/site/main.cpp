@@ -1,0 +1,52 @@
+// wordmere-site: serves the built-in site over HTTP on 127.0.0.1, for tests
+// and for any browser.
+//
+//   wordmere-site --port N [--dicts FOLDER]...
+//
+// Home-site pages are at http://127.0.0.1:N/en/..., the multilingual search at
+// http://127.0.0.1:N/cgi-bin/bis.fcgi?..., the catalogue site under
+// http://127.0.0.1:N/catalog/. With --port 0 a free port is chosen. The first
+// line written to standard output names the address.
+
+#include "DictionaryLibrary.h"
+#include "HttpServer.h"
+#include "SiteRouter.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    int port = -1;
+    QStringList folders;
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--port") && i + 1 < args.size()) {
+            bool ok = false;
+            port = args[++i].toInt(&ok);
+            if (!ok || port < 0 || port > 65535) port = -2;
+        } else if (args[i] == QLatin1String("--dicts") && i + 1 < args.size()) {
+            folders << args[++i];
+        } else {
+            port = -2;
+            break;
+        }
+    }
+    if (port < 0) {
+        std::fprintf(stderr, "usage: wordmere-site --port N [--dicts FOLDER]...\n");
+        return 2;
+    }
+    folders << wm::site::DictionaryLibrary::DefaultFolders();
+    wm::site::SiteRouter router(std::make_shared<wm::site::DictionaryLibrary>(folders));
+    wm::site::HttpServer server(router);
+    if (!server.listen(static_cast<quint16>(port))) {
+        std::fprintf(stderr, "wordmere-site: cannot listen on 127.0.0.1:%d: %s\n", port,
+                     qPrintable(server.errorString()));
+        return 1;
+    }
+    std::printf("wordmere-site listening on http://127.0.0.1:%u/\n", static_cast<unsigned>(server.port()));
+    std::fflush(stdout);
+    return app.exec();
+}
