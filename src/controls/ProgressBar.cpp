@@ -107,12 +107,15 @@ void ProgressBar::setCaptionColor(OleColor colour)
 
 void ProgressBar::Refresh() { layOut(); }
 
+QRect ProgressBar::SurfaceRect() const
+{
+    const int inset = showBorder_ ? kBorderWidth + 1 : 0;
+    return rect().adjusted(inset, inset, -inset, -inset);
+}
+
 void ProgressBar::layOut()
 {
-    const QRect whole = rect();
-    const int inset = showBorder_ ? kBorderWidth + 1 : 0;
-    surfaceRect_ = whole.adjusted(inset, inset, -inset, -inset);
-    const QSize size = surfaceRect_.size().expandedTo(QSize(1, 1));
+    const QSize size = SurfaceRect().size().expandedTo(QSize(1, 1));
     if (surface_.size() != size) {
         // The surface keeps its drawing; new parts take the back colour.
         QImage grown(size, QImage::Format_RGB32);
@@ -155,8 +158,7 @@ void ProgressBar::printPercent(const QString& text)
 void ProgressBar::drawBar()
 {
     // Geometry set while hidden reaches resizeEvent only at show.
-    const int inset = showBorder_ ? kBorderWidth + 1 : 0;
-    if (surfaceRect_ != rect().adjusted(inset, inset, -inset, -inset))
+    if (surface_.size() != SurfaceRect().size().expandedTo(QSize(1, 1)))
         layOut();
     clearSurface();
     const int percent = PercentOf(value_, max_);
@@ -168,11 +170,12 @@ void ProgressBar::drawBar()
         // turn back colour, and nothing changes outside the box.
         const int w = surface_.width() - 2;
         const int h = surface_.height() - 2;
-        QRect box;
-        if (horizontal_)
-            box = QRect(QPoint(1, 1), QPoint(percent * w / 100, h)).normalized();
-        else
-            box = QRect(QPoint(w, h), QPoint(1, h + 1 - percent * h / 100)).normalized();
+        // The box between two corners, both included.
+        auto corners = [](int x1, int y1, int x2, int y2) {
+            return QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2)));
+        };
+        QRect box = horizontal_ ? corners(1, 1, percent * w / 100, h)
+                                : corners(w, h, 1, h + 1 - percent * h / 100);
         box = box.intersected(surface_.rect());
         const QRgb flip = (ResolveColour(progressColor_).rgb() ^ ResolveColour(backColor_).rgb()) & 0xFFFFFF;
         for (int y = box.top(); y <= box.bottom(); ++y) {
@@ -193,7 +196,7 @@ void ProgressBar::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), ResolveColour(backColor_));
     if (showBorder_)
         OutlineRect(painter, 0, 0, width(), height(), ResolveColour(borderColor_));
-    painter.drawImage(surfaceRect_.topLeft(), surface_);
+    painter.drawImage(SurfaceRect().topLeft(), surface_);
     if (!caption_.isEmpty()) {
         painter.setPen(ResolveColour(captionColor_));
         painter.drawText(CaptionRect(), Qt::AlignLeft | Qt::AlignVCenter, caption_);

@@ -43,7 +43,7 @@ public:
 
     // The drawing surface (kept between repaints) and where it sits.
     const QImage& Surface() const { return surface_; }
-    QRect SurfaceRect() const { return surfaceRect_; }
+    QRect SurfaceRect() const;
     QRect CaptionRect() const;
 
     QVariantMap SaveProperties() const;
@@ -69,7 +69,6 @@ private:
     OleColor progressColor_ = RGBColour(0, 0, 255);
     QString caption_;
     OleColor captionColor_ = 0;
-    QRect surfaceRect_;
     QImage surface_;
     ChangedProperties changes_;
 };
