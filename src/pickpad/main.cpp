@@ -1,3 +1,4 @@
+#include "Balloon.h"
 #include "platform/x11/DisplayCheck.h"
 
 #include <QApplication>
@@ -7,5 +8,10 @@ int main(int argc, char** argv)
     if (!wm::x11::CheckDisplay("pickpad"))
         return 2;
     QApplication app(argc, argv);
-    return 0;
+    wm::Balloon balloon;
+    // Closing the window, for whatever reason, ends the program.
+    QObject::connect(&balloon, &wm::Balloon::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    balloon.Load();
+    balloon.show();
+    return app.exec();
 }

@@ -1,0 +1,303 @@
+#include "Balloon.h"
+
+#include "PickMenuArt.h"
+#include "core/Settings.h"
+#include "core/Sites.h"
+#include "core/Twips.h"
+#include "core/WindowHelpers.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QThread>
+#include <QUrl>
+
+namespace wm {
+
+namespace {
+
+const QString kSection = QStringLiteral("BalloonMessage");
+constexpr int kWidth = 222;
+constexpr int kHeight = 188;
+
+// A place and size in twips as pixels.
+QRect twipsRect(int left, int top, int width, int height)
+{
+    return QRect(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);
+}
+
+}  // namespace
+
+Balloon::Balloon(ChannelRead read, ChannelWrite write, OpenAddress open)
+    : read_(read ? std::move(read)
+                 : ChannelRead([](const QString& key) { return ReadIni(kSection, key, 0); })),
+      write_(write ? std::move(write)
+                   : ChannelWrite([](const QString& key, const QString& value) { WriteIni(kSection, key, value); })),
+      open_(open ? std::move(open)
+                 : OpenAddress([](const QString& address) { QDesktopServices::openUrl(QUrl(address)); })),
+      label2_(new QLabel(this)),
+      image1_(new QLabel(this)),
+      label3_(new QLabel(QStringLiteral("9"), this))
+{
+    setObjectName(QStringLiteral("Balloon"));
+    setWindowTitle(QStringLiteral("HotkeyBalloon"));
+    // No border and no taskbar button; shown without taking the focus.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::ClickFocus);
+    setMouseTracking(true);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, PickMenuArt::kCyan);
+    setPalette(background);
+    setAutoFillBackground(true);
+
+    for (int i = 0; i < 4; ++i)
+        pictures_[std::size_t(i)] = PickMenuArt::Picture(i);
+
+    // The three entries: transparent hit areas over the picture's rows.
+    for (int i = 0; i < 3; ++i) {
+        auto* area = new QWidget(this);
+        area->setObjectName(QStringLiteral("Label1_%1").arg(i));
+        area->setGeometry(twipsRect(90, 480 + 330 * i, 3135, 300));
+        area->setMouseTracking(true);
+        area->installEventFilter(this);
+        label1_[std::size_t(i)] = area;
+    }
+
+    // The home-site link.
+    label2_->setObjectName(QStringLiteral("Label2"));
+    label2_->setGeometry(twipsRect(1380, 1500, 1905, 225));
+    label2_->setText(HomeSite());
+    label2_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QPalette link = label2_->palette();
+    link.setColor(QPalette::Window, Qt::white);
+    link.setColor(QPalette::WindowText, QColor(0, 128, 128));
+    label2_->setPalette(link);
+    label2_->setAutoFillBackground(true);
+    QFont linkFont = label2_->font();
+    linkFont.setPixelSize(11);
+    label2_->setFont(linkFont);
+    label2_->setMouseTracking(true);
+    label2_->installEventFilter(this);
+
+    // The close picture.
+    image1_->setObjectName(QStringLiteral("Image1"));
+    image1_->setGeometry(twipsRect(3030, 90, 210, 210));
+    image1_->setPixmap(PickMenuArt::ClosePicture(image1_->width()));
+    image1_->setToolTip(QStringLiteral("Close"));
+    image1_->setCursor(Qt::PointingHandCursor);
+    image1_->installEventFilter(this);
+
+    // The countdown.
+    label3_->setObjectName(QStringLiteral("Label3"));
+    QPalette grey = label3_->palette();
+    grey.setColor(QPalette::WindowText, QColor(192, 192, 192));
+    label3_->setPalette(grey);
+    QFont bold = label3_->font();
+    bold.setBold(true);
+    bold.setPixelSize(14);
+    label3_->setFont(bold);
+    label3_->move(twipsRect(210, 120, 0, 0).topLeft());
+    label3_->adjustSize();
+
+    timer1_.setInterval(1000);
+    connect(&timer1_, &QTimer::timeout, this, &Balloon::CountdownTick);
+    timer2_.setInterval(100);
+    connect(&timer2_, &QTimer::timeout, this, &Balloon::Watch);
+    timer2_.start();
+}
+
+void Balloon::Load()
+{
+    const long long left = LeadingNumber(read_(QStringLiteral("Left")));
+    const long long top = LeadingNumber(read_(QStringLiteral("Top")));
+    move(TwipsToPixels(double(left)), TwipsToPixels(double(top)));
+
+    showPicture(PickMenuArt::kNoRow);
+    label2_->setCursor(image1_->cursor());
+    setFixedSize(kWidth, kHeight);
+
+    write_(QStringLiteral("GetDefinition"), QStringLiteral("0"));
+    write_(QStringLiteral("Speak"), QStringLiteral("0"));
+    write_(QStringLiteral("Translate"), QStringLiteral("0"));
+
+    setMask(RoundRectRegion(225, 190, 3, 3));
+
+    write_(QStringLiteral("unload"), QStringLiteral("0"));
+    write_(QStringLiteral("unloadwithchoice"), QStringLiteral("0"));
+
+    for (QWidget* area : label1_)
+        area->setCursor(Qt::PointingHandCursor);
+
+    SetLayered(this, true);
+    SetColorKey(this, kCyan);
+
+    countdownStep_ = 1;
+    timer1_.start();
+}
+
+QString Balloon::countdownText() const
+{
+    return label3_->text();
+}
+
+void Balloon::showPicture(int index)
+{
+    hoverIndex_ = index;
+    update();
+}
+
+void Balloon::setLinkUnderlined(bool on)
+{
+    QFont font = label2_->font();
+    if (font.underline() != on) {
+        font.setUnderline(on);
+        label2_->setFont(font);
+    }
+}
+
+void Balloon::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), PickMenuArt::kCyan);
+    painter.drawPixmap(0, 0, pictures_[std::size_t(hoverIndex_)]);
+}
+
+void Balloon::mouseMoveEvent(QMouseEvent* event)
+{
+    showPicture(PickMenuArt::kNoRow);
+    setLinkUnderlined(false);
+    timer1_.stop();
+    QWidget::mouseMoveEvent(event);
+}
+
+void Balloon::mousePressEvent(QMouseEvent* event)
+{
+    // A click on the menu makes it the active window, so it hears Esc.
+    activateWindow();
+    QWidget::mousePressEvent(event);
+}
+
+void Balloon::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        closeWithoutChoice();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool Balloon::eventFilter(QObject* watched, QEvent* event)
+{
+    for (int i = 0; i < 3; ++i) {
+        if (watched != label1_[std::size_t(i)])
+            continue;
+        if (event->type() == QEvent::MouseMove) {
+            if (hoverIndex_ != i)
+                showPicture(i);
+            timer1_.stop();
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+            choose(i);
+            return true;
+        }
+        return false;
+    }
+    if (watched == label2_) {
+        if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
+            setLinkUnderlined(true);
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            openHomeSite();
+            return true;
+        }
+        return false;
+    }
+    if (watched == image1_ && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        closeWithoutChoice();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Balloon::choose(int index)
+{
+    if (ending_)
+        return;
+    ending_ = true;
+    timer1_.stop();
+    write_(QStringLiteral("lookupdef"), index == 0 ? QStringLiteral("1") : QStringLiteral("0"));
+    write_(QStringLiteral("translateme"), index == 1 ? QStringLiteral("1") : QStringLiteral("0"));
+    write_(QStringLiteral("speak"), index == 2 ? QStringLiteral("1") : QStringLiteral("0"));
+    // Always last: the main program reads the choice once it sees this.
+    write_(QStringLiteral("unloadwithchoice"), QStringLiteral("1"));
+    waitAndClose();
+}
+
+void Balloon::closeWithoutChoice()
+{
+    if (ending_)
+        return;
+    ending_ = true;
+    write_(QStringLiteral("unload"), QStringLiteral("1"));
+    close();
+}
+
+void Balloon::openHomeSite()
+{
+    if (ending_)
+        return;
+    ending_ = true;
+    open_(HomeSite());
+    waitAndClose();
+}
+
+void Balloon::waitAndClose()
+{
+    QCoreApplication::processEvents();
+    QThread::msleep(250);
+    close();
+}
+
+void Balloon::CountdownTick()
+{
+    label3_->setText(QString::number(9 - countdownStep_));
+    label3_->adjustSize();
+    const bool last = countdownStep_ == 9;
+    ++countdownStep_;
+    if (last)
+        closeWithoutChoice();
+}
+
+void Balloon::Watch()
+{
+    // In twips, edges counting as inside.
+    const QPoint pointer = QCursor::pos() * kTwipsPerPixel;
+    const QRect r = geometry();
+    const int left = r.x() * kTwipsPerPixel, top = r.y() * kTwipsPerPixel;
+    const int right = left + r.width() * kTwipsPerPixel, bottom = top + r.height() * kTwipsPerPixel;
+    const bool inside = pointer.x() >= left && pointer.x() <= right && pointer.y() >= top && pointer.y() <= bottom;
+    if (!inside && !timer1_.isActive() && !ending_)
+        timer1_.start();
+    if (isVisible())
+        FormOnTop(this, true);
+}
+
+void Balloon::closeEvent(QCloseEvent* event)
+{
+    ending_ = true;
+    timer1_.stop();
+    timer2_.stop();
+    event->accept();
+    emit Closed();
+}
+
+}  // namespace wm

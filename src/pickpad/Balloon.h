@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QLabel;
+
+namespace wm {
+
+// The pick menu window: three entries (definition, translation, speech) near
+// the middle of the screen. The entry the user presses is reported through
+// the channel keys; closing it any other way reports "unload". A countdown
+// closes it after nine seconds unless the pointer rests over it.
+class Balloon : public QWidget {
+    Q_OBJECT
+public:
+    // Reads and writes a key of the channel; the settings file's section
+    // "BalloonMessage" by default.
+    using ChannelRead = std::function<QString(const QString& key)>;
+    using ChannelWrite = std::function<void(const QString& key, const QString& value)>;
+    // Hands an address to the desktop.
+    using OpenAddress = std::function<void(const QString& address)>;
+
+    explicit Balloon(ChannelRead read = {}, ChannelWrite write = {}, OpenAddress open = {});
+
+    // The start: placement, channel reset, shape and countdown. The window
+    // is shown afterwards by the caller.
+    void Load();
+
+    int hoverIndex() const { return hoverIndex_; }
+    int countdownStep() const { return countdownStep_; }
+    QString countdownText() const;
+    bool countdownRunning() const { return timer1_.isActive(); }
+
+    QWidget* entry(int index) const { return label1_[std::size_t(index)]; }
+    QLabel* homeLink() const { return label2_; }
+    QLabel* closePicture() const { return image1_; }
+
+    // The handlers of the countdown (every second) and the pointer watch
+    // (every 100 ms).
+    void CountdownTick();
+    void Watch();
+
+signals:
+    // The window has closed; the program ends.
+    void Closed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showPicture(int index);
+    void setLinkUnderlined(bool on);
+    void choose(int index);
+    void closeWithoutChoice();
+    void openHomeSite();
+    void waitAndClose();
+
+    ChannelRead read_;
+    ChannelWrite write_;
+    OpenAddress open_;
+    std::array<QPixmap, 4> pictures_;
+    std::array<QWidget*, 3> label1_{};
+    QLabel* label2_;
+    QLabel* image1_;
+    QLabel* label3_;
+    QTimer timer1_;
+    QTimer timer2_;
+    int hoverIndex_ = 3;
+    int countdownStep_ = 0;
+    bool ending_ = false;
+};
+
+}  // namespace wm

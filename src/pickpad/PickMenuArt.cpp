@@ -1,0 +1,131 @@
+#include "PickMenuArt.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace wm::PickMenuArt {
+
+namespace {
+
+const char* const kRowTexts[3] = {"Look-Up Definition", "Translate to >>", "Speak Text (TTS)"};
+
+QFont menuFont(int pixelSize, bool bold)
+{
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+// Two small icons in front of each row's text.
+void drawIcons(QPainter& p, int row, const QRect& band, bool highlighted)
+{
+    const QColor ink = highlighted ? QColor(Qt::white) : QColor(0, 102, 153);
+    const QColor accent = highlighted ? QColor(255, 204, 0) : QColor(255, 51, 0);
+    const QRect first(band.left() + 4, band.top() + 3, 14, 14);
+    const QRect second = first.translated(17, 0);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    switch (row) {
+    case 0:  // an open book and a magnifier
+        p.setPen(QPen(ink, 1.2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(first.adjusted(0, 2, -7, -1));
+        p.drawRect(first.adjusted(7, 2, 0, -1));
+        p.setPen(QPen(accent, 2));
+        p.drawEllipse(second.adjusted(0, 0, -5, -5));
+        p.drawLine(second.center() + QPoint(2, 2), second.bottomRight());
+        break;
+    case 1:  // two language boxes
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawRoundedRect(first.adjusted(0, 2, 0, -2), 2, 2);
+        p.setBrush(accent);
+        p.drawRoundedRect(second.adjusted(0, 2, 0, -2), 2, 2);
+        p.setPen(QPen(highlighted ? kBand : kPanel, 1.5));
+        p.drawLine(first.left() + 3, first.center().y(), first.right() - 3, first.center().y());
+        p.drawLine(second.left() + 3, second.center().y(), second.right() - 3, second.center().y());
+        break;
+    default: {  // a speaker and its sound waves
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        QPolygon speaker;
+        speaker << QPoint(first.left(), first.top() + 5) << QPoint(first.left() + 4, first.top() + 5)
+                << QPoint(first.left() + 10, first.top()) << QPoint(first.left() + 10, first.bottom())
+                << QPoint(first.left() + 4, first.bottom() - 5) << QPoint(first.left(), first.bottom() - 5);
+        p.drawPolygon(speaker);
+        p.setPen(QPen(accent, 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(second.adjusted(-8, 2, -4, -2), -60 * 16, 120 * 16);
+        p.drawArc(second.adjusted(-8, -1, 0, 1), -60 * 16, 120 * 16);
+        break;
+    }
+    }
+    p.setRenderHint(QPainter::Antialiasing, false);
+}
+
+}  // namespace
+
+QRect RowRect(int row)
+{
+    // The hit areas sit at 90, 480 + 330 * row twips, 3135 x 300 twips.
+    return QRect(6, 32 + 22 * row, 209, 20);
+}
+
+QPixmap Picture(int highlightedRow)
+{
+    QPixmap picture(kWidth, kHeight);
+    picture.fill(kCyan);
+    QPainter p(&picture);
+
+    // The panel with rounded corners; what lies outside them stays cyan.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    QPainterPath panel;
+    panel.addRoundedRect(QRectF(0, 0, kWidth - 1, kHeight - 1), 7, 7);
+    p.setPen(kFrame);
+    p.setBrush(kPanel);
+    p.drawPath(panel);
+
+    // The title, to the right of the countdown.
+    p.setPen(kTitle);
+    p.setFont(menuFont(13, true));
+    p.drawText(QRect(34, 6, 160, 20), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Look-Up Definition"));
+    p.setPen(kFrame);
+    p.drawLine(8, 28, kWidth - 9, 28);
+
+    p.setFont(menuFont(12, false));
+    for (int row = 0; row < 3; ++row) {
+        const QRect band = RowRect(row);
+        const bool highlighted = row == highlightedRow;
+        if (highlighted)
+            p.fillRect(band, kBand);
+        drawIcons(p, row, band, highlighted);
+        p.setPen(highlighted ? QColor(Qt::white) : QColor(32, 32, 32));
+        p.drawText(band.adjusted(44, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                   QString::fromLatin1(kRowTexts[row]));
+    }
+
+    // The line at the bottom right that the link label covers.
+    p.setPen(kFrame);
+    p.drawLine(92, 99, kWidth - 8, 99);
+    return picture;
+}
+
+QPixmap ClosePicture(int size)
+{
+    QPixmap picture(size, size);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(200, 60, 40));
+    p.drawEllipse(QRectF(0.5, 0.5, size - 1, size - 1));
+    p.setPen(QPen(Qt::white, 1.6));
+    const double m = size * 0.3;
+    p.drawLine(QPointF(m, m), QPointF(size - m, size - m));
+    p.drawLine(QPointF(size - m, m), QPointF(m, size - m));
+    return picture;
+}
+
+}  // namespace wm::PickMenuArt

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QColor>
+#include <QPixmap>
+#include <QRect>
+
+namespace wm {
+
+// The pick menu's own artwork.
+namespace PickMenuArt {
+
+constexpr int kWidth = 222;
+constexpr int kHeight = 119;
+constexpr int kNoRow = 3;
+
+inline const QColor kPanel{255, 255, 255};
+inline const QColor kFrame{208, 208, 208};
+inline const QColor kTitle{255, 51, 0};
+inline const QColor kBand{102, 0, 51};
+inline const QColor kCyan{0, 255, 255};
+
+// The band of row 0..2 in the picture: the rows of the window's hit areas.
+QRect RowRect(int row);
+
+// The menu with row 0..2 highlighted, or none for kNoRow: a white panel with
+// a thin light grey frame and cyan corners, the title and the three rows.
+QPixmap Picture(int highlightedRow);
+
+// The small close picture.
+QPixmap ClosePicture(int size);
+
+}  // namespace PickMenuArt
+
+}  // namespace wm

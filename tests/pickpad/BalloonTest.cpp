@@ -1,0 +1,231 @@
+#include "pickpad/Balloon.h"
+#include "pickpad/PickMenuArt.h"
+
+#include "core/Sites.h"
+#include "TestSupport.h"
+
+#include <QLabel>
+#include <QMap>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Writes = QStringList;
+
+class BalloonTest : public testing::Test {
+protected:
+    void SetUp() override { wmtest::ClearProgramSettings(); }
+
+    std::unique_ptr<wm::Balloon> make()
+    {
+        auto balloon = std::make_unique<wm::Balloon>(
+            [this](const QString& key) { return channel.value(key, QStringLiteral("0")); },
+            [this](const QString& key, const QString& value) { writes << key + u'=' + value; },
+            [this](const QString& address) { opened << address; });
+        closed = std::make_unique<QSignalSpy>(balloon.get(), &wm::Balloon::Closed);
+        return balloon;
+    }
+
+    QMap<QString, QString> channel;
+    Writes writes;
+    QStringList opened;
+    std::unique_ptr<QSignalSpy> closed;
+};
+
+TEST_F(BalloonTest, StartPlacesTheWindowAndResetsTheChannel)
+{
+    const struct {
+        const char* left;
+        const char* top;
+        QPoint at;
+    } cases[] = {
+        {"4500", "3000", {300, 200}},
+        {"8587.5", "6930.5", {573, 462}},     // a fraction as the main program writes it
+        {"4500,4", "3000,6", {300, 200}},     // a comma as the decimal separator
+        {nullptr, nullptr, {0, 0}},           // missing: the top-left corner
+    };
+    for (const auto& c : cases) {
+        channel.clear();
+        writes.clear();
+        if (c.left) {
+            channel["Left"] = QString::fromLatin1(c.left);
+            channel["Top"] = QString::fromLatin1(c.top);
+        }
+        auto balloon = make();
+        balloon->Load();
+        EXPECT_EQ(balloon->pos(), c.at) << c.left;
+        EXPECT_EQ(balloon->size(), QSize(222, 188));
+        EXPECT_EQ(balloon->windowTitle(), "HotkeyBalloon");
+        EXPECT_EQ(writes, Writes({"GetDefinition=0", "Speak=0", "Translate=0", "unload=0", "unloadwithchoice=0"}));
+        EXPECT_EQ(balloon->hoverIndex(), 3);
+        EXPECT_TRUE(balloon->countdownRunning());
+        EXPECT_EQ(balloon->countdownText(), "9");
+    }
+}
+
+TEST_F(BalloonTest, AnyButtonOnAnEntryMakesTheChoiceInItsOrder)
+{
+    const struct {
+        int row;
+        Qt::MouseButton button;
+        Writes expected;
+    } cases[] = {
+        {0, Qt::LeftButton, {"lookupdef=1", "translateme=0", "speak=0", "unloadwithchoice=1"}},
+        {1, Qt::LeftButton, {"lookupdef=0", "translateme=1", "speak=0", "unloadwithchoice=1"}},
+        {2, Qt::LeftButton, {"lookupdef=0", "translateme=0", "speak=1", "unloadwithchoice=1"}},
+        {1, Qt::RightButton, {"lookupdef=0", "translateme=1", "speak=0", "unloadwithchoice=1"}},
+        {0, Qt::MiddleButton, {"lookupdef=1", "translateme=0", "speak=0", "unloadwithchoice=1"}},
+    };
+    for (const auto& c : cases) {
+        auto balloon = make();
+        balloon->Load();
+        balloon->show();
+        writes.clear();
+        QTest::mousePress(balloon->entry(c.row), c.button, {}, QPoint(20, 10));
+        EXPECT_EQ(writes, c.expected) << "row " << c.row;
+        EXPECT_EQ(closed->size(), 1);
+        EXPECT_FALSE(balloon->isVisible());
+    }
+}
+
+TEST_F(BalloonTest, HoverShowsTheRowAndPausesTheCountdown)
+{
+    auto balloon = make();
+    balloon->Load();
+    balloon->show();
+    QTest::mouseMove(balloon->entry(1), QPoint(30, 10));
+    EXPECT_EQ(balloon->hoverIndex(), 1);
+    EXPECT_FALSE(balloon->countdownRunning());
+    QTest::mouseMove(balloon->entry(2), QPoint(30, 10));
+    EXPECT_EQ(balloon->hoverIndex(), 2);
+
+    // The link underlines without touching the countdown or the picture.
+    QTest::mouseMove(balloon->homeLink(), QPoint(20, 5));
+    EXPECT_TRUE(balloon->homeLink()->font().underline());
+    EXPECT_EQ(balloon->hoverIndex(), 2);
+
+    QTest::mouseMove(balloon.get(), QPoint(100, 14));
+    EXPECT_EQ(balloon->hoverIndex(), 3);
+    EXPECT_FALSE(balloon->homeLink()->font().underline());
+    EXPECT_FALSE(balloon->countdownRunning());
+}
+
+TEST_F(BalloonTest, CountdownClosesAtZeroAfterNineTicks)
+{
+    auto balloon = make();
+    balloon->Load();
+    balloon->show();
+    writes.clear();
+    QStringList shown;
+    for (int i = 0; i < 8; ++i) {
+        balloon->CountdownTick();
+        shown << balloon->countdownText();
+    }
+    EXPECT_EQ(shown, QStringList({"8", "7", "6", "5", "4", "3", "2", "1"}));
+    EXPECT_TRUE(writes.isEmpty());
+    EXPECT_EQ(closed->size(), 0);
+    balloon->CountdownTick();
+    EXPECT_EQ(balloon->countdownText(), "0");
+    EXPECT_EQ(writes, Writes({"unload=1"}));
+    EXPECT_EQ(closed->size(), 1);
+}
+
+TEST_F(BalloonTest, EscAndTheClosePictureCloseWithoutChoice)
+{
+    {
+        auto balloon = make();
+        balloon->Load();
+        balloon->show();
+        writes.clear();
+        QTest::keyClick(balloon.get(), Qt::Key_A);
+        EXPECT_TRUE(writes.isEmpty());
+        QTest::keyClick(balloon.get(), Qt::Key_Escape);
+        EXPECT_EQ(writes, Writes({"unload=1"}));
+        EXPECT_EQ(closed->size(), 1);
+    }
+    {
+        auto balloon = make();
+        balloon->Load();
+        balloon->show();
+        writes.clear();
+        EXPECT_EQ(balloon->closePicture()->toolTip(), "Close");
+        QTest::mouseClick(balloon->closePicture(), Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_EQ(writes, Writes({"unload=1"}));
+        EXPECT_EQ(closed->size(), 1);
+    }
+}
+
+TEST_F(BalloonTest, HomeSiteLinkOpensTheAddressAndWritesNothing)
+{
+    auto balloon = make();
+    balloon->Load();
+    balloon->show();
+    writes.clear();
+    EXPECT_EQ(balloon->homeLink()->text(), wm::HomeSite());
+    QTest::mouseClick(balloon->homeLink(), Qt::LeftButton, {}, QPoint(20, 5));
+    EXPECT_EQ(opened, QStringList({wm::HomeSite()}));
+    EXPECT_TRUE(writes.isEmpty());
+    EXPECT_EQ(closed->size(), 1);
+}
+
+TEST_F(BalloonTest, AClosedMenuMakesNoFurtherChoice)
+{
+    auto balloon = make();
+    balloon->Load();
+    balloon->show();
+    QTest::keyClick(balloon.get(), Qt::Key_Escape);
+    writes.clear();
+    balloon->CountdownTick();
+    for (int i = 0; i < 9; ++i)
+        balloon->CountdownTick();
+    EXPECT_TRUE(writes.isEmpty());
+}
+
+// The artwork: white panel, grey frame, cyan corners, the band of the
+// highlighted row and the orange-red title.
+TEST(PickMenuArt, FourLooks)
+{
+    namespace Art = wm::PickMenuArt;
+    for (int look = 0; look < 4; ++look) {
+        const QImage image = Art::Picture(look).toImage();
+        ASSERT_EQ(image.size(), QSize(222, 119));
+        EXPECT_EQ(QColor(image.pixel(0, 0)), Art::kCyan);
+        EXPECT_EQ(QColor(image.pixel(221, 118)), Art::kCyan);
+        EXPECT_EQ(QColor(image.pixel(111, 0)), Art::kFrame);
+        EXPECT_EQ(QColor(image.pixel(0, 60)), Art::kFrame);
+        bool title = false;
+        for (int x = 30; x < 200 && !title; ++x)
+            for (int y = 4; y < 27 && !title; ++y)
+                title = QColor(image.pixel(x, y)) == Art::kTitle;
+        EXPECT_TRUE(title) << "look " << look;
+        for (int row = 0; row < 3; ++row) {
+            const QRect band = Art::RowRect(row);
+            const QColor corner(image.pixel(band.right(), band.top()));
+            EXPECT_EQ(corner, row == look ? Art::kBand : Art::kPanel) << "look " << look << " row " << row;
+            // The highlighted row's text is white on the band.
+            if (row == look) {
+                bool white = false;
+                for (int x = band.left() + 44; x < band.right() && !white; ++x)
+                    for (int y = band.top(); y <= band.bottom() && !white; ++y)
+                        white = QColor(image.pixel(x, y)) == QColor(Qt::white);
+                EXPECT_TRUE(white);
+            }
+        }
+    }
+}
+
+TEST_F(BalloonTest, CyanIsCutOutOfTheWindow)
+{
+    auto balloon = make();
+    balloon->Load();
+    balloon->show();
+    const QRegion mask = balloon->mask();
+    EXPECT_TRUE(mask.contains(QPoint(111, 60)));    // the panel
+    EXPECT_FALSE(mask.contains(QPoint(0, 0)));      // a cyan corner
+    EXPECT_FALSE(mask.contains(QPoint(111, 150)));  // below the panel
+}
+
+}  // namespace

@@ -1,0 +1,253 @@
+// The pick menu program on the real X server, driven with xdotool, and
+// CloseProgram tried against it.
+#include "core/CloseProgram.h"
+#include "core/IniFile.h"
+#include "core/Sites.h"
+#include "platform/x11/X11Windows.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPoint>
+#include <QSize>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+const QString kCaption = QStringLiteral("HotkeyBalloon");
+
+QString run(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), args);
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+class PickpadX11 : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        wmtest::ClearProgramSettings();
+        run({"mousemove", "1200", "1000"});  // away from where the menu appears
+    }
+    void TearDown() override
+    {
+        pickpad.kill();
+        pickpad.waitForFinished();
+    }
+
+    QString value(const QString& key) const
+    {
+        return wm::ReadIniFile(folder.settingsFile(), QStringLiteral("BalloonMessage"), key, QStringLiteral("-"));
+    }
+    void set(const QString& key, const QString& v)
+    {
+        wm::WriteIniFile(folder.settingsFile(), QStringLiteral("BalloonMessage"), key, v);
+    }
+
+    // Starts pickpad and waits until its window is on screen; the window's
+    // place afterwards in `at`.
+    void start(const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+    {
+        pickpad.setProcessEnvironment(env);
+        pickpad.setProgram(folder.program(QStringLiteral("pickpad")));
+        pickpad.start();
+        ASSERT_TRUE(pickpad.waitForStarted());
+        QString id;
+        ASSERT_TRUE(wmtest::WaitFor([&] {
+            id = run({"search", "--onlyvisible", "--name", "^HotkeyBalloon$"});
+            return !id.isEmpty();
+        })) << "no pick menu window";
+        window = id.section(u'\n', 0, 0);
+        const QString shell = run({"getwindowgeometry", "--shell", window});
+        for (const QString& line : shell.split(u'\n')) {
+            if (line.startsWith("X="))
+                at.setX(line.mid(2).toInt());
+            if (line.startsWith("Y="))
+                at.setY(line.mid(2).toInt());
+            if (line.startsWith("WIDTH="))
+                size.setWidth(line.mid(6).toInt());
+            if (line.startsWith("HEIGHT="))
+                size.setHeight(line.mid(7).toInt());
+        }
+        wmtest::WaitFor([] { return false; }, std::chrono::milliseconds(150));  // let it settle
+    }
+    void click(int x, int y, const char* button = "1")
+    {
+        run({"mousemove", QString::number(at.x() + x), QString::number(at.y() + y), "click", QString::fromLatin1(button)});
+    }
+    bool ended(std::chrono::milliseconds within)
+    {
+        return wmtest::WaitFor([&] { return pickpad.state() == QProcess::NotRunning; }, within);
+    }
+
+    wmtest::ProgramFolder folder{{QStringLiteral("pickpad")}};
+    QProcess pickpad;
+    QString window;
+    QPoint at;
+    QSize size;
+};
+
+TEST_F(PickpadX11, PlacedFromLeftAndTopAndRowTwoChosen)
+{
+    set("Left", "4500.4");
+    set("Top", "3000,6");
+    set("lookupdef", "1");
+    start();
+    EXPECT_EQ(at, QPoint(300, 200));
+    EXPECT_EQ(size, QSize(222, 188));
+    EXPECT_EQ(value("unload"), "0");
+    EXPECT_EQ(value("unloadwithchoice"), "0");
+    EXPECT_EQ(value("speak"), "0");  // written at the start as "Speak"
+
+    QElapsedTimer clock;
+    click(60, 64);  // on "Translate to >>"
+    clock.start();
+    ASSERT_TRUE(ended(std::chrono::milliseconds(5000)));
+    std::printf("[ info ] click to end: %lld ms\n", clock.elapsed());
+    EXPECT_EQ(value("lookupdef"), "0");
+    EXPECT_EQ(value("translateme"), "1");
+    EXPECT_EQ(value("speak"), "0");
+    EXPECT_EQ(value("unloadwithchoice"), "1");
+    EXPECT_EQ(value("unload"), "0");
+    EXPECT_EQ(pickpad.exitCode(), 0);
+}
+
+TEST_F(PickpadX11, RightButtonOnTheThirdRowChoosesSpeech)
+{
+    start();
+    EXPECT_EQ(at, QPoint(0, 0));  // no place written: the top-left corner
+    click(60, 86, "3");
+    ASSERT_TRUE(ended(std::chrono::milliseconds(5000)));
+    EXPECT_EQ(value("speak"), "1");
+    EXPECT_EQ(value("lookupdef"), "0");
+    EXPECT_EQ(value("unloadwithchoice"), "1");
+}
+
+TEST_F(PickpadX11, ClickOnTheMenuThenEsc)
+{
+    set("Left", "3000");
+    set("Top", "3000");
+    start();
+    click(120, 14);  // the title: no entry
+    EXPECT_EQ(pickpad.state(), QProcess::Running);
+    run({"key", "Escape"});
+    ASSERT_TRUE(ended(std::chrono::milliseconds(5000)));
+    EXPECT_EQ(value("unload"), "1");
+    EXPECT_EQ(value("unloadwithchoice"), "0");
+}
+
+TEST_F(PickpadX11, ClosePictureClosesWithoutChoice)
+{
+    set("Left", "3000");
+    set("Top", "3000");
+    start();
+    click(208, 12);
+    ASSERT_TRUE(ended(std::chrono::milliseconds(5000)));
+    EXPECT_EQ(value("unload"), "1");
+    EXPECT_EQ(value("unloadwithchoice"), "0");
+}
+
+TEST_F(PickpadX11, LeftAloneItClosesAfterNineSeconds)
+{
+    set("Left", "3000");
+    set("Top", "3000");
+    start();
+    EXPECT_FALSE(ended(std::chrono::milliseconds(6000)));
+    EXPECT_EQ(value("unload"), "0");
+    ASSERT_TRUE(ended(std::chrono::milliseconds(9000)));
+    EXPECT_EQ(value("unload"), "1");
+    EXPECT_EQ(value("unloadwithchoice"), "0");
+}
+
+TEST_F(PickpadX11, PointerRestingOnAnEntryKeepsItOpen)
+{
+    set("Left", "3000");
+    set("Top", "3000");
+    start();
+    run({"mousemove", QString::number(at.x() + 50), QString::number(at.y() + 40)});
+    run({"mousemove", QString::number(at.x() + 60), QString::number(at.y() + 42)});
+    EXPECT_FALSE(ended(std::chrono::milliseconds(11000)));
+    EXPECT_EQ(value("unload"), "0");
+    // Leaving the window's rectangle resumes the countdown.
+    run({"mousemove", "1200", "1000"});
+    ASSERT_TRUE(ended(std::chrono::milliseconds(11000)));
+    EXPECT_EQ(value("unload"), "1");
+}
+
+TEST_F(PickpadX11, HomeSiteLinkGoesToTheDesktop)
+{
+    // A stand-in for the desktop's opener records what it is given.
+    const QString bin = folder.path() + QStringLiteral("/fakebin");
+    ASSERT_TRUE(QDir().mkpath(bin));
+    QFile opener(bin + QStringLiteral("/xdg-open"));
+    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+    opener.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1/opened.txt'\n").arg(folder.path()).toUtf8());
+    opener.close();
+    opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PATH", bin + u':' + env.value("PATH"));
+    env.remove("BROWSER");
+    env.remove("DEFAULT_BROWSER");
+
+    set("Left", "3000");
+    set("Top", "3000");
+    start(env);
+    click(200, 107);
+    ASSERT_TRUE(ended(std::chrono::milliseconds(5000)));
+    EXPECT_EQ(value("unload"), "0");
+    EXPECT_EQ(value("unloadwithchoice"), "0");
+    QFile record(folder.path() + QStringLiteral("/opened.txt"));
+    ASSERT_TRUE(wmtest::WaitFor([&] { return record.exists(); }, std::chrono::milliseconds(3000)));
+    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(record.readAll()).trimmed(), wm::HomeSite());
+}
+
+TEST_F(PickpadX11, CloseProgramReturnsAfterThePickMenuHasEnded)
+{
+    start();
+    wm::CloseProgram(kCaption);
+    EXPECT_TRUE(pickpad.waitForFinished(0) || pickpad.state() == QProcess::NotRunning);
+    EXPECT_EQ(pickpad.exitStatus(), QProcess::NormalExit);  // it closed itself
+    EXPECT_TRUE(wm::x11::FindWindowsByTitle(kCaption).isEmpty());
+    // A close request writes nothing.
+    EXPECT_EQ(value("unload"), "0");
+    EXPECT_EQ(value("unloadwithchoice"), "0");
+}
+
+TEST_F(PickpadX11, CloseProgramTerminatesAPickMenuThatDoesNotAnswer)
+{
+    start();
+    ::kill(pid_t(pickpad.processId()), SIGSTOP);
+    QElapsedTimer clock;
+    clock.start();
+    wm::CloseProgram(kCaption, std::chrono::milliseconds(500));
+    EXPECT_LT(clock.elapsed(), 5000);  // it does not hold the caller for good
+    EXPECT_TRUE(pickpad.waitForFinished(2000));
+    EXPECT_EQ(pickpad.exitStatus(), QProcess::CrashExit);
+    EXPECT_TRUE(wm::x11::FindWindowsByTitle(kCaption).isEmpty());
+}
+
+TEST_F(PickpadX11, CloseProgramWithoutAPickMenuChangesNothing)
+{
+    set("unload", "0");
+    const QByteArray before = [&] {
+        QFile f(folder.settingsFile());
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    wm::CloseProgram(kCaption);
+    QFile f(folder.settingsFile());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}
+
+}  // namespace
