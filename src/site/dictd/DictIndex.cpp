@@ -65,20 +65,23 @@ DictIndex::DictIndex(QByteArray text, bool turkish) : text_(std::move(text)), tu
 
     byWord_.resize(entries_.size());
     for (std::uint32_t i = 0; i < entries_.size(); ++i) byWord_[i] = i;
-    std::stable_sort(byWord_.begin(), byWord_.end(),
-                     [this](std::uint32_t a, std::uint32_t b) { return headword(a) < headword(b); });
+    std::sort(byWord_.begin(), byWord_.end(), [this](std::uint32_t a, std::uint32_t b) {
+        const int c = headword(a).compare(headword(b));
+        return c != 0 ? c < 0 : a < b;
+    });
 
     byFolded_.reserve(entries_.size());
-    foldedText_.reserve(static_cast<std::size_t>(text_.size()) / 2);
+    foldedText_.reserve(static_cast<std::size_t>(text_.size()) / 2);  // headwords are about half the text
     for (std::uint32_t i = 0; i < entries_.size(); ++i) {
-        const std::string key = FoldKey(headword(i), turkish_);
-        byFolded_.push_back(Folded{static_cast<std::uint32_t>(foldedText_.size()),
-                                   static_cast<std::uint32_t>(key.size()), i});
-        foldedText_ += key;
+        const std::size_t start = foldedText_.size();
+        AppendFoldKey(headword(i), turkish_, foldedText_);
+        byFolded_.push_back(Folded{static_cast<std::uint32_t>(start),
+                                   static_cast<std::uint32_t>(foldedText_.size() - start), i});
     }
-    std::stable_sort(byFolded_.begin(), byFolded_.end(), [this](const Folded& a, const Folded& b) {
-        return std::string_view(foldedText_).substr(a.offset, a.length) <
-               std::string_view(foldedText_).substr(b.offset, b.length);
+    std::sort(byFolded_.begin(), byFolded_.end(), [this](const Folded& a, const Folded& b) {
+        const int c = std::string_view(foldedText_).substr(a.offset, a.length)
+                          .compare(std::string_view(foldedText_).substr(b.offset, b.length));
+        return c != 0 ? c < 0 : a.entry < b.entry;
     });
 }
 

@@ -6,6 +6,13 @@ namespace wm::site {
 
 std::string FoldKey(std::string_view utf8, bool turkish)
 {
+    std::string out;
+    AppendFoldKey(utf8, turkish, out);
+    return out;
+}
+
+void AppendFoldKey(std::string_view utf8, bool turkish, std::string& out)
+{
     bool ascii = true;
     for (char c : utf8) {
         if (static_cast<unsigned char>(c) >= 0x80) {
@@ -14,8 +21,6 @@ std::string FoldKey(std::string_view utf8, bool turkish)
         }
     }
     if (ascii) {
-        std::string out;
-        out.reserve(utf8.size());
         for (char c : utf8) {
             if (c == 'I' && turkish) {
                 out += "\xC4\xB1";  // ı
@@ -25,14 +30,14 @@ std::string FoldKey(std::string_view utf8, bool turkish)
                 out += c;
             }
         }
-        return out;
+        return;
     }
     QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
     for (QChar& ch : text) {
         if (ch == QChar(0x0130)) ch = u'i';
         else if (ch == u'I') ch = turkish ? QChar(0x0131) : QChar(u'i');
     }
-    return text.toLower().toStdString();
+    out += text.toLower().toStdString();
 }
 
 }  // namespace wm::site

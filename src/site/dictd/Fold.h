@@ -9,5 +9,7 @@ namespace wm::site {
 // `turkish` the capital I folds to dotless ı (as Turkish writes it);
 // otherwise to i. The dotted capital İ folds to i either way.
 std::string FoldKey(std::string_view utf8, bool turkish);
+// The same, appended to `out`.
+void AppendFoldKey(std::string_view utf8, bool turkish, std::string& out);
 
 }  // namespace wm::site

@@ -1,0 +1,106 @@
+// wordmere-site answers real HTTP requests on 127.0.0.1.
+#include "TestSupport.h"
+
+#include <QProcess>
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Response {
+    int status = 0;
+    QByteArray head;
+    QByteArray body;
+};
+
+class HttpServerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        server.setProgram(wmtest::ProgramPath(QStringLiteral("wordmere-site")));
+        server.setArguments({QStringLiteral("--port"), QStringLiteral("0")});
+        server.start();
+        ASSERT_TRUE(server.waitForStarted(10000));
+        ASSERT_TRUE(wmtest::WaitFor([&] { return server.canReadLine(); }));
+        const QString line = QString::fromUtf8(server.readLine()).trimmed();
+        ASSERT_TRUE(line.startsWith(QStringLiteral("wordmere-site listening on http://127.0.0.1:"))) << qPrintable(line);
+        port = static_cast<quint16>(line.section(u':', -1).remove(u'/').toUInt());
+        ASSERT_GT(port, 0);
+    }
+    void TearDown() override
+    {
+        server.kill();
+        server.waitForFinished(5000);
+    }
+
+    Response send(const QByteArray& request)
+    {
+        QTcpSocket socket;
+        socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+        EXPECT_TRUE(socket.waitForConnected(5000));
+        socket.write(request);
+        QByteArray all;
+        while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(10000)) all += socket.readAll();
+        all += socket.readAll();
+        Response r;
+        const qsizetype split = all.indexOf("\r\n\r\n");
+        r.head = all.left(split);
+        r.body = split < 0 ? QByteArray() : all.mid(split + 4);
+        r.status = all.mid(9, 3).toInt();
+        return r;
+    }
+    Response get(const QByteArray& target) { return send("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"); }
+
+    QProcess server;
+    quint16 port = 0;
+};
+
+}  // namespace
+
+TEST_F(HttpServerTest, ServesResultPagesWithDictionaryContent)
+{
+    const Response peace = get("/en/dictionary/popupdic.aspx?dic=en-tr&lng=1&word=peace");
+    EXPECT_EQ(peace.status, 200);
+    EXPECT_TRUE(peace.head.contains("Content-Type: text/html; charset=utf-8"));
+    EXPECT_TRUE(peace.head.contains("Content-Length: " + QByteArray::number(peace.body.size())));
+    EXPECT_TRUE(QString::fromUtf8(peace.body).contains(QStringLiteral("barış")));
+
+    // The search box's own address, as a browser submits it.
+    const Response box = get("/en/dictionary/dictionary.aspx?dic=tr-en&word=bar%C4%B1%C5%9F");
+    EXPECT_EQ(box.status, 200);
+    EXPECT_TRUE(box.body.contains("<h1 class=\"headword\">peace<"));
+
+    const Response babylon = get("/cgi-bin/bis.fcgi?rt=ol&tid=BabylonSearch&mr=11&uil=de&term=haus&tl=fr");
+    EXPECT_EQ(babylon.status, 200);
+    EXPECT_TRUE(babylon.body.contains("maison"));
+
+    EXPECT_EQ(get("/catalog/listproducts.aspx?dk=lingvosoft&s=3").status, 200);
+    EXPECT_TRUE(get("/About/VOA.htm").body.contains("wordmereversion=16"));
+}
+
+TEST_F(HttpServerTest, ErrorsAreClearPagesNeverServerErrors)
+{
+    EXPECT_EQ(get("/no/such/page").status, 404);
+    const Response bad = get("/en/dictionary/popupdic.aspx?word=x");
+    EXPECT_EQ(bad.status, 400);
+    EXPECT_TRUE(bad.body.contains("Unknown dictionary type"));
+    EXPECT_EQ(send("POST /en/dictionary/searchbox.aspx HTTP/1.1\r\nContent-Length: 0\r\n\r\n").status, 405);
+    EXPECT_EQ(send("garbage\r\n\r\n").status, 400);
+    const Response head = send("HEAD /en/dictionary/searchbox.aspx HTTP/1.1\r\n\r\n");
+    EXPECT_EQ(head.status, 200);
+    EXPECT_TRUE(head.body.isEmpty());
+    const Response escaped = get("/en/dictionary/popupdic.aspx?dic=en-en&word=%3Cscript%3Ealert(1)%3C/script%3E");
+    EXPECT_FALSE(escaped.body.contains("<script>alert"));
+    // The server still answers after all that.
+    EXPECT_EQ(get("/en/dictionary/searchbox.aspx").status, 200);
+}
+
+TEST(HttpServerArguments, RefusesBadArguments)
+{
+    QProcess p;
+    p.start(wmtest::ProgramPath(QStringLiteral("wordmere-site")), {QStringLiteral("--port"), QStringLiteral("x")});
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitCode(), 2);
+    EXPECT_TRUE(p.readAllStandardError().contains("usage: wordmere-site --port N"));
+}
