@@ -1,0 +1,364 @@
+#include "MyVoice.h"
+
+#include "MySlider.h"
+#include "SaftFormats.h"
+#include "SpeechError.h"
+#include "SpeechMessage.h"
+#include "SpeechSettings.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+#include <cmath>
+
+namespace wm {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Runs one step; a failure shows `prefix` + its description when a prefix is given.
+template <typename Step>
+bool Try(Step&& step, const QString& prefix = QString(), const QString& suffix = QString())
+{
+    try {
+        step();
+        return true;
+    } catch (const SpeechError& error) {
+        if (!prefix.isEmpty()) {
+            ShowMessage(prefix + error.description + suffix);
+        }
+        return false;
+    }
+}
+
+// Selects an index the way a list does from code: outside the list is an error.
+void SelectIndex(QComboBox* list, int index)
+{
+    if (index < 0 || index >= list->count()) {
+        throw SpeechError{QStringLiteral("Invalid property value")};
+    }
+    const QSignalBlocker block(list);
+    list->setCurrentIndex(index);
+}
+
+int ReadOrFail(const char* key, int defaultValue)
+{
+    const std::optional<int> value = ReadSpeechNumber(QString::fromLatin1(key), defaultValue);
+    if (!value) {
+        throw SpeechError{QStringLiteral("Type mismatch")};
+    }
+    return *value;
+}
+
+}  // namespace
+
+MyVoice::MyVoice(QWidget* parent, SpeechEngineFactory factory) : QWidget(parent), factory_(std::move(factory))
+{
+    rateSldr_.OnChange([this] { rateChanged(); });
+    volumeSldr_.OnChange([this] { volumeChanged(); });
+    exportTimer_.setInterval(100);
+    connect(&exportTimer_, &QTimer::timeout, this, &MyVoice::exportTick);
+    buildPanel();
+}
+
+MyVoice::~MyVoice()
+{
+    exportTimer_.stop();
+    if (engine_) {
+        engine_->disconnect(this);
+    }
+}
+
+SpeechEngine& MyVoice::engine() const
+{
+    if (!engine_) {
+        throw SpeechError{QStringLiteral("Object variable not set: the speech engine has not been created")};
+    }
+    return *engine_;
+}
+
+void MyVoice::Initialize()
+{
+    const QString prefix = QStringLiteral("Error in initialization TTS engine: ") + kCrLf + kCrLf;
+    const QString suffix = kCrLf + kCrLf;
+    auto step = [&](auto&& body) { Try(body, prefix, suffix); };
+
+    // 1. Ranges of the holders and sliders.
+    rateSldr_.SetRange(-10, 10);
+    volumeSldr_.SetRange(0, 100);
+    slider1_->setMin(0);
+    slider1_->setMax(20);
+    slider2_->setMin(0);
+    slider2_->setMax(100);
+    slider1_->setWorkAsSlider(true);
+    slider2_->setWorkAsSlider(true);
+
+    // The first assignments below only mirror the engine; the user's stored
+    // choices stay in TTS.ini for step 12.
+    storing_ = false;
+    step([&] {
+        if (!factory_) {
+            throw SpeechError{QStringLiteral("No speech engine is installed")};
+        }
+        engine_ = factory_();
+        if (!engine_) {
+            throw SpeechError{QStringLiteral("The speech engine could not be created")};
+        }
+        bindEngine();
+    });
+    step([&] {
+        const QStringList voices = engine().GetVoices();
+        for (const QString& voice : voices) {
+            voiceCB_->addItem(voice);
+        }
+    });
+    step([&] { engine().SetPriority(kPriorityOver); });
+    step([&] {
+        const QSignalBlocker block(formatCB_);
+        for (const SaftFormat& format : SaftFormats()) {
+            formatCB_->addItem(format.name, format.number);
+        }
+        formatCB_->setCurrentIndex(-1);
+    });
+    step([&] {
+        const int rate = engine().Rate();
+        const int volume = engine().Volume();
+        rateSldr_.SetValue(rate);
+        volumeSldr_.SetValue(volume);
+        slider1_->setValue(float(rate + 10));
+        slider2_->setValue(float(volume));
+    });
+    step([&] { formatCB_->setEditText(QStringLiteral("SAFT22kHz16BitMono")); });
+    step([&] {
+        const QStringList outputs = engine().GetAudioOutputs();
+        if (outputs.size() < 1) {
+            audioOutputCB_->addItem(QStringLiteral("No audio ouput object available"));
+            audioOutputCB_->setEnabled(false);
+        } else {
+            for (const QString& output : outputs) {
+                audioOutputCB_->addItem(output);
+            }
+        }
+    });
+    if (audioOutputCB_->count() == 0) {
+        ShowMessage(QStringLiteral("There is no available audio output!"), MessageIcon::Critical);
+    } else {
+        step([&] { SelectAudioOutput(0); });
+    }
+    storing_ = true;
+    speakFlags_ = kSpeakAsync | kSpeakPurgeBeforeSpeak | kSpeakIsXml;
+    rateval_->setText(QString::number((rateSldr_.Value() + 10) * 5));
+    volval_->setText(QString::number(volumeSldr_.Value()));
+    LoadSpeechSettings();
+}
+
+void MyVoice::bindEngine()
+{
+    connect(engine_.get(), &SpeechEngine::StartStream, this, [this] { setSpeechState(true, paused_); });
+    connect(engine_.get(), &SpeechEngine::EndStream, this, [this] {
+        setSpeechState(false, paused_);
+        emit Stopp(!paused_);
+    });
+    connect(engine_.get(), &SpeechEngine::Word, this, [this](int pos, int length) { emit SpokenPos(pos, length); });
+    connect(engine_.get(), &SpeechEngine::VoiceChange, this, [this](const QString& description) {
+        const int index = voiceCB_->findText(description, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (index >= 0) {
+            Try([&] { SelectVoice(index); });
+        }
+    });
+}
+
+void MyVoice::LoadSpeechSettings()
+{
+    try {
+        SelectVoice(ReadOrFail("Voice_", 0));
+        rateSldr_.SetValue(ReadOrFail("Rate_", 0));
+        slider1_->setValue(float(rateSldr_.Value() + 10));
+        volumeSldr_.SetValue(ReadOrFail("Volume_", 100));
+        slider2_->setValue(float(volumeSldr_.Value()));
+        SelectFormat(ReadOrFail("Format_", kSaftDefaultIndex));
+        SelectAudioOutput(ReadOrFail("Audio_", 0));
+    } catch (const SpeechError&) {
+        // The first failing step ends the load; the steps before it stay applied.
+    }
+}
+
+void MyVoice::SelectVoice(int index)
+{
+    SelectIndex(voiceCB_, index);
+    voiceSelected();
+}
+
+void MyVoice::SelectFormat(int index)
+{
+    SelectIndex(formatCB_, index);
+    formatSelected();
+}
+
+void MyVoice::SelectAudioOutput(int index)
+{
+    SelectIndex(audioOutputCB_, index);
+    audioOutputSelected();
+}
+
+void MyVoice::store(const char* key, int value)
+{
+    if (storing_) {
+        WriteSpeechSetting(QString::fromLatin1(key), QString::number(value));
+    }
+}
+
+void MyVoice::voiceSelected()
+{
+    const int index = voiceCB_->currentIndex();
+    Try([&] {
+        engine().GetVoices();
+        engine().SetVoice(index);
+    });
+    store("Voice_", index);
+}
+
+void MyVoice::formatSelected()
+{
+    const int index = formatCB_->currentIndex();
+    if (index < 0) {
+        return;
+    }
+    Try([&] { engine().SetOutputFormat(formatCB_->itemData(index).toInt()); },
+        QStringLiteral("Set format error: "));
+    store("Format_", index);
+}
+
+void MyVoice::audioOutputSelected()
+{
+    const int index = audioOutputCB_->currentIndex();
+    Try(
+        [&] {
+            engine().GetAudioOutputs();
+            engine().SetAudioOutput(index);
+        },
+        QStringLiteral("Set audio output error: "));
+    formatSelected();
+    store("Audio_", index);
+}
+
+void MyVoice::rateChanged()
+{
+    Try([&] { engine().SetRate(rateSldr_.Value()); });
+    rateval_->setText(QString::number((rateSldr_.Value() + 10) * 5));
+    store("Rate_", rateSldr_.Value());
+}
+
+void MyVoice::volumeChanged()
+{
+    Try([&] { engine().SetVolume(volumeSldr_.Value()); });
+    volval_->setText(QString::number(volumeSldr_.Value()));
+    store("Volume_", volumeSldr_.Value());
+}
+
+void MyVoice::sliderMoved(MySlider* slider)
+{
+    const int value = int(std::lround(slider->Value()));
+    Try([&] {
+        if (slider == slider1_) {
+            rateSldr_.SetValue(value - 10);
+        } else {
+            volumeSldr_.SetValue(value);
+        }
+    });
+}
+
+void MyVoice::speak(const QString& txt)
+{
+    LoadSpeechSettings();
+    QString text = txt;
+    text.remove(u'[').remove(u']');
+    const QString prefix = QStringLiteral("Speak Error: ");
+    if (!(speaking_ && paused_)) {
+        Try([&] { engine().Speak(text, speakFlags_); }, prefix);
+    }
+    if (paused_) {
+        Try([&] { engine().Resume(); }, prefix);
+    }
+}
+
+void MyVoice::StopSpeaking()
+{
+    stopSpeech(true);
+}
+
+void MyVoice::stopSpeech(bool report)
+{
+    const QString prefix = report ? QStringLiteral("Speak Error: ") : QString();
+    Try([&] { engine().Speak(QString(), kSpeakPurgeBeforeSpeak); }, prefix);
+    if (paused_) {
+        Try([&] { engine().Resume(); }, prefix);
+    }
+    setSpeechState(false, false);
+}
+
+void MyVoice::PauseSpeaking()
+{
+    pauseToggle();
+}
+
+void MyVoice::ResumeSpeaking()
+{
+    pauseToggle();
+}
+
+void MyVoice::pauseToggle()
+{
+    if (pauseBtn_->text() == QLatin1String("Pause")) {
+        Try([&] { engine().Pause(); });
+        setSpeechState(speaking_, true);
+    } else {
+        Try([&] { engine().Resume(); });
+        setSpeechState(speaking_, false);
+    }
+}
+
+void MyVoice::setSpeechState(bool speaking, bool paused)
+{
+    speakBtn_->setEnabled(true);
+    stopBtn_->setEnabled(speaking);
+    pauseBtn_->setEnabled(speaking);
+    if (paused) {
+        pauseBtn_->setText(QStringLiteral("Resume"));
+        emit Pause(true);
+    } else {
+        pauseBtn_->setText(QStringLiteral("Pause"));
+        emit Resumee(true);
+    }
+    speaking_ = speaking;
+    paused_ = paused;
+}
+
+void MyVoice::ResetToDefaults()
+{
+    WriteSpeechSetting(QStringLiteral("Voice_"), QStringLiteral("0"));
+    WriteSpeechSetting(QStringLiteral("Rate_"), QStringLiteral("0"));
+    WriteSpeechSetting(QStringLiteral("Volume_"), QStringLiteral("100"));
+    WriteSpeechSetting(QStringLiteral("Format_"), QString::number(kSaftDefaultIndex));
+    WriteSpeechSetting(QStringLiteral("Audio_"), QStringLiteral("0"));
+    LoadSpeechSettings();
+}
+
+void MyVoice::textButtonClicked(QLabel* button)
+{
+    if (!button->isEnabled()) {
+        return;
+    }
+    if (button == speakBtn_) {
+        speak(QStringLiteral("This is my voice!"));
+    } else if (button == command2_) {
+        ResetToDefaults();
+    } else if (button == pauseBtn_) {
+        pauseToggle();
+    } else if (button == stopBtn_) {
+        stopSpeech(false);
+    }
+}
+
+}  // namespace wm

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "Colour.h"
+#include "IntegerHolder.h"
+#include "PropertyBag.h"
+#include "SpeechEngine.h"
+
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+
+namespace wm {
+
+class FlatControl;
+class MySlider;
+
+// The speech control: drives a text-to-speech engine (voices, formats,
+// outputs, rate, volume, speaking, pausing, stopping, wave export), keeps the
+// choices in TTS.ini and shows them as a small settings panel.
+class MyVoice : public QWidget {
+    Q_OBJECT
+public:
+    // `factory` creates the engine when the host calls Initialize.
+    explicit MyVoice(QWidget* parent = nullptr, SpeechEngineFactory factory = {});
+    ~MyVoice() override;
+
+    // Creates the engine, fills the lists and applies the stored settings.
+    void Initialize();
+    void LoadSpeechSettings();
+    void speak(const QString& txt);
+    void StopSpeaking();
+    void PauseSpeaking();
+    void ResumeSpeaking();
+    void ResetToDefaults();
+
+    // Wave export: one line of `txt` per tick of a 100 ms timer. `append` has
+    // no effect: the file is always created anew.
+    void Speak2WaveFile(const QString& Flename, const QString& txt, bool append);
+    void Speak2WaveFileCancel();
+    bool IsExporting() const { return exportTimer_.isActive(); }
+
+    bool WritetoFileCancel = false;
+    bool WritetoFileContinue = false;
+
+    // Panel appearance, kept with the host's layout.
+    OleColor BackColor() const { return backColor_; }
+    void setBackColor(OleColor colour);
+    OleColor ForeColor() const { return foreColor_; }
+    void setForeColor(OleColor colour);
+    bool PanelEnabled() const { return enabled_; }
+    void setPanelEnabled(bool on);
+    QVariantMap SaveProperties() const;
+    void LoadProperties(const QVariantMap& values);
+    const ChangedProperties& Changes() const { return changes_; }
+
+    bool Speaking() const { return speaking_; }
+    bool Paused() const { return paused_; }
+    int SpeakFlags() const { return speakFlags_; }
+    SpeechEngine* Engine() const { return engine_.get(); }
+
+    // Panel elements.
+    QComboBox* VoiceCB() const { return voiceCB_; }
+    QComboBox* FormatCB() const { return formatCB_; }
+    QComboBox* AudioOutputCB() const { return audioOutputCB_; }
+    MySlider* MySlider1() const { return slider1_; }
+    MySlider* MySlider2() const { return slider2_; }
+    IntegerHolder& RateSldr() { return rateSldr_; }
+    IntegerHolder& VolumeSldr() { return volumeSldr_; }
+    QLabel* Rateval() const { return rateval_; }
+    QLabel* Volval() const { return volval_; }
+    QLabel* PauseBtn() const { return pauseBtn_; }
+    QLabel* StopBtn() const { return stopBtn_; }
+    QLabel* SpeakBtn() const { return speakBtn_; }
+    QLabel* Command2() const { return command2_; }
+    FlatControl* Frame(int number) const;  // FlatControl1 .. FlatControl5
+    QLabel* Caption(int number) const;     // Label1 .. Label5
+
+    // The selection handlers, as run when an index is selected.
+    void SelectVoice(int index);
+    void SelectFormat(int index);
+    void SelectAudioOutput(int index);
+
+signals:
+    void SpokenPos(int pos, int Lenght);
+    void Pause(bool Pausee);
+    void Resumee(bool Resumeee);
+    void Stopp(bool Stoppp);
+    void WavetoFileDuration(short percent);
+    void WavetoFileComplate();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    SpeechEngine& engine() const;
+    void buildPanel();
+    void layoutPanel();
+    void applyBackColour();
+    void bindEngine();
+
+    void voiceSelected();
+    void formatSelected();
+    void audioOutputSelected();
+    void rateChanged();
+    void volumeChanged();
+    void sliderMoved(MySlider* slider);
+    void store(const char* key, int value);
+    void setSpeechState(bool speaking, bool paused);
+    void pauseToggle();
+    void stopSpeech(bool report);
+    void textButtonClicked(QLabel* button);
+    void exportTick();
+
+    SpeechEngineFactory factory_;
+    std::unique_ptr<SpeechEngine> engine_;
+    int speakFlags_ = 0;
+    bool speaking_ = false;
+    bool paused_ = false;
+    bool storing_ = true;
+
+    OleColor backColor_ = RGBColour(240, 240, 240);
+    OleColor foreColor_ = 0;
+    bool enabled_ = true;
+    ChangedProperties changes_;
+
+    QLabel* labels_[5] = {};
+    FlatControl* frames_[5] = {};
+    QComboBox* voiceCB_ = nullptr;
+    QComboBox* formatCB_ = nullptr;
+    QComboBox* audioOutputCB_ = nullptr;
+    MySlider* slider1_ = nullptr;
+    MySlider* slider2_ = nullptr;
+    QLabel* rateval_ = nullptr;
+    QLabel* volval_ = nullptr;
+    QLabel* stopBtn_ = nullptr;
+    QLabel* pauseBtn_ = nullptr;
+    QLabel* speakBtn_ = nullptr;
+    QLabel* command2_ = nullptr;
+    IntegerHolder rateSldr_;
+    IntegerHolder volumeSldr_;
+
+    QTimer exportTimer_;
+    QStringList WaveLines;
+    int WaveLineIndex = 0;
+};
+
+}  // namespace wm

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "SpeechEngine.h"
+#include "SpeechError.h"
+
+#include <QSet>
+#include <QStringList>
+
+// An engine that records every call; a call named in `failing` throws.
+class FakeSpeechEngine : public wm::SpeechEngine {
+public:
+    QStringList voices{QStringLiteral("English (Great Britain)"), QStringLiteral("Turkish"),
+                       QStringLiteral("German")};
+    QStringList outputs{QStringLiteral("Speakers"), QStringLiteral("Headphones")};
+    QSet<QString> failing;
+    QStringList calls;
+    int voice = -1;
+    int output = -1;
+    int format = 22;
+    int rate = 0;
+    int volume = 100;
+    int priority = 0;
+
+    QStringList GetVoices() override { return call("GetVoices"), voices; }
+    QStringList GetAudioOutputs() override { return call("GetAudioOutputs"), outputs; }
+    void SetVoice(int token) override
+    {
+        call(QStringLiteral("SetVoice %1").arg(token), "SetVoice");
+        if (token < 0 || token >= voices.size()) throw wm::SpeechError{QStringLiteral("no such voice")};
+        voice = token;
+    }
+    void SetAudioOutput(int token) override
+    {
+        call(QStringLiteral("SetAudioOutput %1").arg(token), "SetAudioOutput");
+        if (token < 0 || token >= outputs.size()) throw wm::SpeechError{QStringLiteral("no such output")};
+        output = token;
+    }
+    int OutputFormat() const override { return format; }
+    void SetOutputFormat(int number) override
+    {
+        call(QStringLiteral("SetOutputFormat %1").arg(number), "SetOutputFormat");
+        format = number;
+    }
+    int Rate() const override { return rate; }
+    void SetRate(int value) override { call(QStringLiteral("SetRate %1").arg(value), "SetRate"), rate = value; }
+    int Volume() const override { return volume; }
+    void SetVolume(int value) override
+    {
+        call(QStringLiteral("SetVolume %1").arg(value), "SetVolume"), volume = value;
+    }
+    void SetPriority(int value) override
+    {
+        call(QStringLiteral("SetPriority %1").arg(value), "SetPriority"), priority = value;
+    }
+    void Speak(const QString& text, int flags) override
+    {
+        call(QStringLiteral("Speak %1 [%2]").arg(flags).arg(text.isNull() ? QStringLiteral("null") : text), "Speak");
+    }
+    void Pause() override { call("Pause"); }
+    void Resume() override { call("Resume"); }
+    void OpenWaveFile(const QString& path, int number) override
+    {
+        call(QStringLiteral("OpenWaveFile %1 %2").arg(path).arg(number), "OpenWaveFile");
+    }
+    void CloseWaveFile() override { call("CloseWaveFile"); }
+
+    // Calls recorded since the last Take.
+    QStringList Take()
+    {
+        QStringList taken = calls;
+        calls.clear();
+        return taken;
+    }
+
+private:
+    void call(const QString& entry, const char* name)
+    {
+        calls.append(entry);
+        if (failing.contains(QString::fromLatin1(name))) {
+            throw wm::SpeechError{QString::fromLatin1(name) + QStringLiteral(" failed")};
+        }
+    }
+    void call(const char* name) { call(QString::fromLatin1(name), name); }
+};

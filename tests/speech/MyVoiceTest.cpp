@@ -1,0 +1,339 @@
+#include "SpeechTestFixture.h"
+
+#include "MySlider.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+using namespace wm;
+
+TEST_F(SpeechControlTest, FirstInitializeAppliesDefaultsAndStoresTheSelections)
+{
+    ASSERT_FALSE(QFile::exists(SpeechSettingsFilePath()));
+    MyVoice& v = Make();
+    EXPECT_EQ(v.VoiceCB()->count(), 3);
+    EXPECT_EQ(v.VoiceCB()->currentIndex(), 0);
+    EXPECT_EQ(v.FormatCB()->count(), 36);
+    EXPECT_EQ(v.FormatCB()->currentIndex(), 18);
+    EXPECT_EQ(v.FormatCB()->currentText(), QStringLiteral("SAFT22kHz16BitMono"));
+    EXPECT_EQ(v.AudioOutputCB()->currentIndex(), 0);
+    EXPECT_EQ(fake->voice, 0);
+    EXPECT_EQ(fake->output, 0);
+    EXPECT_EQ(fake->format, 22);
+    EXPECT_EQ(fake->priority, kPriorityOver);
+    EXPECT_EQ(v.SpeakFlags(), 11);
+    EXPECT_EQ(v.RateSldr().Value(), 0);
+    EXPECT_EQ(v.VolumeSldr().Value(), 100);
+    EXPECT_EQ(v.MySlider1()->Value(), 10.0f);
+    EXPECT_EQ(v.MySlider2()->Value(), 100.0f);
+    EXPECT_EQ(v.Rateval()->text(), QStringLiteral("50"));
+    EXPECT_EQ(v.Volval()->text(), QStringLiteral("100"));
+    EXPECT_EQ(Stored("Voice_"), QStringLiteral("0"));
+    EXPECT_EQ(Stored("Format_"), QStringLiteral("18"));
+    EXPECT_EQ(Stored("Audio_"), QStringLiteral("0"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+}
+
+TEST_F(SpeechControlTest, StoredChoicesSurviveInitialize)
+{
+    Store("Voice_", QStringLiteral("2"));
+    Store("Rate_", QStringLiteral(" 5 "));
+    Store("Volume_", QStringLiteral("40"));
+    Store("Format_", QStringLiteral("35"));
+    Store("Audio_", QStringLiteral("1"));
+    MyVoice& v = Make([](FakeSpeechEngine& e) {
+        e.rate = 3;
+        e.volume = 90;
+    });
+    EXPECT_EQ(fake->voice, 2);
+    EXPECT_EQ(fake->rate, 5);
+    EXPECT_EQ(fake->volume, 40);
+    EXPECT_EQ(fake->format, 39);
+    EXPECT_EQ(fake->output, 1);
+    EXPECT_EQ(v.Rateval()->text(), QStringLiteral("75"));
+    EXPECT_EQ(Stored("Rate_"), QStringLiteral("5"));
+    EXPECT_EQ(Stored("Volume_"), QStringLiteral("40"));
+    EXPECT_EQ(Stored("Audio_"), QStringLiteral("1"));
+}
+
+struct LoadCase {
+    const char* name;
+    const char* voice;
+    const char* rate;
+    const char* volume;
+    int expectVoice, expectRate, expectVolume, expectFormat;
+};
+
+class LoadSettingsTest : public SpeechControlTest, public testing::WithParamInterface<LoadCase> {};
+
+TEST_P(LoadSettingsTest, StopsAtTheFirstFailingStep)
+{
+    const LoadCase& c = GetParam();
+    MyVoice& v = Make();
+    // Previous state: voice 1, rate 4, volume 60, format 3.
+    Store("Voice_", QStringLiteral("1"));
+    Store("Rate_", QStringLiteral("4"));
+    Store("Volume_", QStringLiteral("60"));
+    Store("Format_", QStringLiteral("3"));
+    v.LoadSpeechSettings();
+    ASSERT_EQ(fake->format, 7);
+    Store("Format_", QStringLiteral("0"));
+    Store("Voice_", QString::fromLatin1(c.voice));
+    Store("Rate_", QString::fromLatin1(c.rate));
+    Store("Volume_", QString::fromLatin1(c.volume));
+    v.LoadSpeechSettings();
+    EXPECT_EQ(fake->voice, c.expectVoice);
+    EXPECT_EQ(fake->rate, c.expectRate);
+    EXPECT_EQ(v.MySlider1()->Value(), float(c.expectRate + 10));
+    EXPECT_EQ(fake->volume, c.expectVolume);
+    EXPECT_EQ(fake->format, c.expectFormat);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoadSettingsTest,
+    testing::Values(LoadCase{"VoiceOutsideTheList", "7", "0", "100", 1, 4, 60, 7},
+                    LoadCase{"VoiceNotANumber", "x", "0", "100", 1, 4, 60, 7},
+                    LoadCase{"RateNotANumber", "2", "abc", "100", 2, 4, 60, 7},
+                    LoadCase{"RateEmptyUsesDefault", "2", "", "100", 2, 0, 100, 4},
+                    LoadCase{"RateOutsideItsRange", "0", "11", "100", 0, 4, 60, 7},
+                    LoadCase{"VolumeOutsideItsRange", "0", "-3", "101", 0, -3, 60, 7},
+                    LoadCase{"AllValid", "2", "-10", "0", 2, -10, 0, 4}),
+    [](const testing::TestParamInfo<LoadCase>& info) { return info.param.name; });
+
+TEST_F(SpeechControlTest, LoadBeforeInitializeDoesNothing)
+{
+    Store("Rate_", QStringLiteral("5"));
+    MyVoice& v = Make({}, false);
+    v.LoadSpeechSettings();
+    EXPECT_EQ(v.RateSldr().Value(), 0);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(SpeechControlTest, NoAudioOutputShowsThePlaceholderAndReportsTheSelection)
+{
+    MyVoice& v = Make([](FakeSpeechEngine& e) { e.outputs.clear(); });
+    ASSERT_EQ(v.AudioOutputCB()->count(), 1);
+    EXPECT_EQ(v.AudioOutputCB()->itemText(0), QStringLiteral("No audio ouput object available"));
+    EXPECT_FALSE(v.AudioOutputCB()->isEnabled());
+    ASSERT_FALSE(messages.isEmpty());
+    for (const QString& message : messages) {
+        EXPECT_EQ(message, QStringLiteral("Set audio output error: no such output"));
+    }
+    // The format handler still ran and the index was stored.
+    EXPECT_EQ(fake->format, 22);
+    EXPECT_EQ(Stored("Audio_"), QStringLiteral("0"));
+}
+
+TEST_F(SpeechControlTest, EngineThatCannotBeCreatedReportsEachStep)
+{
+    voice = std::make_unique<MyVoice>(nullptr, []() -> std::unique_ptr<SpeechEngine> {
+        throw SpeechError{QStringLiteral("engine missing")};
+    });
+    voice->Initialize();
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages.first(), QStringLiteral("Error in initialization TTS engine: \r\n\r\nengine missing\r\n\r\n"));
+    EXPECT_TRUE(messages.contains(QStringLiteral("critical: There is no available audio output!")));
+    EXPECT_EQ(voice->FormatCB()->count(), 36);
+    messages.clear();
+    voice->speak(QStringLiteral("hello"));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().startsWith(QStringLiteral("Speak Error: ")));
+}
+
+TEST_F(SpeechControlTest, SpeakBeforeInitializeReportsASpeakError)
+{
+    MyVoice& v = Make({}, false);
+    v.speak(QStringLiteral("hello"));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().startsWith(QStringLiteral("Speak Error: ")));
+}
+
+TEST_F(SpeechControlTest, SpeakRemovesBracketsAndPassesTheFlags)
+{
+    MyVoice& v = Make();
+    v.speak(QStringLiteral("a [b] c[[d]]"));
+    EXPECT_TRUE(fake->Take().contains(QStringLiteral("Speak 11 [a b cd]")));
+    EXPECT_TRUE(events.isEmpty());
+}
+
+TEST_F(SpeechControlTest, SpeakFailureIsReported)
+{
+    MyVoice& v = Make();
+    fake->failing.insert(QStringLiteral("Speak"));
+    v.speak(QStringLiteral("x"));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Speak Error: Speak failed")});
+    messages.clear();
+    v.StopSpeaking();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Speak Error: Speak failed")});
+}
+
+TEST_F(SpeechControlTest, StreamEventsDriveTheStateAndTheHostEvents)
+{
+    MyVoice& v = Make();
+    emit fake->StartStream();
+    EXPECT_TRUE(v.Speaking());
+    EXPECT_TRUE(v.PauseBtn()->isEnabled());
+    EXPECT_TRUE(v.StopBtn()->isEnabled());
+    emit fake->Word(0, 5);
+    emit fake->Word(6, 5);
+    emit fake->EndStream();
+    EXPECT_FALSE(v.Speaking());
+    EXPECT_FALSE(v.PauseBtn()->isEnabled());
+    EXPECT_EQ(events, (QStringList{"Resumee", "SpokenPos 0 5", "SpokenPos 6 5", "Resumee", "Stopp 1"}));
+}
+
+TEST_F(SpeechControlTest, PauseToggleFollowsTheCaption)
+{
+    MyVoice& v = Make();
+    emit fake->StartStream();
+    events.clear();
+    v.PauseSpeaking();
+    EXPECT_TRUE(v.Paused());
+    EXPECT_EQ(v.PauseBtn()->text(), QStringLiteral("Resume"));
+    v.PauseSpeaking();  // both operations toggle
+    EXPECT_FALSE(v.Paused());
+    EXPECT_EQ(v.PauseBtn()->text(), QStringLiteral("Pause"));
+    v.ResumeSpeaking();
+    EXPECT_TRUE(v.Paused());
+    EXPECT_EQ(fake->Take(), (QStringList{"Pause", "Resume", "Pause"}));
+    EXPECT_EQ(events, (QStringList{"Pause", "Resumee", "Pause"}));
+    // The stream ending while paused: Stopp(false).
+    events.clear();
+    emit fake->EndStream();
+    EXPECT_EQ(events, (QStringList{"Pause", "Stopp 0"}));
+    EXPECT_TRUE(v.Paused());
+}
+
+TEST_F(SpeechControlTest, SpeakWhilePausedInAStreamResumesAndDropsTheText)
+{
+    MyVoice& v = Make();
+    emit fake->StartStream();
+    v.PauseSpeaking();
+    fake->Take();
+    events.clear();
+    v.speak(QStringLiteral("new text"));
+    const QStringList calls = fake->Take();
+    EXPECT_FALSE(calls.filter(QStringLiteral("Speak ")).size() > 0) << calls.join(u'|').toStdString();
+    EXPECT_EQ(calls.last(), QStringLiteral("Resume"));
+    EXPECT_TRUE(v.Paused());
+    EXPECT_TRUE(events.isEmpty());
+}
+
+TEST_F(SpeechControlTest, SpeakWhilePausedWithoutAStreamSpeaksAndResumes)
+{
+    MyVoice& v = Make();
+    v.PauseSpeaking();  // (false, false) -> (false, true)
+    fake->Take();
+    v.speak(QStringLiteral("new"));
+    const QStringList calls = fake->Take();
+    ASSERT_GE(calls.size(), 2);
+    EXPECT_EQ(calls.at(calls.size() - 2), QStringLiteral("Speak 11 [new]"));
+    EXPECT_EQ(calls.last(), QStringLiteral("Resume"));
+    EXPECT_TRUE(v.Paused());
+    events.clear();
+    emit fake->StartStream();
+    EXPECT_EQ(events, QStringList{"Pause"});
+}
+
+TEST_F(SpeechControlTest, StopWhilePausedPurgesResumesAndRaisesResumee)
+{
+    MyVoice& v = Make();
+    emit fake->StartStream();
+    v.PauseSpeaking();
+    fake->Take();
+    events.clear();
+    v.StopSpeaking();
+    EXPECT_EQ(fake->Take(), (QStringList{"Speak 2 [null]", "Resume"}));
+    EXPECT_FALSE(v.Speaking());
+    EXPECT_FALSE(v.Paused());
+    emit fake->EndStream();
+    EXPECT_EQ(events, (QStringList{"Resumee", "Resumee", "Stopp 1"}));
+}
+
+TEST_F(SpeechControlTest, VoiceChangeSelectsTheMatchingVoiceAndStoresIt)
+{
+    MyVoice& v = Make();
+    emit fake->VoiceChange(QStringLiteral("Turkish"));
+    EXPECT_EQ(v.VoiceCB()->currentIndex(), 1);
+    EXPECT_EQ(fake->voice, 1);
+    EXPECT_EQ(Stored("Voice_"), QStringLiteral("1"));
+    emit fake->VoiceChange(QStringLiteral("turkish"));  // case matters
+    emit fake->VoiceChange(QStringLiteral("Klingon"));
+    EXPECT_EQ(v.VoiceCB()->currentIndex(), 1);
+}
+
+TEST_F(SpeechControlTest, RateSliderDrivesTheEngineRateAndCaption)
+{
+    MyVoice& v = Make();
+    const struct {
+        float slider;
+        int rate;
+        const char* caption;
+    } cases[] = {{0, -10, "0"}, {10, 0, "50"}, {20, 10, "100"}, {13.4f, 3, "65"}};
+    for (const auto& c : cases) {
+        v.MySlider1()->setValue(c.slider);
+        EXPECT_EQ(fake->rate, c.rate) << c.slider;
+        EXPECT_EQ(v.Rateval()->text(), QString::fromLatin1(c.caption));
+        EXPECT_EQ(Stored("Rate_"), QString::number(c.rate));
+    }
+    v.MySlider2()->setValue(37);
+    EXPECT_EQ(fake->volume, 37);
+    EXPECT_EQ(v.Volval()->text(), QStringLiteral("37"));
+    EXPECT_EQ(Stored("Volume_"), QStringLiteral("37"));
+}
+
+TEST_F(SpeechControlTest, HolderRejectsValuesOutsideItsRange)
+{
+    MyVoice& v = Make();
+    EXPECT_THROW(v.RateSldr().SetValue(11), SpeechError);
+    EXPECT_THROW(v.VolumeSldr().SetValue(-1), SpeechError);
+    EXPECT_EQ(fake->rate, 0);
+}
+
+TEST_F(SpeechControlTest, FormatAndOutputFailuresAreReportedAndTheIndexIsStillStored)
+{
+    MyVoice& v = Make();
+    fake->failing = {QStringLiteral("SetOutputFormat"), QStringLiteral("SetAudioOutput")};
+    v.SelectAudioOutput(1);
+    EXPECT_EQ(messages, (QStringList{"Set audio output error: SetAudioOutput failed",
+                                     "Set format error: SetOutputFormat failed"}));
+    EXPECT_EQ(Stored("Audio_"), QStringLiteral("1"));
+    EXPECT_EQ(Stored("Format_"), QStringLiteral("18"));
+    EXPECT_THROW(v.SelectFormat(36), SpeechError);
+}
+
+TEST_F(SpeechControlTest, ResetToDefaultsStoresAndAppliesTheDefaults)
+{
+    MyVoice& v = Make();
+    v.SelectVoice(2);
+    v.MySlider1()->setValue(2);
+    v.SelectFormat(0);
+    v.SelectAudioOutput(1);
+    v.ResetToDefaults();
+    EXPECT_EQ(Stored("Voice_"), QStringLiteral("0"));
+    EXPECT_EQ(Stored("Rate_"), QStringLiteral("0"));
+    EXPECT_EQ(Stored("Volume_"), QStringLiteral("100"));
+    EXPECT_EQ(Stored("Format_"), QStringLiteral("18"));
+    EXPECT_EQ(Stored("Audio_"), QStringLiteral("0"));
+    EXPECT_EQ(fake->voice, 0);
+    EXPECT_EQ(fake->rate, 0);
+    EXPECT_EQ(fake->format, 22);
+    EXPECT_EQ(fake->output, 0);
+}
+
+TEST_F(SpeechControlTest, AnotherInstanceSeesTheChoiceAtItsNextSpeech)
+{
+    MyVoice& first = Make();
+    FakeSpeechEngine* firstEngine = fake;
+    auto second = std::make_unique<MyVoice>(nullptr, [this] {
+        auto engine = std::make_unique<FakeSpeechEngine>();
+        fake = engine.get();
+        return std::unique_ptr<SpeechEngine>(std::move(engine));
+    });
+    second->Initialize();
+    second->SelectVoice(1);
+    second->MySlider1()->setValue(15);
+    first.speak(QStringLiteral("hi"));
+    EXPECT_EQ(firstEngine->voice, 1);
+    EXPECT_EQ(firstEngine->rate, 5);
+}

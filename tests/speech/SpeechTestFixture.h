@@ -1,0 +1,75 @@
+#pragma once
+
+#include "FakeSpeechEngine.h"
+#include "IniFile.h"
+#include "MyVoice.h"
+#include "Settings.h"
+#include "SpeechMessage.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+// A speech control on a fake engine, with messages captured and the
+// control's events recorded in order.
+class SpeechControlTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        wmtest::ClearProgramSettings();
+        previous_ = wm::SetMessageHandler([this](const QString& text, wm::MessageIcon icon) {
+            messages.append((icon == wm::MessageIcon::Critical ? QStringLiteral("critical: ") : QString()) + text);
+        });
+    }
+    void TearDown() override
+    {
+        voice.reset();
+        wm::SetMessageHandler(previous_);
+    }
+
+    // Creates the control; `configure` adjusts the fake before Initialize.
+    wm::MyVoice& Make(const std::function<void(FakeSpeechEngine&)>& configure = {}, bool initialize = true)
+    {
+        voice = std::make_unique<wm::MyVoice>(nullptr, [this, configure] {
+            auto engine = std::make_unique<FakeSpeechEngine>();
+            fake = engine.get();
+            if (configure) configure(*engine);
+            return std::unique_ptr<wm::SpeechEngine>(std::move(engine));
+        });
+        QObject::connect(voice.get(), &wm::MyVoice::SpokenPos, [this](int pos, int length) {
+            events.append(QStringLiteral("SpokenPos %1 %2").arg(pos).arg(length));
+        });
+        QObject::connect(voice.get(), &wm::MyVoice::Pause, [this](bool) { events.append(QStringLiteral("Pause")); });
+        QObject::connect(voice.get(), &wm::MyVoice::Resumee, [this](bool) { events.append(QStringLiteral("Resumee")); });
+        QObject::connect(voice.get(), &wm::MyVoice::Stopp,
+                         [this](bool on) { events.append(QStringLiteral("Stopp %1").arg(on)); });
+        QObject::connect(voice.get(), &wm::MyVoice::WavetoFileDuration,
+                         [this](short percent) { events.append(QStringLiteral("Duration %1").arg(percent)); });
+        QObject::connect(voice.get(), &wm::MyVoice::WavetoFileComplate,
+                         [this] { events.append(QStringLiteral("Complete")); });
+        if (initialize) {
+            voice->Initialize();
+            fake->Take();
+        }
+        return *voice;
+    }
+
+    static QString Stored(const char* key)
+    {
+        return wm::ReadIniFile(wm::SpeechSettingsFilePath(), QStringLiteral("SpeechAyar"), QString::fromLatin1(key),
+                               QStringLiteral("<missing>"));
+    }
+    static void Store(const char* key, const QString& value)
+    {
+        wm::WriteIniFile(wm::SpeechSettingsFilePath(), QStringLiteral("SpeechAyar"), QString::fromLatin1(key), value);
+    }
+
+    std::unique_ptr<wm::MyVoice> voice;
+    FakeSpeechEngine* fake = nullptr;
+    QStringList messages;
+    QStringList events;
+
+private:
+    wm::MessageHandler previous_;
+};
