@@ -69,7 +69,10 @@ DictIndex::DictIndex(QByteArray text, bool turkish) : text_(std::move(text)), tu
         const int c = headword(a).compare(headword(b));
         return c != 0 ? c < 0 : a < b;
     });
+}
 
+void DictIndex::buildFolded() const
+{
     byFolded_.reserve(entries_.size());
     foldedText_.reserve(static_cast<std::size_t>(text_.size()) / 2);  // headwords are about half the text
     for (std::uint32_t i = 0; i < entries_.size(); ++i) {
@@ -115,6 +118,7 @@ std::vector<std::uint32_t> DictIndex::exact(std::string_view word) const
 
 std::vector<std::uint32_t> DictIndex::foldedRange(const std::string& key) const
 {
+    std::call_once(foldedOnce_, [this] { buildFolded(); });
     auto lo = std::lower_bound(byFolded_.begin(), byFolded_.end(), std::string_view(key),
                                [this](const Folded& f, std::string_view k) {
                                    return std::string_view(foldedText_).substr(f.offset, f.length) < k;
@@ -137,6 +141,7 @@ std::vector<std::uint32_t> DictIndex::folded(std::string_view word) const
 
 std::vector<std::string> DictIndex::nearest(std::string_view word, std::size_t count) const
 {
+    std::call_once(foldedOnce_, [this] { buildFolded(); });
     if (byFolded_.empty() || count == 0) return {};
     const std::string key = FoldKey(word, turkish_);
     auto lo = std::lower_bound(byFolded_.begin(), byFolded_.end(), std::string_view(key),

@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,8 @@ public:
     bool isInfoRecord(std::uint32_t i) const;
 
 private:
+    // The folded view is built on the first look-up that needs it.
+    void buildFolded() const;
     std::string_view foldedKey(std::uint32_t slot) const;
     std::vector<std::uint32_t> foldedRange(const std::string& key) const;
 
@@ -52,13 +55,14 @@ private:
     bool turkish_;
     std::vector<Entry> entries_;
     std::vector<std::uint32_t> byWord_;
-    std::string foldedText_;
+    mutable std::once_flag foldedOnce_;
+    mutable std::string foldedText_;
     struct Folded {
         std::uint32_t offset;
         std::uint32_t length;
         std::uint32_t entry;
     };
-    std::vector<Folded> byFolded_;
+    mutable std::vector<Folded> byFolded_;
 };
 
 }  // namespace wm::site

@@ -1,0 +1,135 @@
+// Dictionary look-up latency per installed dictionary (cold: the first
+// look-up, index read included; warm: later look-ups) and the memory the
+// loaded indexes take. Prints figures; asserts nothing.
+//
+//   wordmere-bench-site [--benchmark_filter=...]
+#include "DictionaryLibrary.h"
+#include "SiteRouter.h"
+
+#include <QElapsedTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+using namespace wm::site;
+
+namespace {
+
+const QStringList kFolders{QStringLiteral("/usr/share/dictd")};
+
+struct Probe {
+    const char* from;
+    const char* to;
+    const char* word;
+};
+const Probe kProbes[] = {
+    {"eng", "eng", "peace"}, {"eng", "tur", "peace"}, {"tur", "eng", "ev"}, {"deu", "fra", "Haus"}, {"eng", "deu", "house"},
+};
+
+// Cold: a fresh library each time, so the index is read and sorted again.
+void BM_ColdLookup(benchmark::State& state)
+{
+    const Probe& p = kProbes[state.range(0)];
+    for (auto _ : state) {
+        DictionaryLibrary library(kFolders);
+        Dictionary* d = library.find(QString::fromLatin1(p.from), QString::fromLatin1(p.to));
+        if (!d) {
+            state.SkipWithError("dictionary not installed");
+            return;
+        }
+        benchmark::DoNotOptimize(d->lookup(QString::fromLatin1(p.word)));
+    }
+    state.SetLabel(std::string(p.from) + "-" + p.to + " " + p.word);
+}
+
+void BM_WarmLookup(benchmark::State& state)
+{
+    const Probe& p = kProbes[state.range(0)];
+    static DictionaryLibrary library(kFolders);
+    Dictionary* d = library.find(QString::fromLatin1(p.from), QString::fromLatin1(p.to));
+    if (!d || !d->load()) {
+        state.SkipWithError("dictionary not installed");
+        return;
+    }
+    const QString word = QString::fromLatin1(p.word);
+    for (auto _ : state) benchmark::DoNotOptimize(d->lookup(word));
+    state.SetLabel(std::string(p.from) + "-" + p.to + " " + p.word);
+}
+
+// Index only: exact then case-free match, no article read.
+void BM_WarmIndexOnly(benchmark::State& state)
+{
+    const Probe& p = kProbes[state.range(0)];
+    static DictionaryLibrary library(kFolders);
+    Dictionary* d = library.find(QString::fromLatin1(p.from), QString::fromLatin1(p.to));
+    if (!d || !d->load()) {
+        state.SkipWithError("dictionary not installed");
+        return;
+    }
+    const std::string word = p.word;
+    for (auto _ : state) benchmark::DoNotOptimize(d->index()->exact(word));
+    state.SetLabel(std::string(p.from) + "-" + p.to + " " + p.word);
+}
+
+void BM_ReversedTurkishEnglish(benchmark::State& state)
+{
+    static DictionaryLibrary library(kFolders);
+    Dictionary* d = library.find(QStringLiteral("eng"), QStringLiteral("tur"));
+    if (!d) {
+        state.SkipWithError("dictionary not installed");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(d->reverseLookup(QStringLiteral("barış")));
+}
+
+void BM_ResultPage(benchmark::State& state)
+{
+    static SiteRouter router(std::make_shared<DictionaryLibrary>(kFolders));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(router.serveHttpTarget(QStringLiteral("/en/dictionary/popupdic.aspx?dic=en-tr&lng=1&word=peace")));
+}
+
+BENCHMARK(BM_ColdLookup)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WarmLookup)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WarmIndexOnly)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReversedTurkishEnglish)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ResultPage)->Unit(benchmark::kMicrosecond);
+
+// Every installed index: time to be ready and memory held.
+void ReportIndexes()
+{
+    DictionaryLibrary library(kFolders);
+    std::size_t total = 0;
+    std::printf("%-28s %10s %12s\n", "dictionary", "load ms", "index KiB");
+    for (Dictionary* d : library.all()) {
+        QElapsedTimer timer;
+        timer.start();
+        d->load();
+        const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        total += d->memoryBytes();
+        std::printf("%-28s %10.1f %12zu\n", qPrintable(d->name()), ms, d->memoryBytes() / 1024);
+    }
+    Dictionary* et = library.find(QStringLiteral("eng"), QStringLiteral("tur"));
+    if (et) {
+        QElapsedTimer timer;
+        timer.start();
+        et->reverseLookup(QStringLiteral("barış"));
+        std::printf("%-28s %10.1f %12zu  (eng-tur read backwards, built on first tr-en miss)\n", "reverse eng-tur",
+                    static_cast<double>(timer.nsecsElapsed()) / 1e6, et->memoryBytes() / 1024);
+        total = 0;
+        for (Dictionary* d : library.all()) total += d->memoryBytes();
+    }
+    std::printf("all loaded indexes: %zu KiB\n\n", total / 1024);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    ReportIndexes();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
