@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QThread>
 #include <QUrl>
+#include <QWindow>
 
 namespace wm {
 
@@ -54,9 +55,6 @@ Balloon::Balloon(ChannelRead read, ChannelWrite write, OpenAddress open)
     background.setColor(QPalette::Window, PickMenuArt::kCyan);
     setPalette(background);
     setAutoFillBackground(true);
-
-    for (int i = 0; i < 4; ++i)
-        pictures_[std::size_t(i)] = PickMenuArt::Picture(i);
 
     // The three entries: transparent hit areas over the picture's rows.
     for (int i = 0; i < 3; ++i) {
@@ -121,14 +119,12 @@ void Balloon::Load()
     label2_->setCursor(image1_->cursor());
     setFixedSize(kWidth, kHeight);
 
-    write_(QStringLiteral("GetDefinition"), QStringLiteral("0"));
-    write_(QStringLiteral("Speak"), QStringLiteral("0"));
-    write_(QStringLiteral("Translate"), QStringLiteral("0"));
+    // The channel's reset waits until the window is on screen (its first
+    // expose): each write goes to disk, and the menu should appear at once.
+    // Any later write of the menu makes it happen first.
+    startWritesPending_ = true;
 
     setMask(RoundRectRegion(225, 190, 3, 3));
-
-    write_(QStringLiteral("unload"), QStringLiteral("0"));
-    write_(QStringLiteral("unloadwithchoice"), QStringLiteral("0"));
 
     for (QWidget* area : label1_)
         area->setCursor(Qt::PointingHandCursor);
@@ -138,6 +134,18 @@ void Balloon::Load()
 
     countdownStep_ = 1;
     timer1_.start();
+}
+
+void Balloon::writeStartKeys()
+{
+    if (!startWritesPending_)
+        return;
+    startWritesPending_ = false;
+    write_(QStringLiteral("GetDefinition"), QStringLiteral("0"));
+    write_(QStringLiteral("Speak"), QStringLiteral("0"));
+    write_(QStringLiteral("Translate"), QStringLiteral("0"));
+    write_(QStringLiteral("unload"), QStringLiteral("0"));
+    write_(QStringLiteral("unloadwithchoice"), QStringLiteral("0"));
 }
 
 QString Balloon::countdownText() const
@@ -164,7 +172,11 @@ void Balloon::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), PickMenuArt::kCyan);
-    painter.drawPixmap(0, 0, pictures_[std::size_t(hoverIndex_)]);
+    // Each look is drawn when it is first needed: the menu is on screen sooner.
+    QPixmap& picture = pictures_[std::size_t(hoverIndex_)];
+    if (picture.isNull())
+        picture = PickMenuArt::Picture(hoverIndex_);
+    painter.drawPixmap(0, 0, picture);
 }
 
 void Balloon::mouseMoveEvent(QMouseEvent* event)
@@ -191,8 +203,22 @@ void Balloon::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
+void Balloon::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (startWritesPending_ && windowHandle())
+        windowHandle()->installEventFilter(this);
+}
+
 bool Balloon::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == windowHandle() && event->type() == QEvent::Expose) {
+        if (windowHandle()->isExposed()) {
+            windowHandle()->removeEventFilter(this);
+            QTimer::singleShot(0, this, &Balloon::writeStartKeys);
+        }
+        return false;
+    }
     for (int i = 0; i < 3; ++i) {
         if (watched != label1_[std::size_t(i)])
             continue;
@@ -234,6 +260,7 @@ void Balloon::choose(int index)
         return;
     ending_ = true;
     timer1_.stop();
+    writeStartKeys();
     write_(QStringLiteral("lookupdef"), index == 0 ? QStringLiteral("1") : QStringLiteral("0"));
     write_(QStringLiteral("translateme"), index == 1 ? QStringLiteral("1") : QStringLiteral("0"));
     write_(QStringLiteral("speak"), index == 2 ? QStringLiteral("1") : QStringLiteral("0"));
@@ -247,6 +274,7 @@ void Balloon::closeWithoutChoice()
     if (ending_)
         return;
     ending_ = true;
+    writeStartKeys();
     write_(QStringLiteral("unload"), QStringLiteral("1"));
     close();
 }

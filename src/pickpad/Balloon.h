@@ -55,9 +55,11 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void writeStartKeys();
     void showPicture(int index);
     void setLinkUnderlined(bool on);
     void choose(int index);
@@ -78,6 +80,7 @@ private:
     int hoverIndex_ = 3;
     int countdownStep_ = 0;
     bool ending_ = false;
+    bool startWritesPending_ = false;
 };
 
 }  // namespace wm

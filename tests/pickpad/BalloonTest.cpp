@@ -29,6 +29,18 @@ protected:
         return balloon;
     }
 
+    // A menu on screen whose start has reset the channel; the record of
+    // writes starts empty.
+    std::unique_ptr<wm::Balloon> started()
+    {
+        auto balloon = make();
+        balloon->Load();
+        balloon->show();
+        wmtest::WaitFor([&] { return writes.size() >= 5; }, std::chrono::milliseconds(3000));
+        writes.clear();
+        return balloon;
+    }
+
     QMap<QString, QString> channel;
     Writes writes;
     QStringList opened;
@@ -59,6 +71,10 @@ TEST_F(BalloonTest, StartPlacesTheWindowAndResetsTheChannel)
         EXPECT_EQ(balloon->pos(), c.at) << c.left;
         EXPECT_EQ(balloon->size(), QSize(222, 188));
         EXPECT_EQ(balloon->windowTitle(), "HotkeyBalloon");
+        // The channel is reset once the window is on screen.
+        EXPECT_TRUE(writes.isEmpty());
+        balloon->show();
+        EXPECT_TRUE(wmtest::WaitFor([&] { return writes.size() == 5; }, std::chrono::milliseconds(3000)));
         EXPECT_EQ(writes, Writes({"GetDefinition=0", "Speak=0", "Translate=0", "unload=0", "unloadwithchoice=0"}));
         EXPECT_EQ(balloon->hoverIndex(), 3);
         EXPECT_TRUE(balloon->countdownRunning());
@@ -80,10 +96,7 @@ TEST_F(BalloonTest, AnyButtonOnAnEntryMakesTheChoiceInItsOrder)
         {0, Qt::MiddleButton, {"lookupdef=1", "translateme=0", "speak=0", "unloadwithchoice=1"}},
     };
     for (const auto& c : cases) {
-        auto balloon = make();
-        balloon->Load();
-        balloon->show();
-        writes.clear();
+        auto balloon = started();
         QTest::mousePress(balloon->entry(c.row), c.button, {}, QPoint(20, 10));
         EXPECT_EQ(writes, c.expected) << "row " << c.row;
         EXPECT_EQ(closed->size(), 1);
@@ -91,11 +104,21 @@ TEST_F(BalloonTest, AnyButtonOnAnEntryMakesTheChoiceInItsOrder)
     }
 }
 
-TEST_F(BalloonTest, HoverShowsTheRowAndPausesTheCountdown)
+TEST_F(BalloonTest, AChoiceBeforeTheFirstExposeStillResetsTheChannelFirst)
 {
     auto balloon = make();
     balloon->Load();
     balloon->show();
+    QTest::mousePress(balloon->entry(2), Qt::LeftButton, {}, QPoint(20, 10));
+    EXPECT_EQ(writes, Writes({"GetDefinition=0", "Speak=0", "Translate=0", "unload=0", "unloadwithchoice=0",
+                              "lookupdef=0", "translateme=0", "speak=1", "unloadwithchoice=1"}));
+    wmtest::WaitFor([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_EQ(writes.size(), 9);  // and only once
+}
+
+TEST_F(BalloonTest, HoverShowsTheRowAndPausesTheCountdown)
+{
+    auto balloon = started();
     QTest::mouseMove(balloon->entry(1), QPoint(30, 10));
     EXPECT_EQ(balloon->hoverIndex(), 1);
     EXPECT_FALSE(balloon->countdownRunning());
@@ -115,10 +138,7 @@ TEST_F(BalloonTest, HoverShowsTheRowAndPausesTheCountdown)
 
 TEST_F(BalloonTest, CountdownClosesAtZeroAfterNineTicks)
 {
-    auto balloon = make();
-    balloon->Load();
-    balloon->show();
-    writes.clear();
+    auto balloon = started();
     QStringList shown;
     for (int i = 0; i < 8; ++i) {
         balloon->CountdownTick();
@@ -136,10 +156,7 @@ TEST_F(BalloonTest, CountdownClosesAtZeroAfterNineTicks)
 TEST_F(BalloonTest, EscAndTheClosePictureCloseWithoutChoice)
 {
     {
-        auto balloon = make();
-        balloon->Load();
-        balloon->show();
-        writes.clear();
+        auto balloon = started();
         QTest::keyClick(balloon.get(), Qt::Key_A);
         EXPECT_TRUE(writes.isEmpty());
         QTest::keyClick(balloon.get(), Qt::Key_Escape);
@@ -147,10 +164,7 @@ TEST_F(BalloonTest, EscAndTheClosePictureCloseWithoutChoice)
         EXPECT_EQ(closed->size(), 1);
     }
     {
-        auto balloon = make();
-        balloon->Load();
-        balloon->show();
-        writes.clear();
+        auto balloon = started();
         EXPECT_EQ(balloon->closePicture()->toolTip(), "Close");
         QTest::mouseClick(balloon->closePicture(), Qt::LeftButton, {}, QPoint(5, 5));
         EXPECT_EQ(writes, Writes({"unload=1"}));
@@ -160,10 +174,7 @@ TEST_F(BalloonTest, EscAndTheClosePictureCloseWithoutChoice)
 
 TEST_F(BalloonTest, HomeSiteLinkOpensTheAddressAndWritesNothing)
 {
-    auto balloon = make();
-    balloon->Load();
-    balloon->show();
-    writes.clear();
+    auto balloon = started();
     EXPECT_EQ(balloon->homeLink()->text(), wm::HomeSite());
     QTest::mouseClick(balloon->homeLink(), Qt::LeftButton, {}, QPoint(20, 5));
     EXPECT_EQ(opened, QStringList({wm::HomeSite()}));
@@ -173,9 +184,7 @@ TEST_F(BalloonTest, HomeSiteLinkOpensTheAddressAndWritesNothing)
 
 TEST_F(BalloonTest, AClosedMenuMakesNoFurtherChoice)
 {
-    auto balloon = make();
-    balloon->Load();
-    balloon->show();
+    auto balloon = started();
     QTest::keyClick(balloon.get(), Qt::Key_Escape);
     writes.clear();
     balloon->CountdownTick();
@@ -219,9 +228,7 @@ TEST(PickMenuArt, FourLooks)
 
 TEST_F(BalloonTest, CyanIsCutOutOfTheWindow)
 {
-    auto balloon = make();
-    balloon->Load();
-    balloon->show();
+    auto balloon = started();
     const QRegion mask = balloon->mask();
     EXPECT_TRUE(mask.contains(QPoint(111, 60)));    // the panel
     EXPECT_FALSE(mask.contains(QPoint(0, 0)));      // a cyan corner

@@ -78,7 +78,9 @@ protected:
             if (line.startsWith("HEIGHT="))
                 size.setHeight(line.mid(7).toInt());
         }
-        wmtest::WaitFor([] { return false; }, std::chrono::milliseconds(150));  // let it settle
+        // Once on screen it resets the channel.
+        EXPECT_TRUE(wmtest::WaitFor([&] { return value("unloadwithchoice") == "0"; }));
+        wmtest::WaitFor([] { return false; }, std::chrono::milliseconds(100));  // let it settle
     }
     void click(int x, int y, const char* button = "1")
     {
