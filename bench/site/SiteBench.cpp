@@ -80,6 +80,7 @@ void BM_ReversedTurkishEnglish(benchmark::State& state)
         state.SkipWithError("dictionary not installed");
         return;
     }
+    d->reverseLookup(QStringLiteral("barış"));  // builds the reverse table (reported above)
     for (auto _ : state) benchmark::DoNotOptimize(d->reverseLookup(QStringLiteral("barış")));
 }
 
