@@ -4,6 +4,7 @@
 #include "core/Sites.h"
 #include "TestSupport.h"
 
+#include <QCursor>
 #include <QLabel>
 #include <QMap>
 #include <QSignalSpy>
@@ -134,6 +135,42 @@ TEST_F(BalloonTest, HoverShowsTheRowAndPausesTheCountdown)
     EXPECT_EQ(balloon->hoverIndex(), 3);
     EXPECT_FALSE(balloon->homeLink()->font().underline());
     EXPECT_FALSE(balloon->countdownRunning());
+}
+
+TEST_F(BalloonTest, LeavingTheWindowsRectangleResumesTheCountdown)
+{
+    channel["Left"] = "1500";  // 100, 100 pixels
+    channel["Top"] = "1500";
+    auto balloon = started();
+    ASSERT_EQ(balloon->geometry(), QRect(100, 100, 222, 188));
+    const struct {
+        QPoint pointer;
+        bool resumes;
+    } cases[] = {
+        {{150, 130}, false},  // over the panel
+        {{150, 270}, false},  // over the transparent part below it
+        {{322, 288}, false},  // the far edges count as inside
+        {{100, 100}, false},
+        {{323, 200}, true},
+        {{150, 289}, true},
+        {{99, 150}, true},
+    };
+    for (const auto& c : cases) {
+        QTest::mouseMove(balloon->entry(0), QPoint(20, 10));  // pauses the countdown
+        ASSERT_FALSE(balloon->countdownRunning());
+        QCursor::setPos(c.pointer);
+        ASSERT_EQ(QCursor::pos(), c.pointer);
+        balloon->Watch();
+        EXPECT_EQ(balloon->countdownRunning(), c.resumes) << c.pointer.x() << "," << c.pointer.y();
+    }
+    // Resuming goes on from the number shown.
+    balloon->CountdownTick();
+    balloon->CountdownTick();
+    QTest::mouseMove(balloon->entry(0), QPoint(20, 10));
+    QCursor::setPos(0, 0);
+    balloon->Watch();
+    balloon->CountdownTick();
+    EXPECT_EQ(balloon->countdownText(), "6");
 }
 
 TEST_F(BalloonTest, CountdownClosesAtZeroAfterNineTicks)

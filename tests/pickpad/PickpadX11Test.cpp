@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,28 @@ TEST_F(PickpadX11, PlacedFromLeftAndTopAndRowTwoChosen)
     EXPECT_EQ(value("unloadwithchoice"), "1");
     EXPECT_EQ(value("unload"), "0");
     EXPECT_EQ(pickpad.exitCode(), 0);
+}
+
+TEST_F(PickpadX11, TheFocusStaysWhereItWas)
+{
+    // The application the text was copied from.
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("where the text was copied"));
+    other.setGeometry(600, 600, 200, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(wmtest::WaitFor([&] { return other.isActiveWindow(); }));
+    const QString focused = run({"getwindowfocus"});
+    start();
+    wmtest::WaitFor([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_TRUE(other.isActiveWindow());
+    EXPECT_EQ(run({"getwindowfocus"}), focused);
+    EXPECT_EQ(focused.toULongLong(), other.winId());
+    // What tells a window manager not to give it the focus when it appears.
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {"-id", window, "_NET_WM_USER_TIME"});
+    xprop.waitForFinished();
+    EXPECT_EQ(QString::fromUtf8(xprop.readAllStandardOutput()).trimmed(), "_NET_WM_USER_TIME(CARDINAL) = 0");
 }
 
 TEST_F(PickpadX11, RightButtonOnTheThirdRowChoosesSpeech)
