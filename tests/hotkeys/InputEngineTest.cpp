@@ -258,6 +258,19 @@ TEST(InputEngineControl, FailedSetUpIsShownInThePanel)
     EXPECT_EQ(control.ErrorText(), "Unable To Initialize Engine");
 }
 
+TEST(InputEngineControl, WithoutADisplayTheDesktopDevicesFail)
+{
+    const QByteArray display = qgetenv("DISPLAY");
+    qunsetenv("DISPLAY");
+    wm::dx8_keyboard_mouse control;  // the desktop's own devices
+    WId hwnd = 0;
+    const bool ok = control.Initialize_InputEngine(hwnd);
+    if (!display.isEmpty())
+        qputenv("DISPLAY", display);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(control.ErrorText(), "Unable To Initialize Engine");
+}
+
 TEST(InputEngineControl, StatusTextPropertiesAndSize)
 {
     wm::dx8_keyboard_mouse control(nullptr, std::make_unique<FakeInputDevices>());
