@@ -1,6 +1,8 @@
-#include "AppWindows.h"
 #include "InstanceLock.h"
+#include "MakeSiteResponder.h"
+#include "Program.h"
 #include "Settings.h"
+#include "SiteScheme.h"
 #include "Startup.h"
 #include "WebProfile.h"
 #include "WindowRegistry.h"
@@ -12,7 +14,6 @@ int main(int argc, char** argv)
 {
     if (!wm::x11::CheckDisplay("wordmere"))
         return 2;
-    wm::PrepareWebEngine();
 
     // The previous-instance test comes first: a second copy creates no window.
     wm::InstanceLock instance(wm::AppFolder());
@@ -22,12 +23,17 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    wm::PrepareWebEngine();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Wordmere"));
     QApplication::setQuitOnLastWindowClosed(false);
+    wm::InstallSiteResponder(wm::site::MakeSiteResponder());
 
-    wm::WindowRegistry windows;
-    wm::RegisterAppWindows(windows);
-    wm::Main(windows, false);
-    return app.exec();
+    int code = 0;
+    {
+        wm::Program program{wm::SpeechEngineFactory()};
+        wm::Main(program.windows(), false);
+        code = app.exec();
+    }
+    return code;
 }

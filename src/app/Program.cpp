@@ -1,0 +1,96 @@
+#include "Program.h"
+
+#include "Form1.h"
+#include "SecondStartPoll.h"
+#include "Shutdown.h"
+#include "Startup.h"
+#include "frmmain.h"
+#include "hotkeys/dx8_keyboard_mouse.h"
+#include "howtouse.h"
+#include "lookup.h"
+
+#include <QCoreApplication>
+#include <QMenu>
+
+namespace wm {
+
+Program::Program(SpeechEngineFactory speechEngine) : speechEngine_(std::move(speechEngine))
+{
+    registerWindows();
+}
+
+Program::~Program()
+{
+    windows_.UnloadAll();
+}
+
+void Program::registerWindows()
+{
+    windows_.Register(WindowName::Form1, [this]() -> QWidget* {
+        auto* form = new Form1(*this, speechEngine_);
+        new SecondStartPoll(windows_, form);  // runs from the window's creation
+        QObject::connect(form, &Form1::unloading, form, [this, form] {
+            Shutdown(windows_, [form] { form->dx8_keyboard_mouse1()->SetEnabled(false); });
+        });
+        return form;
+    });
+    windows_.Register(WindowName::lookup, [this] { return new lookup(*this); });
+    windows_.Register(WindowName::frmmain, [this] { return new frmmain(*this); });
+    windows_.Register(WindowName::howtouse, [this]() -> QWidget* {
+        auto* help = new howtouse(*this);
+        // Closed before the main windows exist (the first-run help): nothing is left.
+        QObject::connect(help, &howtouse::unloaded, help, [this] {
+            if (!windows_.IsLoaded(WindowName::Form1))
+                QCoreApplication::exit(0);
+        });
+        return help;
+    });
+}
+
+Form1* Program::form1() const
+{
+    return windows_.IsLoaded(WindowName::Form1)
+               ? static_cast<Form1*>(const_cast<WindowRegistry&>(windows_).Window(WindowName::Form1))
+               : nullptr;
+}
+
+QWidget* Program::Window(const QString& name)
+{
+    return windows_.Window(name);
+}
+
+void Program::ShowWindow(const QString& name)
+{
+    if (QWidget* window = windows_.Window(name)) {
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+void Program::PopupMainMenu(const QPoint& at)
+{
+    if (Form1* form = form1())
+        form->mnmenu()->popup(at);
+}
+
+bool Program::IsCTRLPressed() const
+{
+    const Form1* form = form1();
+    return form && form->isCTRLpressed;
+}
+
+void Program::LoadMainWindows()
+{
+    wm::LoadMainWindows(windows_);
+}
+
+void Program::Exit()
+{
+    if (Form1* form = form1())
+        form->close();  // unloading the main window ends the program
+    else
+        QCoreApplication::exit(0);
+}
+
+}  // namespace wm

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+
+class QWidget;
+
+namespace wm {
+
+// What the windows need from the running program: the other long-lived
+// windows by name, the main menu, the hotkey flow's Ctrl state and the way out.
+class AppShell {
+public:
+    virtual ~AppShell() = default;
+
+    // The window, loaded (hidden) on first use; nullptr when the program has none by that name.
+    virtual QWidget* Window(const QString& name) = 0;
+    virtual void ShowWindow(const QString& name) = 0;
+    // Pops the main menu up at a screen position (both mouse buttons pick).
+    virtual void PopupMainMenu(const QPoint& at) = 0;
+    // True while the hotkey flow reports the Ctrl key held: menus stay shut.
+    virtual bool IsCTRLPressed() const = 0;
+    // The normal start: the main windows loaded hidden, the start menu shown.
+    virtual void LoadMainWindows() = 0;
+    // Unloads the main dictionary window, which ends the program.
+    virtual void Exit() = 0;
+};
+
+}  // namespace wm

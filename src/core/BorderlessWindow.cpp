@@ -1,0 +1,102 @@
+#include "BorderlessWindow.h"
+
+#include "Artwork.h"
+#include "Twips.h"
+#include "WindowHelpers.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QPainter>
+#include <QTimer>
+
+namespace wm {
+
+BorderlessWindow::BorderlessWindow(const QString& caption, QSize designSize, const QString& background,
+                                   QWidget* parent)
+    : QWidget(parent, Qt::Window), designSize_(designSize), minimum_(designSize), background_(background)
+{
+    setWindowTitle(caption);
+    setWindowIcon(AppIcon());
+    HideCaption(this);
+    resize(designSize);
+    setAutoFillBackground(false);
+    ApplyRoundedShape(this, designSize.width(), designSize.height());
+}
+
+void BorderlessWindow::PlaceTwips(QWidget* child, int left, int top, int width, int height)
+{
+    child->move(TwipsToPixels(left), TwipsToPixels(top));
+    if (width >= 0 && height >= 0)
+        child->resize(TwipsToPixels(width), TwipsToPixels(height));
+    else
+        child->adjustSize();
+}
+
+ClickLabel* BorderlessWindow::AddLabel(const QString& text, int left, int top, int width, int height,
+                                       const QFont& font, OleColor foreground, std::optional<OleColor> background)
+{
+    auto* label = new ClickLabel(text, this);
+    label->setFont(font);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, ResolveColour(foreground));
+    if (background) {
+        p.setColor(QPalette::Window, ResolveColour(*background));
+        label->setAutoFillBackground(true);
+    }
+    label->setPalette(p);
+    PlaceTwips(label, left, top, width, height);
+    return label;
+}
+
+ClickLabel* BorderlessWindow::AddPicture(const QString& art, const QString& tooltip, int left, int top, int width,
+                                         int height)
+{
+    auto* picture = new ClickLabel(this);
+    PlaceTwips(picture, left, top, width, height);
+    picture->setPixmap(Art(art, picture->size()));
+    picture->setToolTip(tooltip);
+    picture->setCursor(HandCursor());
+    return picture;
+}
+
+void BorderlessWindow::showEvent(QShowEvent* event)
+{
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        if (centreOnFirstShow_) {
+            if (const QScreen* screen = QGuiApplication::primaryScreen())
+                move(screen->geometry().center() - rect().center());
+        }
+    }
+    QWidget::showEvent(event);
+}
+
+void BorderlessWindow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), ResolveColour(kCyan));
+    if (backgroundPixmap_.isNull() || backgroundPixmap_.deviceIndependentSize().toSize() != size())
+        backgroundPixmap_ = Art(background_, size());
+    painter.drawPixmap(0, 0, backgroundPixmap_);
+}
+
+void BorderlessWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized))
+        QTimer::singleShot(0, this, [this] { setWindowState(windowState() & ~Qt::WindowMaximized); });
+    QWidget::changeEvent(event);
+}
+
+void BorderlessWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
+        return;
+    const QSize grown = size().expandedTo(minimum_);
+    if (grown != size())
+        QTimer::singleShot(0, this, [this, grown] { resize(grown); });
+    ApplyRoundedShape(this, width(), height());
+}
+
+}  // namespace wm

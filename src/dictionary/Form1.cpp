@@ -1,0 +1,414 @@
+#include "Form1.h"
+
+#include "AppShell.h"
+#include "Artwork.h"
+#include "Browser.h"
+#include "CommandButton.h"
+#include "DragByLabel.h"
+#include "FlatControl.h"
+#include "Fonts.h"
+#include "LoadingIndicator.h"
+#include "LookupAddress.h"
+#include "MessageBoxes.h"
+#include "MyVoice.h"
+#include "Picture.h"
+#include "ProgressBar.h"
+#include "Sites.h"
+#include "SysTray.h"
+#include "UpdateCheck.h"
+#include "WebView.h"
+#include "frmAbout.h"
+#include "hotkeys/dx8_keyboard_mouse.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+
+namespace wm {
+
+namespace {
+
+// The pictures of the speak buttons: 0 speak, 1 and 2 the two looks of the
+// pause button, 3 stop.
+const char* const kButtonPictures[4] = {"speak", "continue", "pause", "stop"};
+
+Picture buttonPicture(int index)
+{
+    return Picture{ArtImage(QString::fromLatin1(kButtonPictures[index]), QSize(16, 16)), Picture::Kind::Bitmap};
+}
+
+// The box around the result view, with its thin grey line.
+class ResultBox : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setPen(QColor(0xC0, 0xC0, 0xC0));
+        p.drawLine(240 / 15, 6510 / 15, 8730 / 15, 6510 / 15);
+    }
+};
+
+}  // namespace
+
+QString Form1::FirstResultAddress()
+{
+    return HomeSite() + QStringLiteral("/en/dictionary/popupdic.aspx?dic=en-en&lng=1&word=peace");
+}
+
+Form1::Form1(AppShell& shell, SpeechEngineFactory speechEngine, QWidget* parent)
+    : BorderlessWindow(QStringLiteral("English-English, English-Turkish, Turkish-English, Turkish-Turkish Dictionary"),
+                       QSize(610, 500), QStringLiteral("bg-form1"), parent),
+      shell_(shell)
+{
+    setCentreOnFirstShow(true);
+    setMinimumDesignSize(QSize(610, 480));
+    const QFont arial = DesignFont(QStringLiteral("Arial"), 9.75, true);
+
+    auto* menuPicture = AddPicture(QStringLiteral("menu"), QStringLiteral("Main Menu / Ana Menu "), 90, 60, 450, 300);
+    auto* menuLabel = AddLabel(QStringLiteral("Menu"), 540, 120, 615, 240, arial, RGBColour(0, 128, 128));
+    menuLabel->setAlignment(Qt::AlignCenter);
+    menuLabel->setToolTip(QStringLiteral("Main Menu / Ana Menu "));
+    for (ClickLabel* opener : {menuPicture, menuLabel})
+        connect(opener, &ClickLabel::pressed, this, [this] { OpenMenu(QCursor::pos()); });
+    auto* title = AddLabel(QStringLiteral("Multilingual Dictionary"), 1020, 90, 7425, 300, arial, RGBColour(0, 128, 128));
+    title->setAlignment(Qt::AlignCenter);
+    new DragByLabel(title, this);
+    auto* minimise = AddPicture(QStringLiteral("minimize"), QStringLiteral("Minimize"), 8520, 180, 255, 180);
+    connect(minimise, &ClickLabel::clicked, this, &QWidget::showMinimized);
+    auto* close = AddPicture(QStringLiteral("close"), QStringLiteral("Close"), 8850, 90, 210, 210);
+    connect(close, &ClickLabel::clicked, this, &QWidget::hide);
+
+    auto* box = new ResultBox(this);
+    PlaceTwips(box, 120, 450, 8895, 6555);
+    frame_ = new FlatControl(box);
+    frame_->setBorderColor(kWhite);
+    resultView_ = new WebView(frame_);
+
+    loading_ = new LoadingIndicator(this, 250);
+    PlaceTwips(loading_, 480, 690, 1515, 315);
+
+    const int buttonLefts[3] = {120, 1860, 2310};
+    const int buttonWidths[3] = {1695, 405, 405};
+    for (int i = 0; i < 3; ++i) {
+        auto* button = new CommandButton(this);
+        PlaceTwips(button, buttonLefts[i], 7050, buttonWidths[i], 375);
+        connect(button, &CommandButton::Click, this, [this, i] { ClickSpeakButton(i); });
+        buttons_ << button;
+    }
+    buttons_[0]->setCaption(QStringLiteral("Speak / Telaffuz"));
+    progress_ = new ProgressBar(this);
+    PlaceTwips(progress_, 2790, 7080, 6225, 315);
+
+    // Working controls below the window's shape, never seen.
+    text1_ = new QPlainTextEdit(this);
+    text1_->setGeometry(0, 600, 100, 40);
+    voice_ = new MyVoice(this, std::move(speechEngine));
+    voice_->move(0, 700);
+    input_ = new dx8_keyboard_mouse(this);
+    input_->move(200, 700);
+    updateView_ = new WebView(this);
+    updateView_->setGeometry(400, 700, 50, 50);
+
+    buildMenu();
+
+    // Load steps, in order; each goes on whatever the one before did.
+    hide();
+    AddTrayIcon(this, AppIcon(), title->text());
+    connect(&SysTray::instance(), &SysTray::trayMessage, this, &Form1::HandleTrayMessage);
+    resize(610, 500);
+    resultView_->setRegisterAsBrowser(true);
+    resultView_->Navigate2(QStringLiteral("about:blank"));
+    resultView_->setSilent(true);
+    updateView_->setRegisterAsBrowser(false);
+    updateView_->setSilent(true);
+    WId handle = winId();
+    input_->Initialize_Input_Engine(handle);
+    for (int i = 0; i < 3; ++i) {
+        setButtonPicture(i, i);
+        buttons_[i]->setMousePointer(99);
+        buttons_[i]->setMouseIcon(HandCursor().pixmap().toImage());
+    }
+    buttons_[1]->setButtonEnabled(false);
+    buttons_[2]->setButtonEnabled(false);
+    buttons_[0]->setToolTipT(QStringLiteral("Speak"));
+    buttons_[1]->setToolTipT(QStringLiteral("Pause"));
+    buttons_[2]->setToolTipT(QStringLiteral("Stop"));
+    ApplyColor();
+    timer1_.setSingleShot(true);
+    timer1_.setInterval(2000);
+    connect(&timer1_, &QTimer::timeout, this, [this] {
+        voice_->Initialize();
+        resultView_->Navigate(FirstResultAddress());
+    });
+    timer1_.start();
+    frame_->setGeometry(0, 0, box->width(), box->height());
+    frame_->UpdateLayout();
+    QFont titleFont = title->font();
+    titleFont.setPointSizeF(10);
+    title->setFont(titleFont);
+    QFont menuFont = menuLabel->font();
+    menuFont.setPointSizeF(8);
+    menuLabel->setFont(menuFont);
+    QPalette red = menuLabel->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    menuLabel->setPalette(red);
+    menuLabel->setCursor(HandCursor());
+
+    // The result view: the loading box and the "&lng=1" rule.
+    connect(resultView_, &WebView::BeforeNavigate2, this, [this](const QString& address, bool* cancel) {
+        loading_->show();
+        const LngMarkerDecision decision = EnsureLngMarker(address);
+        if (decision.cancel) {
+            *cancel = true;
+            resultView_->Navigate2(decision.address);
+        }
+    });
+    connect(resultView_, &WebView::DocumentComplete, loading_, &QWidget::hide);
+
+    // The update check.
+    connect(updateView_, &WebView::BeforeNavigate2, loading_, [this] { loading_->show(); });
+    connect(updateView_, &WebView::DocumentComplete, this, [this](const QString& address) {
+        if (address.toLower() == QLatin1String("about:blank"))
+            return;
+        updateView_->BodyInnerHTML([this](std::optional<QString> html) {
+            const bool automatic = autoCheckPending_;
+            autoCheckPending_ = false;
+            CheckVersion(html.value_or(QString()), automatic);
+            loading_->hide();
+        });
+    });
+    timer5_.setSingleShot(true);
+    timer5_.setInterval(10000);
+    connect(&timer5_, &QTimer::timeout, this, &Form1::StartAutomaticCheck);
+    timer5_.start();
+
+    // Speech events drive the buttons and the progress bar.
+    connect(voice_, &MyVoice::SpokenPos, this, &Form1::onSpokenPos);
+    connect(voice_, &MyVoice::Pause, this, &Form1::onPause);
+    connect(voice_, &MyVoice::Resumee, this, &Form1::onResumee);
+    connect(voice_, &MyVoice::Stopp, this, &Form1::onStopp);
+}
+
+Form1::~Form1()
+{
+    RemoveTrayIcon();
+}
+
+void Form1::buildMenu()
+{
+    menu_ = new QMenu(QStringLiteral("Menu"), this);
+    auto entry = [this](QMenu* in, const char* name, const QString& caption, auto action) {
+        QAction* a = in->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, action);
+        return a;
+    };
+    auto separator = [](QMenu* in, const char* name) { in->addSeparator()->setObjectName(QString::fromLatin1(name)); };
+    auto browse = [](const QString& address) { return [address] { OpenInBrowser(address); }; };
+    auto open = [this](const char* name) { return [this, name] { shell_.ShowWindow(QString::fromLatin1(name)); }; };
+
+    entry(menu_, "mnabout", QStringLiteral("About -->> Hakkinda"), [this] {
+        frmAbout about(this);
+        about.setAttribute(Qt::WA_DeleteOnClose, false);
+        about.exec();
+    });
+    entry(menu_, "mnhelp", QStringLiteral("Help -->> Yardim"), [this] {
+        if (QWidget* help = shell_.Window(QStringLiteral("howtouse"))) {
+            help->show();
+            QMetaObject::invokeMethod(help, "DisableContinue");
+        }
+    });
+    entry(menu_, "mncheckforupdate", QStringLiteral("Check for updates -->> Guncellestirmelere bak"),
+          [this] { CheckForUpdates(); });
+    entry(menu_, "mnhomepage", QStringLiteral("Home Page -->> Ana Sayfa"),
+          browse(HomeSite() + QStringLiteral("/en/products/wordmere/wordmere.aspx")));
+    separator(menu_, "mnaa");
+    QMenu* tools = menu_->addMenu(QStringLiteral("Free online tools -->> Ucretsiz Online uygulamalar"));
+    tools->menuAction()->setObjectName(QStringLiteral("mnonlinetools"));
+    entry(tools, "mnvideolessons", QStringLiteral("*** Free English Video Lessons -->> Ucretsiz ingilizce dersleri"),
+          browse(HomeSite() + QStringLiteral("/en/video/videolessons.aspx?cp=1&word=voa&author=VOALearningEnglish&s=published")));
+    entry(tools, "mnnewsreader", QStringLiteral("*** News Reader -->> Haber Okuyucu"),
+          browse(HomeSite() + QStringLiteral("/en/rss-reader/default.aspx")));
+    entry(tools, "mningilizcehaber", QStringLiteral("*** English News  -->> Ingilicze Haberler"),
+          browse(HomeSite() + QStringLiteral("/en/rss-reader/default.aspx")));
+    entry(tools, "mnflashcards", QStringLiteral("*** FlashCards -->> Kelime ogren"),
+          browse(HomeSite() + QStringLiteral("/en/games/flashcards/flashcards.aspx")));
+    entry(tools, "mnwordgame", QStringLiteral("Word Game -->> Kelime Oyunu"),
+          browse(HomeSite() + QStringLiteral("/en/games/games.aspx")));
+    entry(tools, "mnmostcommon", QStringLiteral("Most Common English Words -->> En yaygin ingilizce kelimeler"),
+          browse(HomeSite() + QStringLiteral("/en/vocabulary/esl-gre-gmat-toefl-uds-kpds-ielts-vocabulary.aspx")));
+    entry(tools, "mnedulangsoftware", QStringLiteral("Education-Language Software -->> Dil gelistirme yazilimlari"),
+          browse(CatalogSite() + QStringLiteral("/listproducts.aspx?dk=lingvosoft&s=3")));
+    entry(tools, "mniye", QStringLiteral("***Wordmere -->> Dilmera"),
+          browse(HomeSite() + QStringLiteral("/en/products/wordmerepro/wordmerepro.aspx")));
+    separator(menu_, "bbhhyy");
+    entry(menu_, "mnnnhaberokuyucu", QStringLiteral("News reader -->> Haber Okuyucu"), open("NewsReader"));
+    entry(menu_, "mnflashcards1", QStringLiteral("FlashCards (Vocabulary Builder)"), open("flashcards"));
+    entry(menu_, "mnwordsoftheday", QStringLiteral("Words of the Day -->> Gunun Kelimeleri"), open("wordsoftheday"));
+    entry(menu_, "mntexttospeech", QStringLiteral("Text to Speech (TTS) -->> Telaffuz"), open("tts"));
+    entry(menu_, "mntranslator", QStringLiteral("Translator -->> Ceviri-Tercume"), open("Translator"));
+    entry(menu_, "mndictionary", QStringLiteral("Dictionary -->> Sozluk"), [this] { show(); });
+    entry(menu_, "mnmain", QStringLiteral("Main Screen -->> Ana Ekran"), open("frmmain"));
+    separator(menu_, "mna1");
+    entry(menu_, "mnexit", QStringLiteral("Exit to Windows -->> Kapat"), [this] { shell_.Exit(); });
+}
+
+void Form1::ApplyColor()
+{
+    progress_->setProgressColor(0x996648);
+    progress_->setBorderColor(0x996648);
+    progress_->setBackColor(LightenColor(0, 250));
+    progress_->Refresh();
+    const OleColor back = LightenColor(0, 230);
+    const int pictures[3] = {0, 1, 3};
+    const char* tips[3] = {"Speak", "Pause", "Stop"};
+    for (int i = 0; i < 3; ++i) {
+        buttons_[i]->setIconSize(2);
+        setButtonPicture(i, pictures[i]);
+        buttons_[i]->setMaskColor(kCyan);
+        buttons_[i]->setBackColor(back);
+        buttons_[i]->setToolTipT(QString::fromLatin1(tips[i]));
+    }
+}
+
+void Form1::setButtonPicture(int button, int picture)
+{
+    buttons_[button]->setIcon(buttonPicture(picture));
+}
+
+void Form1::ShowResult(const QString& address)
+{
+    show();
+    resultView_->Navigate(address);
+    raise();
+    activateWindow();
+    resultView_->setFocus();
+}
+
+void Form1::OpenMenu(const QPoint& at)
+{
+    if (!isCTRLpressed)
+        menu_->popup(at);
+}
+
+void Form1::HandleTrayMessage(int message)
+{
+    if (isCTRLpressed)
+        return;
+    if (message == kTrayLeftDown)
+        shell_.ShowWindow(QStringLiteral("lookup"));
+    else if (message == kTrayRightUp)
+        menu_->popup(QCursor::pos());
+}
+
+void Form1::ClickSpeakButton(int index)
+{
+    switch (index) {
+    case 0:
+        resultView_->SelectedText([this](QString selected) {
+            if (selected.isEmpty()) {
+                ShowMessageBox(this, QMessageBox::Information,
+                            QStringLiteral("Select text to Speak / Telaffuz icin once text secmelisiniz."));
+                return;
+            }
+            text1_->setPlainText(selected);
+            voice_->speak(selected);
+        });
+        break;
+    case 1:
+        if (buttons_[1]->ToolTipT() == QLatin1String("Pause"))
+            voice_->PauseSpeaking();
+        else
+            voice_->ResumeSpeaking();
+        break;
+    case 2:
+        voice_->StopSpeaking();
+        break;
+    default:
+        break;
+    }
+}
+
+void Form1::onSpokenPos(int pos, int length)
+{
+    const QString spoken = text1_->toPlainText();
+    const int percent = spoken.isEmpty() ? 0 : int((qint64(pos) + length) * 100 / spoken.size());
+    progress_->setValue(percent);
+    if (!buttons_[1]->Enabled())
+        buttons_[1]->setButtonEnabled(true);
+    if (!buttons_[2]->Enabled())
+        buttons_[2]->setButtonEnabled(true);
+    if (buttons_[0]->Enabled())
+        buttons_[0]->setButtonEnabled(false);
+}
+
+void Form1::onPause()
+{
+    buttons_[1]->setToolTipT(QStringLiteral("Speak"));
+    setButtonPicture(1, 1);
+}
+
+void Form1::onResumee()
+{
+    buttons_[1]->setToolTipT(QStringLiteral("Pause"));
+    setButtonPicture(1, 2);
+}
+
+void Form1::onStopp()
+{
+    buttons_[0]->setToolTipT(QStringLiteral("Speak"));
+    setButtonPicture(0, 0);
+    progress_->setValue(0);
+    buttons_[0]->setButtonEnabled(true);
+    buttons_[1]->setButtonEnabled(false);
+    buttons_[2]->setButtonEnabled(false);
+}
+
+void Form1::CheckVersion(const QString& html, bool Noalert)
+{
+    switch (UpdateCheck::Compare(html, UpdateCheck::OwnNumber())) {
+    case UpdateCheck::Verdict::NoMarker:
+        return;
+    case UpdateCheck::Verdict::NewerPublished:
+        QCoreApplication::processEvents();
+        if (ShowMessageBox(this, QMessageBox::Question, UpdateCheck::kNewVersionText,
+                        QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+            OpenInBrowser(UpdateCheck::ProductPageAddress());
+        return;
+    case UpdateCheck::Verdict::UpToDate:
+        QCoreApplication::processEvents();
+        if (!Noalert)
+            ShowMessageBox(this, QMessageBox::Information, UpdateCheck::kLatestVersionText);
+        return;
+    }
+}
+
+void Form1::CheckForUpdates()
+{
+    updateView_->Navigate(UpdateCheck::UpdatePageAddress());
+}
+
+void Form1::StartAutomaticCheck()
+{
+    timer5_.stop();
+    autoCheckPending_ = true;
+    updateView_->Navigate(UpdateCheck::UpdatePageAddress());
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    // A close request to this window unloads it, which ends the program.
+    event->accept();
+    if (!unloaded_) {
+        unloaded_ = true;
+        emit unloading();
+    }
+}
+
+}  // namespace wm

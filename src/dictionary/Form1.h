@@ -1,0 +1,93 @@
+#pragma once
+
+#include "BorderlessWindow.h"
+#include "SpeechEngine.h"
+
+#include <QList>
+#include <QTimer>
+
+class QMenu;
+class QPlainTextEdit;
+
+namespace wm {
+
+class AppShell;
+class CommandButton;
+class FlatControl;
+class LoadingIndicator;
+class MyVoice;
+class ProgressBar;
+class WebView;
+class dx8_keyboard_mouse;
+
+// The main dictionary window and the program's hub: it shows result pages,
+// speaks the selected part of a result, and owns the main menu, the tray
+// icon, the input engine, the speech control and the program's timers.
+class Form1 : public BorderlessWindow {
+    Q_OBJECT
+public:
+    Form1(AppShell& shell, SpeechEngineFactory speechEngine, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // Kept by the hotkey flow.
+    QString txt;
+    bool isCTRLpressed = false;
+
+    QMenu* mnmenu() const { return menu_; }
+    WebView* WebBrowser1() const { return resultView_; }
+    WebView* WebBrowser2() const { return updateView_; }
+    MyVoice* MyVoice1() const { return voice_; }
+    dx8_keyboard_mouse* dx8_keyboard_mouse1() const { return input_; }
+    CommandButton* CommandButton1(int index) const { return buttons_.value(index); }
+    ProgressBar* ProgressBar1() const { return progress_; }
+    LoadingIndicator* loading() const { return loading_; }
+    QPlainTextEdit* Text1() const { return text1_; }
+    bool autoCheckPending() const { return autoCheckPending_; }
+
+    static QString FirstResultAddress();
+
+    void ApplyColor();
+    void CheckVersion(const QString& txt, bool Noalert);
+    void CheckForUpdates();     // the menu's manual check
+    void StartAutomaticCheck();  // Timer5
+    void OpenMenu(const QPoint& at);
+    void HandleTrayMessage(int message);
+
+public slots:
+    // Shows this window, navigates the result view and takes the focus.
+    void ShowResult(const QString& address);
+    void ClickSpeakButton(int index);
+
+signals:
+    // The window is being unloaded: the program ends.
+    void unloading();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenu();
+    void onSpokenPos(int pos, int length);
+    void onPause();
+    void onResumee();
+    void onStopp();
+    void setButtonPicture(int button, int picture);
+
+    AppShell& shell_;
+    QMenu* menu_ = nullptr;
+    WebView* resultView_;
+    WebView* updateView_;
+    FlatControl* frame_;
+    LoadingIndicator* loading_;
+    QList<CommandButton*> buttons_;
+    ProgressBar* progress_;
+    QPlainTextEdit* text1_;
+    MyVoice* voice_;
+    dx8_keyboard_mouse* input_;
+    QTimer timer1_;
+    QTimer timer5_;
+    bool autoCheckPending_ = false;
+    bool unloaded_ = false;
+};
+
+}  // namespace wm

@@ -1,0 +1,253 @@
+#include "lookup.h"
+
+#include "AppShell.h"
+#include "Artwork.h"
+#include "DragByLabel.h"
+#include "FlatControl.h"
+#include "Fonts.h"
+#include "LanguageSelection.h"
+#include "LoadingIndicator.h"
+#include "Settings.h"
+#include "Sites.h"
+#include "Twips.h"
+#include "WebView.h"
+#include "WindowHelpers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+
+#include <cmath>
+
+namespace wm {
+
+namespace {
+
+const QString kSection = QStringLiteral("ayarlar");
+constexpr OleColor kListColour = RGBColour(0, 158, 198);
+
+void colourText(QWidget* widget, const QColor& colour)
+{
+    QPalette p = widget->palette();
+    p.setColor(QPalette::WindowText, colour);
+    p.setColor(QPalette::Text, colour);
+    p.setColor(QPalette::ButtonText, colour);
+    widget->setPalette(p);
+}
+
+}  // namespace
+
+QString lookup::SearchBoxAddress()
+{
+    return HomeSite() + QStringLiteral("/en/dictionary/searchbox.aspx");
+}
+
+QPoint lookup::Placement(const std::optional<QString>& savedLeft, const std::optional<QString>& savedTop,
+                         QSize screen, QSize window, int taskbarHeight)
+{
+    const long long sw = PixelsToTwips(screen.width());
+    const long long sh = PixelsToTwips(screen.height());
+    const long long ww = PixelsToTwips(window.width());
+    const long long wh = PixelsToTwips(window.height());
+    const long long defaultLeft = sw - PixelsToTwips(4) - ww;
+    const long long defaultTop = sh - PixelsToTwips(taskbarHeight + 4) - wh;
+    long long left = savedLeft ? LeadingNumber(*savedLeft) : defaultLeft;
+    long long top = savedTop ? LeadingNumber(*savedTop) : defaultTop;
+    if (left < 60)
+        left = 60;
+    if (left > sw - ww - 60)
+        left = sw - ww - 60;
+    if (top < 60)
+        top = 60;
+    if (top > sh - wh - PixelsToTwips(taskbarHeight + 4))
+        top = sh - wh - PixelsToTwips(taskbarHeight + 4);
+    return {TwipsToPixels(double(left)), TwipsToPixels(double(top))};
+}
+
+lookup::lookup(AppShell& shell, QWidget* parent)
+    : BorderlessWindow(QStringLiteral("Dictionary / Sozluk"), QSize(343, 130), QStringLiteral("bg-lookup"), parent),
+      shell_(shell)
+{
+    setWindowFlag(Qt::Tool, true);  // no taskbar button
+
+    auto* menuPicture = AddPicture(QStringLiteral("menu"), QStringLiteral("Main Menu / Ana Menu "), 90, 90, 450, 300);
+    auto* menuLabel = AddLabel(QStringLiteral("Menu"), 570, 120, 555, 240, DesignFont(QStringLiteral("Arial"), 9.75, true),
+                               RGBColour(255, 0, 0));
+    menuLabel->setAlignment(Qt::AlignCenter);
+    menuLabel->setToolTip(QStringLiteral("Main Menu / Ana Menu "));
+    menuLabel->setCursor(HandCursor());
+    for (ClickLabel* opener : {menuPicture, menuLabel})
+        connect(opener, &ClickLabel::pressed, this, [this] { OpenMenu(QCursor::pos()); });
+
+    auto* title = AddLabel(QStringLiteral("Dictionary"), 1170, 90, 3285, 300,
+                           DesignFont(QStringLiteral("MS Sans Serif"), 9.75, true), RGBColour(0, 128, 128), kWhite);
+    title->setAlignment(Qt::AlignCenter);
+    drag_ = new DragByLabel(title, this);
+    connect(drag_, &DragByLabel::dragFinished, this, &lookup::SavePosition);
+
+    AddLabel(QStringLiteral("Hide Me"), 4110, 90, -1, -1, DesignFont(QStringLiteral("MS Sans Serif"), 8), kWhite);
+    auto* hidePicture = AddPicture(QStringLiteral("hide"), QStringLiteral("Minimize to tray"), 4800, 90, 255, 180);
+    auto* closePicture = AddPicture(QStringLiteral("close"), QStringLiteral("Close"), 5220, 60, 210, 210);
+    for (ClickLabel* hider : {hidePicture, closePicture})
+        connect(hider, &ClickLabel::clicked, this, &QWidget::hide);
+
+    frame_ = new FlatControl(this);
+    frame_->setBorderColor(kWhite);
+    PlaceTwips(frame_, 150, 450, 4875, 645);
+    view_ = new WebView(frame_);
+    frame_->UpdateLayout();
+
+    loading_ = new LoadingIndicator(this, 250);
+    PlaceTwips(loading_, 150, 450, 1515, 315);
+
+    auto* sourceFrame = new FlatControl(this);
+    source_ = new QComboBox(sourceFrame);
+    PlaceTwips(sourceFrame, 240, 1200, 1965, 285);
+    auto* swap = AddLabel(QStringLiteral("<<  >>"), 2340, 1230, -1, -1, DesignFont(QStringLiteral("MS Sans Serif"), 10),
+                          RGBColour(0, 0, 255));
+    swap->setToolTip(QStringLiteral("Swap languages"));
+    swap->setCursor(HandCursor());
+    auto* targetFrame = new FlatControl(this);
+    target_ = new QComboBox(targetFrame);
+    PlaceTwips(targetFrame, 2970, 1200, 1995, 285);
+
+    wordsLink_ = AddLabel(QStringLiteral("Words of the Day"), 150, 1680, -1, -1,
+                          DesignFont(QStringLiteral("MS Sans Serif"), 8), RGBColour(0, 0, 0));
+    helpLink_ = AddLabel(QStringLiteral("Help"), 1620, 1680, -1, -1, DesignFont(QStringLiteral("MS Sans Serif"), 8),
+                         RGBColour(0, 0, 0));
+    for (ClickLabel* link : {wordsLink_, helpLink_}) {
+        link->setCursor(HandCursor());
+        connect(link, &ClickLabel::entered, this, [this, link] { setHover(link); });
+    }
+    connect(wordsLink_, &ClickLabel::clicked, this, [this] { shell_.ShowWindow(QStringLiteral("wordsoftheday")); });
+    connect(helpLink_, &ClickLabel::clicked, this, [this] {
+        if (QWidget* help = shell_.Window(QStringLiteral("howtouse"))) {
+            help->show();
+            QMetaObject::invokeMethod(help, "DisableContinue");
+        }
+    });
+
+    auto* reload = AddPicture(QStringLiteral("reload"), QStringLiteral("Refresh / Yeniden yukle"), 3540, 1650, 240, 240);
+    connect(reload, &ClickLabel::clicked, this, [this] {
+        view_->Refresh();
+        view_->Refresh2();
+    });
+
+    stayOnTop_ = new QCheckBox(QStringLiteral("Stay on top"), this);
+    stayOnTop_->setToolTip(QStringLiteral("Stay on top"));
+    PlaceTwips(stayOnTop_, 3870, 1680, 1185, 195);
+
+    // Load steps, in order.
+    loading_->show();
+    loading_->raise();
+    const bool onTop = ReadIni(kSection, QStringLiteral("lookupalwaysontop"), 0) == QLatin1String("1");
+    stayOnTop_->setChecked(onTop);
+    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    resize(343, 130);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        // An absent key gives the computed default.
+        auto saved = [](const QString& key) -> std::optional<QString> {
+            const QString absent = QStringLiteral("\x01absent");
+            const QString value = ReadIni(kSection, key, absent);
+            return value == absent ? std::nullopt : std::optional(value);
+        };
+        const std::optional<QString> left = saved(QStringLiteral("lookup_left"));
+        const std::optional<QString> top = saved(QStringLiteral("lookup_top"));
+        move(Placement(left, top, screen->geometry().size(), size(),
+                       TaskbarHeight()));
+    }
+    for (QComboBox* list : {source_, target_}) {
+        QFont font = list->font();
+        font.setPointSizeF(10);
+        list->setFont(font);
+        list->setCursor(HandCursor());
+        colourText(list, ResolveColour(kListColour));
+    }
+    sourceFrame->setBorderColor(kListColour);
+    targetFrame->setBorderColor(kListColour);
+    languages_ = new LanguageSelection(source_, target_, this);
+    languages_->Load();
+    sourceFrame->UpdateLayout();
+    targetFrame->UpdateLayout();
+    connect(swap, &ClickLabel::clicked, languages_, &LanguageSelection::SwapLanguages);
+
+    host_.sourceCode = [this] { return languages_->SourceCode(); };
+    host_.targetCode = [this] { return languages_->TargetCode(); };
+    host_.showResult = [this](const QString& address) {
+        if (QWidget* form1 = shell_.Window(QStringLiteral("Form1")))
+            QMetaObject::invokeMethod(form1, "ShowResult", Q_ARG(QString, address));
+    };
+    connect(view_, &WebView::BeforeNavigate2, this, &lookup::beforeNavigate);
+    connect(view_, &WebView::DocumentComplete, this, &lookup::documentComplete);
+    view_->setRegisterAsBrowser(true);
+    view_->Navigate(QStringLiteral("about:blank"));
+    view_->setSilent(true);
+
+    timer1_.setSingleShot(true);
+    timer1_.setInterval(500);
+    connect(&timer1_, &QTimer::timeout, this, [this] { view_->Navigate(SearchBoxAddress()); });
+    timer1_.start();
+    colourText(stayOnTop_, Qt::red);
+    QPalette white = stayOnTop_->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    stayOnTop_->setPalette(white);
+    stayOnTop_->setAutoFillBackground(true);
+    connect(stayOnTop_, &QCheckBox::toggled, this, [this](bool on) {
+        WriteIni(kSection, QStringLiteral("lookupalwaysontop"), on ? QStringLiteral("1") : QStringLiteral("0"));
+        if (isVisible())
+            FormOnTop(this, on);
+        else
+            setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    });
+    setMouseTracking(true);
+}
+
+void lookup::beforeNavigate(const QString& address, bool* cancel)
+{
+    loading_->show();
+    if (InterceptSearchSubmit(address, view_, host_)) {
+        loading_->hide();
+        *cancel = true;
+    }
+}
+
+void lookup::documentComplete(const QString& address)
+{
+    if (address.toLower() == QLatin1String("about:blank"))
+        return;
+    loading_->hide();
+    RestoreDictionaryType(view_);
+}
+
+void lookup::OpenMenu(const QPoint& at)
+{
+    if (!shell_.IsCTRLPressed())
+        shell_.PopupMainMenu(at);
+}
+
+void lookup::SavePosition()
+{
+    WriteIni(kSection, QStringLiteral("lookup_left"), QString::number(PixelsToTwips(x())));
+    WriteIni(kSection, QStringLiteral("lookup_top"), QString::number(PixelsToTwips(y())));
+}
+
+void lookup::mouseMoveEvent(QMouseEvent* event)
+{
+    setHover(nullptr);
+    BorderlessWindow::mouseMoveEvent(event);
+}
+
+void lookup::setHover(ClickLabel* over)
+{
+    for (ClickLabel* link : {wordsLink_, helpLink_}) {
+        QPalette p = link->palette();
+        p.setColor(QPalette::WindowText, link == over ? Qt::blue : Qt::black);
+        link->setPalette(p);
+    }
+}
+
+}  // namespace wm

@@ -1,0 +1,83 @@
+#include "howtouse.h"
+
+#include "AppShell.h"
+#include "Artwork.h"
+#include "Browser.h"
+#include "DragByLabel.h"
+#include "Fonts.h"
+#include "Settings.h"
+#include "Sites.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+namespace wm {
+
+QString howtouse::OnlineHelpAddress()
+{
+    return HomeSite() + QStringLiteral("/en/products/wordmere/wordmere.aspx");
+}
+
+howtouse::howtouse(AppShell& shell, QWidget* parent)
+    : BorderlessWindow(QStringLiteral("How to use?"), QSize(650, 480), QStringLiteral("bg-howtouse"), parent),
+      shell_(shell)
+{
+    setCentreOnFirstShow(true);
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* picture = new ClickLabel(this);
+    PlaceTwips(picture, 150, 60, 330, 330);
+    picture->setPixmap(Art(QStringLiteral("wordmere"), picture->size()));
+
+    auto* title = AddLabel(QStringLiteral("How to use? / Nasil Kullanilir?"), 630, 90, 7755, 300,
+                           DesignFont(QStringLiteral("MS Sans Serif"), 9.75, true), RGBColour(0, 128, 128), kWhite);
+    title->setAlignment(Qt::AlignCenter);
+    new DragByLabel(title, this);
+
+    auto* closePicture = AddPicture(QStringLiteral("close"), QStringLiteral("Close"), 9420, 90, 210, 210);
+    connect(closePicture, &ClickLabel::clicked, this, [this] {
+        emit unloaded();
+        close();
+    });
+
+    check_ = new QCheckBox(QStringLiteral("Don't show on start up / Baslangicta gosterme"), this);
+    PlaceTwips(check_, 210, 6630, 3675, 225);
+    check_->setCursor(HandCursor());
+    check_->setChecked(ReadIni(QStringLiteral("ayarlar"), QStringLiteral("donotshowstartup"), 0) ==
+                       QLatin1String("1"));
+    QPalette checkColours = check_->palette();
+    checkColours.setColor(QPalette::WindowText, Qt::red);
+    checkColours.setColor(QPalette::Window, Qt::white);
+    check_->setAutoFillBackground(true);
+    check_->setPalette(checkColours);
+    connect(check_, &QCheckBox::toggled, this, [](bool on) {
+        WriteIni(QStringLiteral("ayarlar"), QStringLiteral("donotshowstartup"), on ? QStringLiteral("1")
+                                                                                  : QStringLiteral("0"));
+    });
+
+    continue_ = new QPushButton(QStringLiteral("Continue / Devam"), this);
+    continue_->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 9.75, true));
+    PlaceTwips(continue_, 4050, 6540, 2145, 375);
+    connect(continue_, &QPushButton::clicked, this, &howtouse::Continue);
+
+    auto* link = AddLabel(QStringLiteral("Online Help / online yardim"), 6630, 6630, -1, -1,
+                          DesignFont(QStringLiteral("Verdana"), 9), RGBColour(0, 0, 255));
+    link->setToolTip(QStringLiteral("Click to open online help / online yardim icin tiklayiniz."));
+    link->setCursor(HandCursor());
+    connect(link, &ClickLabel::clicked, this, [] { OpenInBrowser(OnlineHelpAddress()); });
+
+    // Topmost from the start; whoever opens the window shows it.
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
+void howtouse::DisableContinue()
+{
+    continue_->setEnabled(false);
+}
+
+void howtouse::Continue()
+{
+    hide();
+    shell_.LoadMainWindows();
+}
+
+}  // namespace wm

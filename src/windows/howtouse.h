@@ -1,0 +1,38 @@
+#pragma once
+
+#include "BorderlessWindow.h"
+
+class QCheckBox;
+class QPushButton;
+
+namespace wm {
+
+class AppShell;
+
+// The help screen and first-run gate: "Continue / Devam" finishes the start,
+// the check box keeps it from showing at the next start.
+class howtouse : public BorderlessWindow {
+    Q_OBJECT
+public:
+    explicit howtouse(AppShell& shell, QWidget* parent = nullptr);
+
+    QCheckBox* Check1() const { return check_; }
+    QPushButton* Command1() const { return continue_; }
+
+    static QString OnlineHelpAddress();
+
+public slots:
+    void DisableContinue();
+    void Continue();
+
+signals:
+    // The window was closed with its close picture (unloaded).
+    void unloaded();
+
+private:
+    AppShell& shell_;
+    QCheckBox* check_;
+    QPushButton* continue_;
+};
+
+}  // namespace wm

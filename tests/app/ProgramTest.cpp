@@ -1,0 +1,298 @@
+// The program's windows working together, in process, with the real web
+// engine and the built-in site.
+#include "CommandButton.h"
+#include "Form1.h"
+#include "LookupAddress.h"
+#include "MakeSiteResponder.h"
+#include "MessageBoxes.h"
+#include "Program.h"
+#include "Settings.h"
+#include "SiteScheme.h"
+#include "Sites.h"
+#include "SpeechMessage.h"
+#include "Startup.h"
+#include "SysTray.h"
+#include "TestSupport.h"
+#include "UpdateCheck.h"
+#include "WebView.h"
+#include "frmmain.h"
+#include "howtouse.h"
+#include "lookup.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The built-in site, with the update page replaced by a fixture.
+class SiteWithUpdatePage : public wm::SiteResponder {
+public:
+    SiteWithUpdatePage() : site_(wm::site::MakeSiteResponder()) {}
+    wm::SiteReply respond(const QUrl& url) override
+    {
+        if (url.path().compare(QLatin1String("/About/VOA.htm"), Qt::CaseInsensitive) == 0) {
+            wm::SiteReply reply;
+            reply.body = updatePage.toUtf8();
+            return reply;
+        }
+        return site_->respond(url);
+    }
+    QString updatePage = QStringLiteral("<html><body>no marker here</body></html>");
+
+private:
+    std::shared_ptr<wm::SiteResponder> site_;
+};
+
+struct Message {
+    QMessageBox::Icon icon;
+    QString text;
+};
+
+class ProgramTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        wmtest::ClearProgramSettings();
+        site = std::make_shared<SiteWithUpdatePage>();
+        wm::InstallSiteResponder(site);
+        wm::SetMessageBoxHandler([this](QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons) {
+            messages.append({icon, text});
+            return answer;
+        });
+        wm::SetMessageHandler([](const QString&, wm::MessageIcon) {});
+    }
+    void TearDown() override
+    {
+        program.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        wm::SetMessageBoxHandler({});
+        wm::SetMessageHandler({});
+        wmtest::ClearProgramSettings();
+    }
+
+    void startNormally()
+    {
+        wm::WriteIni("ayarlar", "donotshowstartup", "1");
+        program = std::make_unique<wm::Program>(wm::SpeechEngineFactory());
+        wm::Main(program->windows(), false);
+    }
+    wm::Form1* form1() { return program->form1(); }
+    wm::lookup* popup() { return static_cast<wm::lookup*>(program->Window(wm::WindowName::lookup)); }
+    wm::frmmain* startMenu() { return static_cast<wm::frmmain*>(program->Window(wm::WindowName::frmmain)); }
+
+    // The address and the body text of the next page a view completes.
+    QString waitForPage(wm::WebView* view, const std::function<bool(const QString&)>& accept)
+    {
+        QString done;
+        auto connection = QObject::connect(view, &wm::WebView::DocumentComplete, [&](const QString& address) {
+            if (accept(address))
+                done = address;
+        });
+        wmtest::WaitFor([&] { return !done.isEmpty(); }, 20s);
+        QObject::disconnect(connection);
+        return done;
+    }
+    QString bodyText(wm::WebView* view)
+    {
+        std::optional<QString> text;
+        view->RunScript(QStringLiteral("document.body ? document.body.innerText : ''"),
+                        [&](const QVariant& v) { text = v.toString(); });
+        wmtest::WaitFor([&] { return text.has_value(); });
+        return text.value_or(QString());
+    }
+
+    std::shared_ptr<SiteWithUpdatePage> site;
+    std::unique_ptr<wm::Program> program;
+    QList<Message> messages;
+    QMessageBox::StandardButton answer = QMessageBox::No;
+};
+
+TEST_F(ProgramTest, AWordLookedUpInThePopUpDictionaryIsAnsweredInTheMainWindow)
+{
+    wm::WriteIni("ayarlar", "fromlng", "0");
+    wm::WriteIni("ayarlar", "tolng", "1");
+    startNormally();
+    wm::WebView* search = popup()->WebBrowser1();
+    ASSERT_FALSE(waitForPage(search, [](const QString& a) { return a.contains(QLatin1String("searchbox.aspx")); })
+                     .isEmpty());
+    ASSERT_FALSE(form1()->isVisible());
+
+    search->SetElementValue(QStringLiteral("txtSearch"), QStringLiteral("peace"));
+    search->Navigate(QStringLiteral("javascript:lookup();void(0);"));
+    const QString expected = wm::BuildLookupAddress(QStringLiteral("peace"), QStringLiteral("en"), QStringLiteral("tr"));
+    const QString shown = waitForPage(form1()->WebBrowser1(), [&](const QString& a) { return a == expected; });
+    EXPECT_EQ(shown, expected);
+    EXPECT_TRUE(form1()->isVisible());
+    EXPECT_TRUE(bodyText(form1()->WebBrowser1()).contains(QStringLiteral("barış")));
+    EXPECT_TRUE(search->LocationURL().contains(QLatin1String("searchbox.aspx"))) << "the pop-up stays on its page";
+    EXPECT_EQ(wm::ReadIni("ayarlar", "currentdictype", "missing"), QStringLiteral("enen"));
+}
+
+TEST_F(ProgramTest, AResultLinkWithoutTheMarkerIsOpenedAgainWithIt)
+{
+    startNormally();
+    wm::WebView* result = form1()->WebBrowser1();
+    result->Navigate(wm::HomeSite() + QStringLiteral("/en/dictionary/popupdic.aspx?dic=en-en&word=house"));
+    const QString done = waitForPage(result, [](const QString& a) { return a.contains(QLatin1String("house")); });
+    EXPECT_EQ(done, wm::HomeSite() + QStringLiteral("/en/dictionary/popupdic.aspx?dic=en-en&word=house&lng=1"));
+}
+
+TEST_F(ProgramTest, TheFirstResultPageShowsPeaceTwoSecondsAfterStart)
+{
+    startNormally();
+    const QString done =
+        waitForPage(form1()->WebBrowser1(), [](const QString& a) { return a.contains(QLatin1String("word=peace")); });
+    EXPECT_EQ(done, wm::Form1::FirstResultAddress());
+}
+
+struct UpdateCase {
+    const char* page;
+    bool automatic;
+    std::optional<QMessageBox::Icon> icon;  // the message shown, if any
+};
+
+class UpdateChecks : public ProgramTest, public testing::WithParamInterface<UpdateCase> {};
+
+TEST_P(UpdateChecks, SpeakOnlyWhenTheyShould)
+{
+    site->updatePage = QString::fromUtf8(GetParam().page);
+    startNormally();
+    wm::WebView* updateView = form1()->WebBrowser2();
+    bool complete = false;
+    QObject::connect(updateView, &wm::WebView::DocumentComplete, [&] { complete = true; });
+    if (GetParam().automatic)
+        form1()->StartAutomaticCheck();
+    else
+        form1()->CheckForUpdates();
+    ASSERT_TRUE(wmtest::WaitFor([&] { return complete; }, 20s));
+    wmtest::WaitFor([&] { return !messages.isEmpty(); }, 1s);
+    if (!GetParam().icon) {
+        EXPECT_TRUE(messages.isEmpty());
+        return;
+    }
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].icon, *GetParam().icon);
+    EXPECT_EQ(messages[0].text, *GetParam().icon == QMessageBox::Question ? wm::UpdateCheck::kNewVersionText
+                                                                          : wm::UpdateCheck::kLatestVersionText);
+    EXPECT_FALSE(form1()->autoCheckPending());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UpdateChecks,
+    testing::Values(UpdateCase{"<p>wordmereversion=17</p>", false, QMessageBox::Question},
+                    UpdateCase{"<p>wordmereversion=17</p>", true, QMessageBox::Question},
+                    UpdateCase{"<p>WORDMEREVERSION=16</p>", false, QMessageBox::Information},
+                    UpdateCase{"<p>WORDMEREVERSION=16</p>", true, std::nullopt},
+                    UpdateCase{"<p>nothing</p>", false, std::nullopt},
+                    UpdateCase{"<p>nothing</p>", true, std::nullopt}));
+
+TEST_F(ProgramTest, TrayAndMenuStayShutWhileCtrlIsHeld)
+{
+    startNormally();
+    wm::Form1* form = form1();
+    form->isCTRLpressed = true;
+    form->HandleTrayMessage(wm::kTrayLeftDown);
+    EXPECT_FALSE(popup()->isVisible());
+    form->HandleTrayMessage(wm::kTrayRightUp);
+    form->OpenMenu(QPoint(10, 10));
+    startMenu()->OpenMenu(QPoint(10, 10));
+    popup()->OpenMenu(QPoint(10, 10));
+    EXPECT_FALSE(form->mnmenu()->isVisible());
+
+    form->isCTRLpressed = false;
+    form->HandleTrayMessage(wm::kTrayLeftUp);
+    EXPECT_FALSE(popup()->isVisible()) << "other tray messages do nothing";
+    form->HandleTrayMessage(wm::kTrayLeftDown);
+    EXPECT_TRUE(popup()->isVisible());
+    form->HandleTrayMessage(wm::kTrayRightUp);
+    EXPECT_TRUE(form->mnmenu()->isVisible());
+    form->mnmenu()->hide();
+}
+
+TEST_F(ProgramTest, TheMainMenuHoldsEveryEntryInOrder)
+{
+    startNormally();
+    QStringList names;
+    for (QAction* action : form1()->mnmenu()->actions())
+        names << action->objectName();
+    EXPECT_EQ(names, (QStringList{"mnabout", "mnhelp", "mncheckforupdate", "mnhomepage", "mnaa", "mnonlinetools",
+                                  "bbhhyy", "mnnnhaberokuyucu", "mnflashcards1", "mnwordsoftheday",
+                                  "mntexttospeech", "mntranslator", "mndictionary", "mnmain", "mna1", "mnexit"}));
+    QAction* exit = form1()->mnmenu()->actions().last();
+    EXPECT_EQ(exit->text(), QStringLiteral("Exit to Windows -->> Kapat"));
+    QMenu* tools = form1()->mnmenu()->actions().at(5)->menu();
+    ASSERT_NE(tools, nullptr);
+    EXPECT_EQ(tools->actions().size(), 8);
+}
+
+TEST_F(ProgramTest, SpeakWithoutASelectionSaysSoAndChangesNoButton)
+{
+    startNormally();
+    wm::Form1* form = form1();
+    waitForPage(form->WebBrowser1(), [](const QString& a) { return a.contains(QLatin1String("word=peace")); });
+    form->ClickSpeakButton(0);
+    ASSERT_TRUE(wmtest::WaitFor([&] { return !messages.isEmpty(); }));
+    EXPECT_EQ(messages[0].text, QStringLiteral("Select text to Speak / Telaffuz icin once text secmelisiniz."));
+    EXPECT_EQ(messages[0].icon, QMessageBox::Information);
+    EXPECT_TRUE(form->CommandButton1(0)->Enabled());
+    EXPECT_FALSE(form->CommandButton1(1)->Enabled());
+    EXPECT_FALSE(form->CommandButton1(2)->Enabled());
+}
+
+TEST_F(ProgramTest, StartMenuButtonsOpenTheirWindowAndHideTheMenu)
+{
+    startNormally();
+    wm::frmmain* menu = startMenu();
+    EXPECT_EQ(menu->Button(1)->ToolTipT(), QStringLiteral("Multilingual Translator, (57 Languages)"));
+    EXPECT_EQ(menu->Button(2)->ToolTipT(), menu->Button(2)->Caption());
+    EXPECT_EQ(menu->Button(0)->ToolTipT(), QStringLiteral("News Reader, Podcast Player,  Video Lessons, VOA Special English"));
+    menu->ClickButton(2);
+    EXPECT_TRUE(popup()->isVisible());
+    EXPECT_FALSE(menu->isVisible());
+}
+
+TEST_F(ProgramTest, HelpFromTheStartMenuCannotContinue)
+{
+    startNormally();
+    startMenu()->OpenHelp();
+    auto* help = static_cast<wm::howtouse*>(program->Window(wm::WindowName::howtouse));
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_FALSE(help->Command1()->isEnabled());
+}
+
+TEST_F(ProgramTest, FirstRunHelpContinuesIntoTheNormalStartAndRemembersTheBox)
+{
+    program = std::make_unique<wm::Program>(wm::SpeechEngineFactory());
+    wm::Main(program->windows(), false);
+    auto* help = static_cast<wm::howtouse*>(program->Window(wm::WindowName::howtouse));
+    ASSERT_TRUE(help->isVisible());
+    EXPECT_FALSE(help->Check1()->isChecked());
+    EXPECT_TRUE(help->Command1()->isEnabled());
+    help->Check1()->click();
+    EXPECT_EQ(wm::ReadIni("ayarlar", "donotshowstartup", "missing"), QStringLiteral("1"));
+    help->Command1()->click();
+    EXPECT_FALSE(help->isVisible());
+    EXPECT_TRUE(startMenu()->isVisible());
+    EXPECT_TRUE(program->windows().IsLoaded(wm::WindowName::Form1));
+    EXPECT_FALSE(form1()->isVisible());
+}
+
+TEST_F(ProgramTest, ExitUnloadsEveryWindowAndRemovesTheTrayIcon)
+{
+    startNormally();
+    EXPECT_TRUE(wm::SysTray::instance().shown());
+    program->Exit();
+    EXPECT_FALSE(wm::SysTray::instance().shown());
+    EXPECT_TRUE(program->windows().LoadedWindows().isEmpty());
+}
+
+}  // namespace
