@@ -1,5 +1,6 @@
 #include "Program.h"
 
+#include "FeatureWindows.h"
 #include "Form1.h"
 #include "SecondStartPoll.h"
 #include "Shutdown.h"
@@ -26,6 +27,7 @@ Program::~Program()
 
 void Program::registerWindows()
 {
+    RegisterFeatureWindows(windows_, *this, speechEngine_);
     windows_.Register(WindowName::Form1, [this]() -> QWidget* {
         auto* form = new Form1(*this, speechEngine_);
         new SecondStartPoll(windows_, form);  // runs from the window's creation
