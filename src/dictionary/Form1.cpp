@@ -4,6 +4,7 @@
 #include "Artwork.h"
 #include "Browser.h"
 #include "CommandButton.h"
+#include "DesktopHotkeyPlatform.h"
 #include "DragByLabel.h"
 #include "FlatControl.h"
 #include "Fonts.h"
@@ -18,6 +19,7 @@
 #include "UpdateCheck.h"
 #include "WebView.h"
 #include "frmAbout.h"
+#include "hotkeys/HotkeyFlow.h"
 #include "hotkeys/dx8_keyboard_mouse.h"
 
 #include <QCloseEvent>
@@ -188,6 +190,14 @@ Form1::Form1(AppShell& shell, SpeechEngineFactory speechEngine, QWidget* parent)
     connect(&timer5_, &QTimer::timeout, this, &Form1::StartAutomaticCheck);
     timer5_.start();
 
+    // The hotkey look-up, on the input engine's events.
+    hotkeyPlatform_ = std::make_unique<DesktopHotkeyPlatform>(shell_, *this);
+    flow_ = new HotkeyFlow(*hotkeyPlatform_, txt, isCTRLpressed, this);
+    connect(input_, &dx8_keyboard_mouse::HotKeysDown, flow_, &HotkeyFlow::HotKeysDown);
+    connect(input_, &dx8_keyboard_mouse::HotKeysUp, flow_, &HotkeyFlow::HotKeysUp);
+    connect(input_, &dx8_keyboard_mouse::GlobalMouseDown, flow_, &HotkeyFlow::GlobalMouseDown);
+    connect(input_, &dx8_keyboard_mouse::GlobalMouseUp, flow_, &HotkeyFlow::GlobalMouseUp);
+
     // Speech events drive the buttons and the progress bar.
     connect(voice_, &MyVoice::SpokenPos, this, &Form1::onSpokenPos);
     connect(voice_, &MyVoice::Pause, this, &Form1::onPause);
@@ -197,6 +207,7 @@ Form1::Form1(AppShell& shell, SpeechEngineFactory speechEngine, QWidget* parent)
 
 Form1::~Form1()
 {
+    delete flow_;
     RemoveTrayIcon();
 }
 

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QTimer>
 
+#include <memory>
+
 class QMenu;
 class QPlainTextEdit;
 
@@ -13,6 +15,8 @@ namespace wm {
 
 class AppShell;
 class CommandButton;
+class DesktopHotkeyPlatform;
+class HotkeyFlow;
 class FlatControl;
 class LoadingIndicator;
 class MyVoice;
@@ -43,6 +47,7 @@ public:
     LoadingIndicator* loading() const { return loading_; }
     QPlainTextEdit* Text1() const { return text1_; }
     bool autoCheckPending() const { return autoCheckPending_; }
+    HotkeyFlow* hotkeys() const { return flow_; }
 
     static QString FirstResultAddress();
 
@@ -86,6 +91,8 @@ private:
     dx8_keyboard_mouse* input_;
     QTimer timer1_;
     QTimer timer5_;
+    std::unique_ptr<DesktopHotkeyPlatform> hotkeyPlatform_;
+    HotkeyFlow* flow_;
     bool autoCheckPending_ = false;
     bool unloaded_ = false;
 };

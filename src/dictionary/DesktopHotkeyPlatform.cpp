@@ -1,0 +1,97 @@
+#include "DesktopHotkeyPlatform.h"
+
+#include "AppShell.h"
+#include "CloseProgram.h"
+#include "Form1.h"
+#include "Settings.h"
+#include "SysTray.h"
+#include "TextHelpers.h"
+#include "WebView.h"
+#include "lookup.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QSystemTrayIcon>
+
+namespace wm {
+
+QString DesktopHotkeyPlatform::PickMenuProgram()
+{
+    return AppFolder() + QStringLiteral("pickpad");
+}
+
+QString DesktopHotkeyPlatform::ClipboardText()
+{
+    return GetClipboardUnicodeText(&form1_);
+}
+
+void DesktopHotkeyPlatform::ClosePickMenu()
+{
+    CloseProgram(PickMenuCaption());
+}
+
+bool DesktopHotkeyPlatform::StartPickMenu()
+{
+    // The pick menu shows itself without taking the focus.
+    return QProcess::startDetached(PickMenuProgram(), {}, AppFolder());
+}
+
+void DesktopHotkeyPlatform::ProcessEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+QSize DesktopHotkeyPlatform::ScreenSize()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().size() : QSize();
+}
+
+void DesktopHotkeyPlatform::ShowLookup()
+{
+    shell_.ShowWindow(QStringLiteral("lookup"));
+}
+
+void DesktopHotkeyPlatform::LookUp(const QString& text)
+{
+    auto* popup = qobject_cast<lookup*>(shell_.Window(QStringLiteral("lookup")));
+    if (!popup)
+        return;
+    popup->show();
+    QCoreApplication::processEvents();
+    popup->WebBrowser1()->SetElementValue(QStringLiteral("txtSearch"), text);
+    popup->WebBrowser1()->Navigate(QStringLiteral("javascript:lookup();void(0);"));
+}
+
+void DesktopHotkeyPlatform::Translate(const QString& text)
+{
+    form1_.hide();
+    if (QWidget* translator = shell_.Window(QStringLiteral("Translator")))
+        QMetaObject::invokeMethod(translator, "Translate", Q_ARG(QString, text));
+}
+
+void DesktopHotkeyPlatform::Speak(const QString& text)
+{
+    form1_.hide();
+    if (QWidget* speech = shell_.Window(QStringLiteral("tts")))
+        QMetaObject::invokeMethod(speech, "speak", Q_ARG(QString, text));
+}
+
+void DesktopHotkeyPlatform::HideStartMenu()
+{
+    if (QWidget* menu = shell_.Window(QStringLiteral("frmmain")))
+        menu->hide();
+}
+
+void DesktopHotkeyPlatform::ReportPickMenuUnavailable()
+{
+    if (QSystemTrayIcon* icon = SysTray::instance().icon())
+        icon->showMessage(QStringLiteral("Wordmere"),
+                          QStringLiteral("The pick menu could not be started (%1 is missing or not executable).")
+                              .arg(PickMenuProgram()),
+                          QSystemTrayIcon::Warning);
+}
+
+}  // namespace wm

@@ -1,0 +1,152 @@
+#include "HotkeyFlow.h"
+
+#include "core/Settings.h"
+#include "core/Twips.h"
+
+namespace wm {
+
+namespace {
+
+const QString kChannel = QStringLiteral("BalloonMessage");
+
+QString channel(const char* key)
+{
+    return ReadIni(kChannel, QString::fromLatin1(key), 0);
+}
+
+void setChannel(const char* key, const QString& value)
+{
+    WriteIni(kChannel, QString::fromLatin1(key), value);
+}
+
+}  // namespace
+
+HotkeyFlow::HotkeyFlow(HotkeyPlatform& platform, QString& txt, bool& isCTRLpressed, QObject* parent)
+    : QObject(parent), platform_(platform), txt_(txt), isCTRLpressed_(isCTRLpressed)
+{
+    dblCTRL_.setSingleShot(true);
+    dblCTRL_.setInterval(750);
+    timer3_.setInterval(500);
+    connect(&timer3_, &QTimer::timeout, this, &HotkeyFlow::Timer3Tick);
+}
+
+QString HotkeyFlow::LeftText(QSize screen)
+{
+    const float value = (float(screen.width()) * kTwipsPerPixel - 175.0f * kTwipsPerPixel) / 2.0f;
+    return QString::number(value);
+}
+
+QString HotkeyFlow::TopText(QSize screen)
+{
+    const float value = (float(screen.height()) * kTwipsPerPixel - 100.0f * kTwipsPerPixel) / 2.0f;
+    return QString::number(value);
+}
+
+void HotkeyFlow::HotKeysDown(const QString& hotKeys, int, int)
+{
+    isCTRLpressed_ = hotKeys == QLatin1String("LCTRL");
+    if (hotKeys == QLatin1String("ESC")) {
+        platform_.ClosePickMenu();
+        return;
+    }
+    if (hotKeys == QLatin1String("LCTRL+C"))
+        ++copyCount_;
+    else if (hotKeys != QLatin1String("LCTRL"))
+        copyCount_ = 0;
+    if (copyCount_ != 2)
+        return;
+    copyCount_ = 0;
+    txt_ = platform_.ClipboardText().trimmed();
+    if (txt_.size() <= 1) {
+        platform_.ClosePickMenu();
+        return;
+    }
+    launch();
+}
+
+void HotkeyFlow::launch()
+{
+    balloonLaunched_ = true;
+    const QSize screen = platform_.ScreenSize();
+    setChannel("Left", LeftText(screen));
+    setChannel("Top", TopText(screen));
+    setChannel("unload", QStringLiteral("0"));
+    setChannel("unloadwithchoice", QStringLiteral("0"));
+    platform_.ClosePickMenu();
+    platform_.ProcessEvents();
+    if (!platform_.StartPickMenu() && !reportedUnavailable_) {
+        reportedUnavailable_ = true;
+        platform_.ReportPickMenuUnavailable();
+    }
+    platform_.ProcessEvents();
+}
+
+void HotkeyFlow::HotKeysUp(const QString& hotKeys, int, int)
+{
+    if (hotKeys != QLatin1String("LCTRL")) {
+        dblCTRL_.stop();
+        ctrlTapCount_ = 0;
+        return;
+    }
+    isCTRLpressed_ = false;
+    copyCount_ = 0;
+    ++ctrlTapCount_;
+    if (ctrlTapCount_ > 1 && dblCTRL_.isActive()) {
+        platform_.ShowLookup();
+        ctrlTapCount_ = 0;
+        dblCTRL_.stop();
+    } else {
+        dblCTRL_.start();
+    }
+}
+
+void HotkeyFlow::GlobalMouseDown(int, int, int)
+{
+    if (balloonLaunched_) {
+        timer3_.start();
+        balloonLaunched_ = false;
+    } else {
+        timer3_.stop();
+    }
+}
+
+void HotkeyFlow::GlobalMouseUp(int button, int, int)
+{
+    platform_.ProcessEvents();
+    if (button == 1)
+        platform_.ClosePickMenu();
+}
+
+void HotkeyFlow::Timer3Tick()
+{
+    ++pollCount_;
+    if (pollCount_ > kMaxPolls) {
+        timer3_.stop();
+        pollCount_ = 0;
+    }
+    const QString withChoice = channel("unloadwithchoice");
+    const QString unload = channel("unload");
+    if (unload == QLatin1String("1")) {
+        timer3_.stop();
+        pollCount_ = 0;
+        return;
+    }
+    if (withChoice != QLatin1String("1"))
+        return;
+    timer3_.stop();
+    if (channel("lookupdef") == QLatin1String("1") && txt_.size() <= kMaxDefinitionLength) {
+        pollCount_ = 0;
+        platform_.LookUp(txt_);
+        platform_.HideStartMenu();
+    } else if (channel("translateme") == QLatin1String("1")) {
+        platform_.Translate(txt_);
+        pollCount_ = 0;
+        platform_.HideStartMenu();
+    } else if (channel("speak") == QLatin1String("1")) {
+        platform_.Speak(txt_);
+        pollCount_ = 0;
+        platform_.HideStartMenu();
+    }
+}
+
+}  // namespace wm

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QObject>
+#include <QSize>
+#include <QString>
+#include <QTimer>
+
+namespace wm {
+
+// What the hotkey look-up needs from the program and the desktop.
+class HotkeyPlatform {
+public:
+    virtual ~HotkeyPlatform() = default;
+    virtual QString ClipboardText() = 0;
+    // Closes a running pick menu and returns once it has ended.
+    virtual void ClosePickMenu() = 0;
+    // Starts the pick menu program without taking the focus; false when it cannot be started.
+    virtual bool StartPickMenu() = 0;
+    virtual void ProcessEvents() = 0;
+    virtual QSize ScreenSize() = 0;  // pixels
+    // The pop-up dictionary: shown, or shown and asked to look `text` up.
+    virtual void ShowLookup() = 0;
+    virtual void LookUp(const QString& text) = 0;
+    // Hides the main dictionary window, then hands the text on.
+    virtual void Translate(const QString& text) = 0;
+    virtual void Speak(const QString& text) = 0;
+    virtual void HideStartMenu() = 0;
+    // Told once per run that the pick menu program cannot be started.
+    virtual void ReportPickMenuUnavailable() = 0;
+};
+
+// The main program's side of the hotkey look-up: left Ctrl held with C
+// pressed twice copies, starts the pick menu and acts on its choice through
+// the settings channel; two taps of left Ctrl show the pop-up dictionary.
+class HotkeyFlow : public QObject {
+    Q_OBJECT
+public:
+    // `txt` and `isCTRLpressed` are the main window's public members, kept here.
+    HotkeyFlow(HotkeyPlatform& platform, QString& txt, bool& isCTRLpressed, QObject* parent = nullptr);
+
+    static constexpr int kMaxDefinitionLength = 24;
+    static constexpr int kMaxPolls = 20;
+
+    void HotKeysDown(const QString& hotKeys, int x, int y);
+    void HotKeysUp(const QString& hotKeys, int x, int y);
+    void GlobalMouseDown(int button, int x, int y);
+    void GlobalMouseUp(int button, int x, int y);
+    void Timer3Tick();
+
+    QTimer& dblCTRL() { return dblCTRL_; }
+    QTimer& Timer3() { return timer3_; }
+    int copyCount() const { return copyCount_; }
+    bool balloonLaunched() const { return balloonLaunched_; }
+    int ctrlTapCount() const { return ctrlTapCount_; }
+    int pollCount() const { return pollCount_; }
+
+    // The pick menu's place, in twips, as written to the channel.
+    static QString LeftText(QSize screen);
+    static QString TopText(QSize screen);
+
+private:
+    void launch();
+
+    HotkeyPlatform& platform_;
+    QString& txt_;
+    bool& isCTRLpressed_;
+    qint16 copyCount_ = 0;
+    bool balloonLaunched_ = false;
+    qint16 ctrlTapCount_ = 0;
+    int pollCount_ = 0;
+    bool reportedUnavailable_ = false;
+    QTimer dblCTRL_;
+    QTimer timer3_;
+};
+
+}  // namespace wm

@@ -1,0 +1,238 @@
+#include "Settings.h"
+#include "TestSupport.h"
+#include "hotkeys/HotkeyFlow.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Records what the flow asks of the desktop.
+class FakePlatform : public wm::HotkeyPlatform {
+public:
+    QString clipboard;
+    bool startWorks = true;
+    QStringList calls;
+
+    QString ClipboardText() override { return clipboard; }
+    void ClosePickMenu() override { calls << QStringLiteral("close"); }
+    bool StartPickMenu() override
+    {
+        calls << QStringLiteral("start");
+        return startWorks;
+    }
+    void ProcessEvents() override {}
+    QSize ScreenSize() override { return {1280, 1024}; }
+    void ShowLookup() override { calls << QStringLiteral("showlookup"); }
+    void LookUp(const QString& text) override { calls << QStringLiteral("lookup:") + text; }
+    void Translate(const QString& text) override { calls << QStringLiteral("translate:") + text; }
+    void Speak(const QString& text) override { calls << QStringLiteral("speak:") + text; }
+    void HideStartMenu() override { calls << QStringLiteral("hidemenu"); }
+    void ReportPickMenuUnavailable() override { calls << QStringLiteral("report"); }
+};
+
+class HotkeyFlowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        wmtest::ClearProgramSettings();
+        platform.clipboard = QStringLiteral("  peace \n");
+    }
+    void TearDown() override { wmtest::ClearProgramSettings(); }
+
+    // Key texts as the input engine reports them: "down:LCTRL", "up:C".
+    void keys(const QStringList& events)
+    {
+        for (const QString& e : events) {
+            const QString text = e.section(u':', 1);
+            if (e.startsWith(QLatin1String("down:")))
+                flow.HotKeysDown(text, 0, 0);
+            else
+                flow.HotKeysUp(text, 0, 0);
+        }
+    }
+    int starts() const { return platform.calls.count(QStringLiteral("start")); }
+    QString channel(const char* key) { return wm::ReadIni("BalloonMessage", key, "missing"); }
+    void choose(const char* key)
+    {
+        for (const char* k : {"lookupdef", "translateme", "speak"})
+            wm::WriteIni("BalloonMessage", k, QString::fromLatin1(qstrcmp(k, key) == 0 ? "1" : "0"));
+        wm::WriteIni("BalloonMessage", "unloadwithchoice", "1");
+    }
+
+    FakePlatform platform;
+    QString txt;
+    bool isCTRLpressed = false;
+    wm::HotkeyFlow flow{platform, txt, isCTRLpressed};
+};
+
+struct GestureCase {
+    const char* name;
+    QStringList events;
+    int starts;
+};
+
+class Gestures : public HotkeyFlowTest, public testing::WithParamInterface<GestureCase> {};
+
+TEST_P(Gestures, StartThePickMenuOnlyForLeftCtrlAndCTwice)
+{
+    keys(GetParam().events);
+    EXPECT_EQ(starts(), GetParam().starts) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Gestures,
+    testing::Values(
+        GestureCase{"left Ctrl held, C, C", {"down:LCTRL", "down:LCTRL+C", "up:C", "down:LCTRL", "down:LCTRL+C"}, 1},
+        GestureCase{"no time limit while Ctrl stays down",
+                    {"down:LCTRL", "down:LCTRL+C", "up:C", "down:LCTRL+C"}, 1},
+        GestureCase{"Ctrl released between the presses",
+                    {"down:LCTRL", "down:LCTRL+C", "up:C", "up:LCTRL", "down:LCTRL", "down:LCTRL+C"}, 0},
+        GestureCase{"C, V, C",
+                    {"down:LCTRL", "down:LCTRL+C", "up:C", "down:LCTRL+V", "up:V", "down:LCTRL+C"}, 0},
+        GestureCase{"C, V, C, C", {"down:LCTRL+C", "down:LCTRL+V", "down:LCTRL+C", "down:LCTRL+C"}, 1},
+        GestureCase{"right Ctrl", {"down:RCTRL", "down:RCTRL+C", "down:RCTRL+C"}, 0},
+        GestureCase{"a third C starts a new pair", {"down:LCTRL+C", "down:LCTRL+C", "down:LCTRL+C"}, 1},
+        GestureCase{"four Cs are two pairs", {"down:LCTRL+C", "down:LCTRL+C", "down:LCTRL+C", "down:LCTRL+C"}, 2}));
+
+TEST_F(HotkeyFlowTest, ALaunchResetsTheChannelAndClosesAnOldMenuFirst)
+{
+    wm::WriteIni("BalloonMessage", "unload", "1");
+    wm::WriteIni("BalloonMessage", "unloadwithchoice", "1");
+    keys({"down:LCTRL", "down:LCTRL+C", "down:LCTRL+C"});
+    EXPECT_EQ(txt, QStringLiteral("peace")) << "trimmed";
+    EXPECT_EQ(platform.calls, (QStringList{"close", "start"}));
+    EXPECT_EQ(channel("unload"), QStringLiteral("0"));
+    EXPECT_EQ(channel("unloadwithchoice"), QStringLiteral("0"));
+    // (1280 * 15 - 175 * 15) / 2 and (1024 * 15 - 100 * 15) / 2 twips.
+    EXPECT_EQ(channel("Left"), QStringLiteral("8287.5"));
+    EXPECT_EQ(channel("Top"), QStringLiteral("6930"));
+    EXPECT_TRUE(flow.balloonLaunched());
+    EXPECT_TRUE(isCTRLpressed == false) << "the last key text was not LCTRL";
+}
+
+TEST_F(HotkeyFlowTest, AOneCharacterCopyStartsNothingAndClosesAnOpenMenu)
+{
+    platform.clipboard = QStringLiteral("  x ");
+    keys({"down:LCTRL+C", "down:LCTRL+C"});
+    EXPECT_EQ(platform.calls, QStringList{"close"});
+    EXPECT_FALSE(flow.balloonLaunched());
+}
+
+TEST_F(HotkeyFlowTest, APickMenuThatCannotStartIsReportedOnce)
+{
+    platform.startWorks = false;
+    keys({"down:LCTRL+C", "down:LCTRL+C", "down:LCTRL+C", "down:LCTRL+C"});
+    EXPECT_EQ(starts(), 2);
+    EXPECT_EQ(platform.calls.count(QStringLiteral("report")), 1);
+}
+
+TEST_F(HotkeyFlowTest, EscAndLeftReleasesCloseThePickMenu)
+{
+    flow.HotKeysDown(QStringLiteral("ESC"), 0, 0);
+    flow.GlobalMouseUp(2, 0, 0);
+    EXPECT_EQ(platform.calls, QStringList{"close"});
+    flow.GlobalMouseUp(1, 0, 0);
+    EXPECT_EQ(platform.calls, (QStringList{"close", "close"}));
+}
+
+TEST_F(HotkeyFlowTest, IsCTRLPressedFollowsLeftCtrlAlone)
+{
+    flow.HotKeysDown(QStringLiteral("LCTRL"), 0, 0);
+    EXPECT_TRUE(isCTRLpressed);
+    flow.HotKeysDown(QStringLiteral("LCTRL+A"), 0, 0);
+    EXPECT_FALSE(isCTRLpressed);
+    flow.HotKeysDown(QStringLiteral("LCTRL"), 0, 0);
+    flow.HotKeysUp(QStringLiteral("LCTRL"), 0, 0);
+    EXPECT_FALSE(isCTRLpressed);
+}
+
+TEST_F(HotkeyFlowTest, TwoTapsOfLeftCtrlShowThePopUpDictionary)
+{
+    keys({"down:LCTRL", "up:LCTRL"});
+    EXPECT_TRUE(flow.dblCTRL().isActive());
+    keys({"down:LCTRL", "up:LCTRL"});
+    EXPECT_EQ(platform.calls, QStringList{"showlookup"});
+    EXPECT_FALSE(flow.dblCTRL().isActive());
+    EXPECT_EQ(flow.ctrlTapCount(), 0);
+}
+
+TEST_F(HotkeyFlowTest, ATapAnotherKeyATapShowNothing)
+{
+    keys({"down:LCTRL", "up:LCTRL", "down:A", "up:A", "down:LCTRL", "up:LCTRL"});
+    EXPECT_TRUE(platform.calls.isEmpty());
+}
+
+TEST_F(HotkeyFlowTest, ASecondTapAfterThePeriodShowsNothing)
+{
+    keys({"down:LCTRL", "up:LCTRL"});
+    flow.dblCTRL().stop();  // the 750 ms period ran out
+    keys({"down:LCTRL", "up:LCTRL"});
+    EXPECT_TRUE(platform.calls.isEmpty());
+    EXPECT_TRUE(flow.dblCTRL().isActive()) << "that tap starts a new period";
+}
+
+struct ChoiceCase {
+    const char* key;
+    const char* text;
+    QStringList calls;
+};
+
+class Choices : public HotkeyFlowTest, public testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(Choices, ThePollActsOnTheChoice)
+{
+    platform.clipboard = QString::fromUtf8(GetParam().text);
+    keys({"down:LCTRL+C", "down:LCTRL+C"});
+    platform.calls.clear();
+    flow.GlobalMouseDown(1, 0, 0);  // the click on the pick menu starts polling
+    EXPECT_TRUE(flow.Timer3().isActive());
+    choose(GetParam().key);
+    flow.Timer3Tick();
+    EXPECT_FALSE(flow.Timer3().isActive());
+    EXPECT_EQ(platform.calls, GetParam().calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Choices,
+    testing::Values(
+        ChoiceCase{"lookupdef", "peace", {"lookup:peace", "hidemenu"}},
+        ChoiceCase{"lookupdef", "twenty-four characters..", {"lookup:twenty-four characters..", "hidemenu"}},
+        ChoiceCase{"lookupdef", "twenty-five characters...", {}},
+        ChoiceCase{"translateme", "a long sentence to translate, far beyond the limit",
+                   {"translate:a long sentence to translate, far beyond the limit", "hidemenu"}},
+        ChoiceCase{"speak", "a long sentence to speak, far beyond the limit",
+                   {"speak:a long sentence to speak, far beyond the limit", "hidemenu"}}));
+
+TEST_F(HotkeyFlowTest, ClosedWithoutAChoiceStopsPolling)
+{
+    keys({"down:LCTRL+C", "down:LCTRL+C"});
+    flow.GlobalMouseDown(1, 0, 0);
+    flow.Timer3Tick();
+    EXPECT_TRUE(flow.Timer3().isActive()) << "no outcome yet: polling goes on";
+    wm::WriteIni("BalloonMessage", "unload", "1");
+    flow.Timer3Tick();
+    EXPECT_FALSE(flow.Timer3().isActive());
+    EXPECT_EQ(flow.pollCount(), 0);
+}
+
+TEST_F(HotkeyFlowTest, ASecondPressBeforeThePollStopsIt)
+{
+    keys({"down:LCTRL+C", "down:LCTRL+C"});
+    flow.GlobalMouseDown(1, 0, 0);
+    flow.GlobalMouseDown(1, 0, 0);
+    EXPECT_FALSE(flow.Timer3().isActive());
+}
+
+TEST_F(HotkeyFlowTest, PollingEndsAfterTwentyOneTicksWithoutAnOutcome)
+{
+    keys({"down:LCTRL+C", "down:LCTRL+C"});
+    flow.GlobalMouseDown(1, 0, 0);
+    for (int i = 0; i < 20; ++i)
+        flow.Timer3Tick();
+    EXPECT_TRUE(flow.Timer3().isActive());
+    flow.Timer3Tick();
+    EXPECT_FALSE(flow.Timer3().isActive());
+    EXPECT_EQ(flow.pollCount(), 0);
+}
+
+}  // namespace
