@@ -1,0 +1,272 @@
+#include "EspeakEngine.h"
+
+#include "EspeakVoices.h"
+#include "SpeechError.h"
+#include "SpeechMarkup.h"
+#include "SpeechPlayback.h"
+#include "SpeechStream.h"
+
+#include <QAudioFormat>
+#include <QMediaDevices>
+
+namespace wm {
+
+namespace {
+
+QAudioFormat ToAudioFormat(const SaftFormat& format)
+{
+    QAudioFormat audio;
+    audio.setSampleRate(format.sampleRate);
+    audio.setChannelCount(format.channels);
+    audio.setSampleFormat(format.bits == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
+    return audio;
+}
+
+}  // namespace
+
+EspeakEngine::EspeakEngine() : format_(*SaftFormatByNumber(22))
+{
+    if (!StartEspeak() || EspeakVoiceList().isEmpty()) {
+        throw SpeechError{QStringLiteral("The espeak-ng speech synthesizer could not be started (are its voice data installed?)")};
+    }
+    // Like a new voice object: the system's default output.
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (!device.isNull()) {
+        device_ = device;
+        hasDevice_ = true;
+    }
+}
+
+EspeakEngine::~EspeakEngine()
+{
+    if (stream_) {
+        stream_->cancel = true;
+    }
+    if (worker_.joinable()) {
+        worker_.join();
+    }
+    playback_.reset();
+}
+
+QStringList EspeakEngine::GetVoices()
+{
+    QStringList descriptions;
+    for (const EspeakVoice& voice : EspeakVoiceList()) {
+        descriptions.append(voice.description);
+    }
+    return descriptions;
+}
+
+QStringList EspeakEngine::GetAudioOutputs()
+{
+    // Asked afresh each time: the device list is not announced when it changes.
+    QStringList descriptions;
+    for (const QAudioDevice& device : QMediaDevices::audioOutputs()) {
+        descriptions.append(device.description());
+    }
+    return descriptions;
+}
+
+void EspeakEngine::SetVoice(int token)
+{
+    if (token < 0 || token >= EspeakVoiceList().size()) {
+        throw SpeechError{QStringLiteral("There is no voice number %1").arg(token)};
+    }
+    voice_ = token;
+}
+
+void EspeakEngine::SetAudioOutput(int token)
+{
+    const QList<QAudioDevice> devices = QMediaDevices::audioOutputs();
+    if (token < 0 || token >= devices.size()) {
+        throw SpeechError{devices.isEmpty() ? QStringLiteral("No audio output device is available")
+                                            : QStringLiteral("There is no audio output number %1").arg(token)};
+    }
+    // Speech already playing keeps its stream; later speech uses this device.
+    device_ = devices.at(token);
+    hasDevice_ = true;
+}
+
+void EspeakEngine::SetOutputFormat(int formatNumber)
+{
+    const SaftFormat* format = SaftFormatByNumber(formatNumber);
+    if (!format) {
+        throw SpeechError{QStringLiteral("Unknown audio format %1").arg(formatNumber)};
+    }
+    if (hasDevice_ && !device_.isFormatSupported(ToAudioFormat(*format))) {
+        throw SpeechError{QStringLiteral("The audio output does not play %1").arg(format->name)};
+    }
+    format_ = *format;
+}
+
+void EspeakEngine::SetRate(int rate)
+{
+    if (rate < -10 || rate > 10) {
+        throw SpeechError{QStringLiteral("The rate must lie between -10 and 10")};
+    }
+    rate_ = rate;
+}
+
+void EspeakEngine::SetVolume(int volume)
+{
+    if (volume < 0 || volume > 100) {
+        throw SpeechError{QStringLiteral("The volume must lie between 0 and 100")};
+    }
+    volume_ = volume;
+}
+
+RenderSettings EspeakEngine::settings() const
+{
+    return RenderSettings{voice_, rate_, volume_};
+}
+
+void EspeakEngine::queue(std::function<void()> emitter)
+{
+    QMetaObject::invokeMethod(this, std::move(emitter), Qt::QueuedConnection);
+}
+
+void EspeakEngine::purge()
+{
+    const bool hadStream = stream_ != nullptr || streamOpen_;
+    if (playback_) {
+        const bool finished = playback_->IsFinished();
+        playback_->Stop();
+        playback_->disconnect(this);
+        // It may be in the middle of raising an event.
+        playback_.release()->deleteLater();
+        if (finished) {
+            streamOpen_ = false;
+        }
+    }
+    if (stream_) {
+        stream_->cancel = true;
+    }
+    if (worker_.joinable()) {
+        worker_.join();
+    }
+    stream_.reset();
+    if (hadStream && streamOpen_) {
+        streamOpen_ = false;
+        queue([this] { emit EndStream(); });
+    }
+}
+
+void EspeakEngine::Speak(const QString& text, int flags)
+{
+    if (flags & kSpeakPurgeBeforeSpeak) {
+        purge();
+    }
+    if (text.isNull()) {
+        return;
+    }
+    const bool markup = (flags & kSpeakIsXml) || (!(flags & kSpeakIsNotXml) && text.startsWith(u'<'));
+    const QList<SpeechSegment> segments = ParseSpeechMarkup(text, markup);
+    if (wave_.IsOpen()) {
+        speakToFile(segments);
+        return;
+    }
+    if (!hasDevice_) {
+        throw SpeechError{QStringLiteral("No audio output device is available")};
+    }
+    // One request plays at a time: a new one replaces what is playing.
+    purge();
+    auto stream = std::make_shared<SpeechStream>(format_);
+    stream_ = stream;
+    const RenderSettings render = settings();
+    worker_ = std::thread([stream, segments, render] {
+        RenderSpeech(
+            segments, render, &stream->cancel,
+            [&](const int16_t* samples, int count, double gain) { stream->AppendSamples(samples, count, gain); },
+            [&](const RenderEvent& event) { stream->AddEvent(event); });
+        stream->Finish();
+    });
+    playback_ = std::make_unique<SpeechPlayback>(device_, stream, paused_);
+    SpeechPlayback* playback = playback_.get();
+    connect(playback, &SpeechPlayback::Started, this, [this] {
+        streamOpen_ = true;
+        emit StartStream();
+    });
+    connect(playback, &SpeechPlayback::FirstAudio, this, &EspeakEngine::AudioStarted);
+    connect(playback, &SpeechPlayback::Event, this, &EspeakEngine::playbackEvent);
+    connect(playback, &SpeechPlayback::Finished, this, [this] {
+        streamOpen_ = false;
+        emit EndStream();
+    });
+}
+
+void EspeakEngine::playbackEvent(const RenderEvent& event)
+{
+    if (event.type == RenderEvent::Word) {
+        emit Word(event.pos, event.length);
+    } else {
+        emit VoiceChange(event.description);
+    }
+}
+
+void EspeakEngine::speakToFile(const QList<SpeechSegment>& segments)
+{
+    PcmConverter converter(kEspeakSampleRate, wave_.Format());
+    QList<RenderEvent> events;
+    QByteArray chunk;
+    RenderSpeech(
+        segments, settings(), nullptr,
+        [&](const int16_t* samples, int count, double gain) {
+            chunk.clear();
+            converter.Convert(samples, count, gain, &chunk);
+            wave_.Write(chunk);
+        },
+        [&](const RenderEvent& event) { events.append(event); });
+    queue([this, events] {
+        emit StartStream();
+        for (const RenderEvent& event : events) {
+            playbackEvent(event);
+        }
+        emit EndStream();
+    });
+}
+
+void EspeakEngine::Pause()
+{
+    paused_ = true;
+    if (playback_) {
+        playback_->Pause();
+    }
+}
+
+void EspeakEngine::Resume()
+{
+    paused_ = false;
+    if (playback_) {
+        playback_->Resume();
+    }
+}
+
+void EspeakEngine::OpenWaveFile(const QString& path, int formatNumber)
+{
+    const SaftFormat* format = SaftFormatByNumber(formatNumber);
+    if (!format) {
+        throw SpeechError{QStringLiteral("Unknown audio format %1").arg(formatNumber)};
+    }
+    if (!wave_.Open(path, *format)) {
+        throw SpeechError{QStringLiteral("The file \"%1\" cannot be created").arg(path)};
+    }
+    hasDevice_ = false;
+}
+
+void EspeakEngine::CloseWaveFile()
+{
+    wave_.Close();
+}
+
+void EspeakEngine::ReleaseAudio()
+{
+    purge();
+    playback_.reset();
+}
+
+SpeechEngineFactory EspeakEngineFactory()
+{
+    return [] { return std::unique_ptr<SpeechEngine>(std::make_unique<EspeakEngine>()); };
+}
+
+}  // namespace wm

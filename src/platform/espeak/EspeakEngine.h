@@ -1,0 +1,79 @@
+#pragma once
+
+#include "SaftFormats.h"
+#include "SpeechEngine.h"
+#include "SpeechRenderer.h"
+#include "WaveFileWriter.h"
+
+#include <QAudioDevice>
+
+#include <memory>
+#include <thread>
+
+namespace wm {
+
+class SpeechPlayback;
+class SpeechStream;
+
+// The speech engine on espeak-ng (voices and synthesis) and Qt Multimedia
+// (audio outputs). Speech for a device is rendered in a worker thread and
+// played from the user-interface thread; speech into a wave file is rendered
+// in the calling thread.
+class EspeakEngine : public SpeechEngine {
+    Q_OBJECT
+public:
+    EspeakEngine();  // throws SpeechError when espeak-ng cannot start
+    ~EspeakEngine() override;
+
+    QStringList GetVoices() override;
+    QStringList GetAudioOutputs() override;
+    void SetVoice(int token) override;
+    void SetAudioOutput(int token) override;
+    int OutputFormat() const override { return format_.number; }
+    void SetOutputFormat(int formatNumber) override;
+    int Rate() const override { return rate_; }
+    void SetRate(int rate) override;
+    int Volume() const override { return volume_; }
+    void SetVolume(int volume) override;
+    void SetPriority(int priority) override { priority_ = priority; }
+    void Speak(const QString& text, int flags) override;
+    void Pause() override;
+    void Resume() override;
+    void OpenWaveFile(const QString& path, int formatNumber) override;
+    void CloseWaveFile() override;
+
+    int Voice() const { return voice_; }
+    // Ends any speech and lets go of the audio device.
+    void ReleaseAudio();
+
+signals:
+    // The first sound of a speech request was handed to the device.
+    void AudioStarted();
+
+private:
+    void purge();
+    void speakToFile(const QList<struct SpeechSegment>& segments);
+    void playbackEvent(const RenderEvent& event);
+    void queue(std::function<void()> emitter);
+    RenderSettings settings() const;
+
+    int voice_ = 0;
+    int rate_ = 0;
+    int volume_ = 100;
+    int priority_ = 0;
+    SaftFormat format_;
+    bool hasDevice_ = false;
+    QAudioDevice device_;
+    bool paused_ = false;
+
+    std::shared_ptr<SpeechStream> stream_;
+    std::thread worker_;
+    std::unique_ptr<SpeechPlayback> playback_;
+    bool streamOpen_ = false;  // StartStream raised, EndStream not yet
+    WaveFileWriter wave_;
+};
+
+// Creates the espeak engine for MyVoice.
+SpeechEngineFactory EspeakEngineFactory();
+
+}  // namespace wm
