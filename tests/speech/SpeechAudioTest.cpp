@@ -1,0 +1,242 @@
+// Speech through a real sound server: scripts/start-test-audio.sh starts
+// PulseAudio with a null sink and exports PULSE_SERVER before the tests.
+#include "EspeakEngine.h"
+#include "EspeakVoices.h"
+#include "MyVoice.h"
+#include "SpeechMessage.h"
+#include "SpeechRenderer.h"
+#include "SpeechStream.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QMediaDevices>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <csignal>
+
+using namespace wm;
+
+namespace {
+
+const QString kSentence = QStringLiteral("The quick brown fox jumps over the lazy dog near the river bank.");
+
+bool SoundServerReachable()
+{
+    return !qEnvironmentVariableIsEmpty("PULSE_SERVER") && !QMediaDevices::audioOutputs().isEmpty();
+}
+
+// Start times (seconds from the first word) of the words of `text`, as rendered.
+std::vector<double> RenderedWordTimes(const QString& text)
+{
+    std::vector<double> times;
+    RenderSpeech(ParseSpeechMarkup(text, true), RenderSettings{}, nullptr, [](const int16_t*, int, double) {},
+                 [&](const RenderEvent& e) {
+                     if (e.type == RenderEvent::Word) times.push_back(e.sample / double(kEspeakSampleRate));
+                 });
+    for (size_t i = times.size(); i-- > 0;) times[i] -= times[0];
+    return times;
+}
+
+class SpeechAudioTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!SoundServerReachable()) {
+            if (qgetenv("CI") == "true") {
+                FAIL() << "No sound server is reachable (PULSE_SERVER=\"" << qgetenv("PULSE_SERVER").toStdString()
+                       << "\"): scripts/start-test-audio.sh must start one before the tests.";
+            }
+            GTEST_SKIP() << "No sound server: source scripts/start-test-audio.sh before ctest to run these.";
+        }
+        wmtest::ClearProgramSettings();
+        previous_ = SetMessageHandler([this](const QString& text, MessageIcon) { messages.append(text); });
+        voice = std::make_unique<MyVoice>(nullptr, EspeakEngineFactory());
+        voice->Initialize();
+        const int nullSink = voice->AudioOutputCB()->findText(QStringLiteral("NullSink"));
+        ASSERT_GE(nullSink, 0) << "the test server's null sink is not among the outputs";
+        voice->SelectAudioOutput(nullSink);
+        clock.start();
+        QObject::connect(voice.get(), &MyVoice::SpokenPos, [this](int pos, int length) {
+            words.push_back({pos, length, clock.elapsed() / 1000.0});
+            events.append(QStringLiteral("SpokenPos"));
+        });
+        QObject::connect(voice.get(), &MyVoice::Pause, [this](bool) { events.append(QStringLiteral("Pause")); });
+        QObject::connect(voice.get(), &MyVoice::Resumee, [this](bool) { events.append(QStringLiteral("Resumee")); });
+        QObject::connect(voice.get(), &MyVoice::Stopp, [this](bool on) {
+            events.append(QStringLiteral("Stopp %1").arg(on));
+            stoppAt = clock.elapsed() / 1000.0;
+        });
+    }
+
+    void TearDown() override
+    {
+        if (voice) {
+            if (auto* engine = static_cast<EspeakEngine*>(voice->Engine())) engine->ReleaseAudio();
+            voice.reset();
+            SetMessageHandler(previous_);
+        }
+    }
+
+    bool WaitForStopp(int ms = 15000)
+    {
+        return wmtest::WaitFor([&] { return stoppAt >= 0; }, std::chrono::milliseconds(ms));
+    }
+
+    struct Heard {
+        int pos, length;
+        double at;
+    };
+    std::unique_ptr<MyVoice> voice;
+    QStringList messages;
+    QStringList events;
+    std::vector<Heard> words;
+    QElapsedTimer clock;
+    double stoppAt = -1;
+
+private:
+    MessageHandler previous_;
+};
+
+// Records what reaches the null sink's monitor.
+class MonitorRecording {
+public:
+    MonitorRecording()
+    {
+        path_ = dir_.filePath(QStringLiteral("monitor.wav"));
+        pacat_.start(QStringLiteral("pacat"), {"--record", "--latency-msec=20", "--device=nullsink.monitor",
+                                               "--file-format=wav", path_});
+        pacat_.waitForStarted();
+        wmtest::WaitFor([] { return false; }, std::chrono::milliseconds(300));
+    }
+    // Stops the recording; the RMS level of the recording in dB.
+    double StopAndMeasure()
+    {
+        ::kill(pid_t(pacat_.processId()), SIGINT);
+        pacat_.waitForFinished(5000);
+        QProcess sox;
+        sox.start(QStringLiteral("sox"), {path_, "-n", "stats"});
+        sox.waitForFinished(10000);
+        const QString stats = QString::fromUtf8(sox.readAllStandardError());
+        const auto match = QRegularExpression(QStringLiteral("RMS lev dB\\s+(-?[\\d.]+|-inf)")).match(stats);
+        EXPECT_TRUE(match.hasMatch()) << stats.toStdString();
+        return match.captured(1) == QLatin1String("-inf") ? -1000 : match.captured(1).toDouble();
+    }
+
+private:
+    QTemporaryDir dir_;
+    QString path_;
+    QProcess pacat_;
+};
+
+}  // namespace
+
+TEST_F(SpeechAudioTest, SpeechReachesTheDeviceWithWordsInStep)
+{
+    MonitorRecording monitor;
+    const double spokeAt = clock.elapsed() / 1000.0;
+    voice->speak(kSentence);
+    ASSERT_TRUE(WaitForStopp());
+    const double level = monitor.StopAndMeasure();
+    EXPECT_GT(level, -40) << "no sound reached the sink's monitor";
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+
+    ASSERT_EQ(words.size(), 13u);
+    EXPECT_EQ(words.front().pos, 0);
+    EXPECT_EQ(words.back().pos, kSentence.indexOf(QStringLiteral("bank")));
+    EXPECT_EQ(events.first(), QStringLiteral("Resumee"));
+    EXPECT_EQ(events.mid(events.size() - 2), (QStringList{"Resumee", "Stopp 1"}));
+    EXPECT_LT(words.front().at - spokeAt, 1.0) << "the first word comes late";
+
+    const std::vector<double> expected = RenderedWordTimes(kSentence);
+    ASSERT_EQ(expected.size(), words.size());
+    for (size_t i = 0; i < words.size(); ++i) {
+        EXPECT_NEAR(words[i].at - words.front().at, expected[i], 0.25) << "word " << i;
+    }
+    // The end comes after the last word has been heard, not before.
+    EXPECT_GT(stoppAt - words.back().at, 0.2);
+}
+
+TEST_F(SpeechAudioTest, PauseHaltsTheSoundAndResumeContinuesIt)
+{
+    voice->speak(kSentence);
+    ASSERT_TRUE(wmtest::WaitFor([&] { return words.size() >= 2; }));
+    voice->PauseSpeaking();
+    const size_t heard = words.size();
+    const double pausedAt = clock.elapsed() / 1000.0;
+    wmtest::WaitFor([] { return false; }, std::chrono::milliseconds(1000));
+    EXPECT_LE(words.size(), heard + 1) << "words went on while paused";
+    EXPECT_TRUE(voice->Paused());
+    voice->ResumeSpeaking();
+    ASSERT_TRUE(WaitForStopp());
+    EXPECT_EQ(words.size(), 13u);
+    EXPECT_TRUE(events.contains(QStringLiteral("Pause")));
+    EXPECT_EQ(events.last(), QStringLiteral("Stopp 1"));
+    const double whole = RenderedWordTimes(kSentence).back();
+    EXPECT_GT(stoppAt - pausedAt, 1.0 + 0.3) << "the pause did not hold the sound";
+    EXPECT_GT(words.back().at - words.front().at, whole + 0.7);
+}
+
+TEST_F(SpeechAudioTest, StopEndsTheSoundAtOnce)
+{
+    voice->speak(kSentence);
+    ASSERT_TRUE(wmtest::WaitFor([&] { return !words.empty(); }));
+    const double stoppedAt = clock.elapsed() / 1000.0;
+    voice->StopSpeaking();
+    ASSERT_TRUE(WaitForStopp(3000));
+    EXPECT_LT(stoppAt - stoppedAt, 0.5);
+    const size_t heard = words.size();
+    wmtest::WaitFor([] { return false; }, std::chrono::milliseconds(500));
+    EXPECT_EQ(words.size(), heard);
+    EXPECT_LT(words.size(), 4u);
+    EXPECT_FALSE(voice->Speaking());
+}
+
+TEST_F(SpeechAudioTest, NewTextReplacesTheSpeechAndPausedSpeechIsNotReplaced)
+{
+    voice->speak(kSentence);
+    ASSERT_TRUE(wmtest::WaitFor([&] { return !words.empty(); }));
+    voice->speak(QStringLiteral("Short one."));
+    ASSERT_TRUE(WaitForStopp());  // the cut stream ends
+    stoppAt = -1;
+    ASSERT_TRUE(WaitForStopp());  // and the new one plays to its end
+    EXPECT_EQ(words.back().pos, 6);
+    EXPECT_EQ(words.back().length, 3);
+
+    // Paused in the middle: speak resumes the old text and drops the new one.
+    words.clear();
+    stoppAt = -1;
+    voice->speak(kSentence);
+    ASSERT_TRUE(wmtest::WaitFor([&] { return words.size() >= 2; }));
+    voice->PauseSpeaking();
+    voice->speak(QStringLiteral("Dropped."));
+    ASSERT_TRUE(WaitForStopp());
+    EXPECT_EQ(words.back().pos, kSentence.indexOf(QStringLiteral("bank")));
+}
+
+TEST(NoAudioOutputTest, PlaceholderAndReportedSelectionWithoutBlocking)
+{
+    if (!QMediaDevices::audioOutputs().isEmpty()) {
+        GTEST_SKIP() << "a sound server is reachable; this case runs as speech_no_audio_test";
+    }
+    QStringList messages;
+    const MessageHandler previous =
+        SetMessageHandler([&](const QString& text, MessageIcon) { messages.append(text); });
+    {
+        MyVoice voice(nullptr, EspeakEngineFactory());
+        voice.Initialize();
+        EXPECT_EQ(voice.AudioOutputCB()->itemText(0), QStringLiteral("No audio ouput object available"));
+        EXPECT_FALSE(voice.AudioOutputCB()->isEnabled());
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_TRUE(messages.first().startsWith(QStringLiteral("Set audio output error: "))) << messages.first().toStdString();
+        messages.clear();
+        voice.speak(QStringLiteral("hello"));
+        EXPECT_TRUE(messages.contains(QStringLiteral("Speak Error: No audio output device is available")))
+            << messages.join(u'|').toStdString();
+    }
+    SetMessageHandler(previous);
+}
