@@ -1,0 +1,107 @@
+// The wave export of the speech control on the real engine.
+#include "EspeakEngine.h"
+#include "EspeakVoices.h"
+#include "IniFile.h"
+#include "MyVoice.h"
+#include "Settings.h"
+#include "SpeechMessage.h"
+#include "TestSupport.h"
+#include "WaveFileCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QTemporaryDir>
+
+using namespace wm;
+
+namespace {
+
+class EspeakWaveExportTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        wmtest::ClearProgramSettings();
+        // Without a sound server the output selection reports an error; no box may block.
+        previous_ = SetMessageHandler([this](const QString& text, MessageIcon) { messages.append(text); });
+        voice = std::make_unique<MyVoice>(nullptr, EspeakEngineFactory());
+        voice->Initialize();
+        QObject::connect(voice.get(), &MyVoice::WavetoFileDuration, [this](short p) { percents.append(p); });
+        QObject::connect(voice.get(), &MyVoice::WavetoFileComplate, [this] { ++completes; });
+    }
+    void TearDown() override
+    {
+        voice.reset();
+        SetMessageHandler(previous_);
+    }
+    WaveInfo Export(const QString& text)
+    {
+        percents.clear();
+        completes = 0;
+        const QString path = dir.filePath(QStringLiteral("export.wav"));
+        voice->Speak2WaveFile(path, text, false);
+        EXPECT_TRUE(wmtest::WaitFor([&] { return completes == 1; }));
+        return ReadWave(path);
+    }
+
+    std::unique_ptr<MyVoice> voice;
+    QTemporaryDir dir;
+    QStringList messages;
+    QList<short> percents;
+    int completes = 0;
+
+private:
+    MessageHandler previous_;
+};
+
+}  // namespace
+
+TEST_F(EspeakWaveExportTest, WritesEveryLineInTheSelectedFormat)
+{
+    const QString text = QStringLiteral("First line of the export.\r\n\r\nSecond line.\r\n   \r\nThird and last line.");
+    const int formatIndex = 33;  // SAFT48kHz8BitStereo
+    WriteIniFile(SpeechSettingsFilePath(), QStringLiteral("SpeechAyar"), QStringLiteral("Format_"),
+                 QString::number(formatIndex));
+    const WaveInfo whole = Export(text);
+    ASSERT_TRUE(whole.valid);
+    EXPECT_EQ(percents, (QList<short>{33, 66, 100}));
+    EXPECT_EQ(whole.sampleRate, 48000);
+    EXPECT_EQ(whole.channels, 2);
+    EXPECT_EQ(whole.bits, 8);
+    EXPECT_GT(whole.rms, 0.02);
+    EXPECT_FALSE(voice->WritetoFileContinue);
+
+    // Cancelled after its first line, the file holds that line only.
+    voice->WritetoFileCancel = true;
+    const WaveInfo first = Export(text);
+    voice->WritetoFileCancel = false;
+    ASSERT_TRUE(first.valid);
+    EXPECT_EQ(percents, QList<short>{33});
+    EXPECT_GT(first.seconds, 0.8);
+    EXPECT_LT(first.seconds, whole.seconds * 0.6);
+
+    // An empty text gives an empty but valid file.
+    const WaveInfo empty = Export(QString());
+    ASSERT_TRUE(empty.valid);
+    EXPECT_EQ(empty.dataBytes, 0);
+}
+
+TEST_F(EspeakWaveExportTest, VoiceSwitchInALineIsFollowedByTheList)
+{
+    const int turkish = voice->VoiceCB()->findText(QStringLiteral("Turkish"));
+    ASSERT_GT(turkish, 0);
+    const WaveInfo wave = Export(QStringLiteral("<voice required=\"Name=Turkish\">Merhaba dünya</voice>"));
+    ASSERT_TRUE(wave.valid);
+    EXPECT_GT(wave.rms, 0.02);
+    ASSERT_TRUE(wmtest::WaitFor([&] { return voice->VoiceCB()->currentIndex() == turkish; }));
+    EXPECT_EQ(ReadIniFile(SpeechSettingsFilePath(), QStringLiteral("SpeechAyar"), QStringLiteral("Voice_"), QString()),
+              QString::number(turkish));
+}
+
+TEST_F(EspeakWaveExportTest, FileThatCannotBeCreatedCompletesAtOnce)
+{
+    percents.clear();
+    voice->Speak2WaveFile(QStringLiteral("/no/such/folder/export.wav"), QStringLiteral("one\r\ntwo"), false);
+    ASSERT_TRUE(wmtest::WaitFor([&] { return completes == 1; }));
+    EXPECT_TRUE(percents.isEmpty());
+}
