@@ -1,12 +1,26 @@
 #include "FeatureWindows.h"
 
+#include "NewsReader.h"
+#include "Startup.h"
+#include "Translator.h"
 #include "WindowRegistry.h"
+#include "flashcards.h"
+#include "tts.h"
+#include "wordgame.h"
+#include "wordsoftheday.h"
 
 namespace wm {
 
-void RegisterFeatureWindows(WindowRegistry& /*windows*/, AppShell& /*shell*/,
-                            const SpeechEngineFactory& /*speechEngine*/)
+void RegisterFeatureWindows(WindowRegistry& windows, AppShell& /*shell*/, const SpeechEngineFactory& speechEngine)
 {
+    // Created once, then only shown and hidden.
+    windows.Register(WindowName::tts, [speechEngine] { return new tts(speechEngine); });
+    windows.Register(WindowName::Translator, [] { return new Translator; });
+    windows.Register(QStringLiteral("wordsoftheday"), [] { return new wordsoftheday; });
+    // Unloaded when closed: the registry loads them afresh the next time.
+    windows.Register(QStringLiteral("flashcards"), [] { return new flashcards; });
+    windows.Register(QStringLiteral("NewsReader"), [] { return new NewsReader; });
+    windows.Register(QStringLiteral("wordgame"), [] { return new wordgame; });
 }
 
 }  // namespace wm

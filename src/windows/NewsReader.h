@@ -1,0 +1,17 @@
+#pragma once
+
+#include "OnlineToolWindow.h"
+
+namespace wm {
+
+// The news reader.
+class NewsReader : public OnlineToolWindow {
+    Q_OBJECT
+public:
+    explicit NewsReader(QWidget* parent = nullptr);
+
+    static QString Caption();
+    static QString Address();
+};
+
+}  // namespace wm

@@ -1,0 +1,100 @@
+#include "Translator.h"
+
+#include "Artwork.h"
+#include "DragByLabel.h"
+#include "FlatControl.h"
+#include "Fonts.h"
+#include "LoadingIndicator.h"
+#include "LookupAddress.h"
+#include "PageBox.h"
+#include "Sites.h"
+#include "WebView.h"
+
+namespace wm {
+
+QString Translator::PageAddress()
+{
+    return HomeSite() + QStringLiteral("/en/dictionary/translator.aspx?lng=1");
+}
+
+Translator::Translator(QWidget* parent)
+    : BorderlessWindow(QStringLiteral("Multilingual Translator / Ceviri-Tercume"), QSize(610, 480),
+                       QStringLiteral("bg-translator"), parent)
+{
+    setCentreOnFirstShow(true);
+
+    auto* icon = new ClickLabel(this);
+    PlaceTwips(icon, 90, 60, 300, 300);
+    icon->setPixmap(Art(QStringLiteral("wordmere"), icon->size()));
+
+    auto* title = AddLabel(QStringLiteral("Multilingual Translator / Ceviri-Tercume"), 630, 90, 7755, 300,
+                           DesignFont(QStringLiteral("MS Sans Serif"), 9.75, true), RGBColour(0, 128, 128), kWhite);
+    title->setAlignment(Qt::AlignCenter);
+    new DragByLabel(title, this);
+
+    auto* minimise = AddPicture(QStringLiteral("minimize"), QStringLiteral("Minimize"), 8520, 180, 255, 180);
+    connect(minimise, &ClickLabel::clicked, this, &QWidget::showMinimized);
+    auto* close = AddPicture(QStringLiteral("close"), QStringLiteral("Close"), 8850, 90, 210, 210);
+    connect(close, &ClickLabel::clicked, this, &QWidget::hide);
+
+    auto* box = new PageBox(this, 240, 8730, 6510);
+    PlaceTwips(box, 120, 450, 8895, 6645);
+    frame_ = new FlatControl(box);
+    frame_->setBorderColor(kWhite);
+    PlaceTwips(frame_, 240, 0, 9135, 6585);
+    view_ = new WebView(frame_);
+    frame_->UpdateLayout();
+
+    loading_ = new LoadingIndicator(this, 250);
+    PlaceTwips(loading_, 480, 700, 1515, 315);
+
+    connect(view_, &WebView::BeforeNavigate2, this, &Translator::beforeNavigate);
+    connect(view_, &WebView::DocumentComplete, this, &Translator::documentComplete);
+
+    // Load steps, in order.
+    resize(610, 480);
+    view_->setRegisterAsBrowser(true);
+    view_->Navigate(QStringLiteral("about:blank"));
+    view_->setSilent(true);
+    timer1_.setSingleShot(true);
+    timer1_.setInterval(500);
+    connect(&timer1_, &QTimer::timeout, this, [this] {
+        timer1_.stop();
+        view_->Navigate(PageAddress());
+    });
+    timer1_.start();
+    loading_->raise();
+}
+
+void Translator::Translate(const QString& text)
+{
+    kept_ = text;
+    show();
+    view_->SetElementValue(QStringLiteral("txtsource"), text);
+    view_->SetElementValue(QStringLiteral("txtresult"), QString());
+    raise();
+    activateWindow();
+    view_->setFocus();
+}
+
+void Translator::beforeNavigate(const QString& address, bool* cancel)
+{
+    loading_->show();
+    const LngMarkerDecision decision = EnsureLngMarker(address);
+    if (decision.cancel) {
+        *cancel = true;
+        view_->Navigate2(decision.address);
+    }
+}
+
+void Translator::documentComplete(const QString& address)
+{
+    if (address.toLower() == QLatin1String("about:blank"))
+        return;
+    view_->SetBodyScroll(QStringLiteral("no"));
+    view_->SetElementValue(QStringLiteral("txtsource"), kept_);
+    view_->SetElementValue(QStringLiteral("txtresult"), QString());
+    loading_->hide();
+}
+
+}  // namespace wm

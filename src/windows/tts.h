@@ -1,0 +1,87 @@
+#pragma once
+
+#include "BorderlessWindow.h"
+#include "SpeechEngine.h"
+
+#include <QList>
+#include <QTimer>
+
+#include <functional>
+
+class QPlainTextEdit;
+
+namespace wm {
+
+class CommandButton;
+class FlatControl;
+class MyVoice;
+class ProgressBar;
+class WebView;
+
+// The text-to-speech window: a text box read aloud by the speech control,
+// with the control's settings panel, speak / pause / stop buttons, a
+// progress bar, the home site's banner and a link to better voices. The word
+// being spoken is selected in the text box. The text can also be saved as a
+// wave file.
+class tts : public BorderlessWindow {
+    Q_OBJECT
+public:
+    // Asks where to save a wave file; an empty answer cancels.
+    using SaveFileChooser = std::function<QString(QWidget* parent)>;
+
+    explicit tts(SpeechEngineFactory speechEngine, QWidget* parent = nullptr);
+
+    static QString BannerAddress();
+    static QString VoicesAddress();
+
+    // Shows the window and reads `txt` aloud (used by the hotkey look-up).
+    void speak(const QString& txt);
+    void ApplyColor();
+    void ClickButton(int index);
+
+    // Saves the text box's text as a wave file chosen by the user; while an
+    // export runs, the same action cancels it.
+    void ExportToWav();
+    bool Exporting() const { return exporting_; }
+    void setSaveFileChooser(SaveFileChooser chooser) { chooser_ = std::move(chooser); }
+
+    MyVoice* MyVoice1() const { return voice_; }
+    QPlainTextEdit* Text1() const { return text1_; }
+    WebView* WebBrowser1() const { return banner_; }
+    CommandButton* CommandButton1(int index) const { return buttons_.value(index); }
+    CommandButton* ExportButton() const { return export_; }
+    ProgressBar* ProgressBar1() const { return progress_; }
+    ClickLabel* Label1() const { return voicesLink_; }
+    QTimer* Timer1() { return &timer1_; }
+
+signals:
+    // An export ended: `completed` is false when it was cancelled (the
+    // unfinished file is removed then).
+    void exportFinished(const QString& path, bool completed);
+
+private:
+    void onSpokenPos(int pos, int length);
+    void onPause();
+    void onResumee();
+    void onStopp();
+    void onExportProgress(short percent);
+    void onExportComplete();
+    void setButtonPicture(int button, int picture);
+
+    MyVoice* voice_;
+    QPlainTextEdit* text1_;
+    FlatControl* textFrame_;
+    FlatControl* bannerFrame_;
+    WebView* banner_;
+    QList<CommandButton*> buttons_;
+    CommandButton* export_;
+    ProgressBar* progress_;
+    ClickLabel* voicesLink_;
+    QTimer timer1_;
+    SaveFileChooser chooser_;
+    bool exporting_ = false;
+    bool exportCancelled_ = false;
+    QString exportPath_;
+};
+
+}  // namespace wm

@@ -1,0 +1,78 @@
+#include "wordsoftheday.h"
+
+#include "Artwork.h"
+#include "DragByLabel.h"
+#include "FlatControl.h"
+#include "Fonts.h"
+#include "LoadingIndicator.h"
+#include "PageBox.h"
+#include "Settings.h"
+#include "Sites.h"
+#include "WebView.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+namespace wm {
+
+QString wordsoftheday::PageAddress()
+{
+    return HomeSite() + QStringLiteral("/en/dictionary/wordofthedayscript.aspx?size=500");
+}
+
+wordsoftheday::wordsoftheday(QWidget* parent)
+    : BorderlessWindow(QStringLiteral("Words of the Day / Gunun Kelimeleri"), QSize(610, 480),
+                       QStringLiteral("bg-wordsoftheday"), parent)
+{
+    setCentreOnFirstShow(true);
+
+    AddPicture(QStringLiteral("menu"), QStringLiteral("Main Menu / Ana Menu "), 90, 90, 450, 300);
+
+    auto* title = AddLabel(QStringLiteral("Words of the Day / Gunun Kelimeleri"), 630, 90, 7755, 300,
+                           DesignFont(QStringLiteral("MS Sans Serif"), 9.75, true), RGBColour(0, 128, 128), kWhite);
+    title->setAlignment(Qt::AlignCenter);
+    new DragByLabel(title, this);
+
+    auto* minimise = AddPicture(QStringLiteral("minimize"), QStringLiteral("Minimize"), 8520, 180, 255, 180);
+    connect(minimise, &ClickLabel::clicked, this, &QWidget::showMinimized);
+    auto* close = AddPicture(QStringLiteral("close"), QStringLiteral("Close"), 8850, 90, 210, 210);
+    connect(close, &ClickLabel::clicked, this, &QWidget::hide);
+
+    auto* box = new PageBox(this, 0, 0, 0);
+    PlaceTwips(box, 120, 450, 8895, 6255);
+    frame_ = new FlatControl(box);
+    frame_->setBorderColor(kWhite);
+    PlaceTwips(frame_, 600, -360, 8985, 6645);
+    view_ = new WebView(frame_);
+    frame_->UpdateLayout();
+
+    loading_ = new LoadingIndicator(this, 250);
+    PlaceTwips(loading_, 480, 700, 1515, 315);
+
+    check_ = new QCheckBox(QStringLiteral("Don't show on start up / Baslangicta gosterme"), this);
+    check_->hide();
+    continue_ = new QPushButton(QStringLiteral("Continue / Devam"), this);
+    continue_->hide();
+
+    connect(view_, &WebView::BeforeNavigate2, loading_, [this] { loading_->show(); });
+    connect(view_, &WebView::DocumentComplete, loading_, &QWidget::hide);
+
+    // Load steps, in order. A hand-edited value is read by its leading
+    // number: 0 (or no number) leaves the box unticked.
+    check_->setChecked(
+        LeadingNumber(ReadIni(QStringLiteral("ayarlar"), QStringLiteral("donotshowstartupwordoftheday"), 0)) != 0);
+    resize(610, 480);
+    view_->setRegisterAsBrowser(true);
+    view_->Navigate(QStringLiteral("about:blank"));
+    view_->setSilent(true);
+    timer1_.setSingleShot(true);
+    timer1_.setInterval(500);
+    connect(&timer1_, &QTimer::timeout, this, [this] {
+        timer1_.stop();
+        view_->Navigate(PageAddress());
+    });
+    timer1_.start();
+    loading_->raise();
+}
+
+}  // namespace wm

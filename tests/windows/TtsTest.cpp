@@ -1,0 +1,306 @@
+// The text-to-speech window on a fake speech engine, with the real web view
+// and the built-in site for its banner.
+#include "Browser.h"
+#include "CommandButton.h"
+#include "FakeEngine.h"
+#include "MakeSiteResponder.h"
+#include "MyVoice.h"
+#include "ProgressBar.h"
+#include "Settings.h"
+#include "SiteScheme.h"
+#include "SpeechMessage.h"
+#include "TestSupport.h"
+#include "WebView.h"
+#include "tts.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class TtsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        wmtest::ClearProgramSettings();
+        wm::InstallSiteResponder(wm::site::MakeSiteResponder());
+        wm::SetMessageHandler([this](const QString& text, wm::MessageIcon) { messages << text; });
+        window = std::make_unique<wm::tts>([this] {
+            auto engine = std::make_unique<FakeEngine>();
+            fake = engine.get();
+            return std::unique_ptr<wm::SpeechEngine>(std::move(engine));
+        });
+        // The speech control starts half a second after the window.
+        ASSERT_TRUE(wmtest::WaitFor([&] { return fake != nullptr; }, 5s));
+        window->setSaveFileChooser([this](QWidget*) {
+            ++chooserCalls;
+            return chosenFile;
+        });
+    }
+    void TearDown() override
+    {
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        wm::SetMessageHandler({});
+        wmtest::ClearProgramSettings();
+    }
+
+    wm::CommandButton* button(int index) { return window->CommandButton1(index); }
+    QString selected() { return window->Text1()->textCursor().selectedText(); }
+    // Enabled state of the three buttons, "speak pause stop" as 1 and 0.
+    QString enabledButtons()
+    {
+        return QStringLiteral("%1%2%3").arg(int(button(0)->Enabled())).arg(int(button(1)->Enabled())).arg(
+            int(button(2)->Enabled()));
+    }
+    // The engine reports the start of a stream and a word of it.
+    void word(int pos, int length)
+    {
+        if (!started_) {
+            emit fake->StartStream();
+            started_ = true;
+        }
+        emit fake->Word(pos, length);
+    }
+    void endOfStream()
+    {
+        emit fake->EndStream();
+        started_ = false;
+    }
+
+    std::unique_ptr<wm::tts> window;
+    FakeEngine* fake = nullptr;
+    QStringList messages;
+    QString chosenFile;
+    int chooserCalls = 0;
+
+private:
+    bool started_ = false;
+};
+
+TEST_F(TtsTest, SpeakShowsTheWindowAndReadsTheTextWithTheWordsSelectedInTurn)
+{
+    window->speak(QStringLiteral("Hello big world"));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->Text1()->toPlainText(), QStringLiteral("Hello big world"));
+    ASSERT_FALSE(fake->spoken.isEmpty());
+    EXPECT_EQ(fake->spoken.last(), QStringLiteral("%1|Hello big world").arg(wm::kSpeakAsync | wm::kSpeakPurgeBeforeSpeak | wm::kSpeakIsXml));
+    EXPECT_EQ(enabledButtons(), QStringLiteral("100"));
+
+    word(0, 5);
+    EXPECT_EQ(selected(), QStringLiteral("Hello"));
+    EXPECT_EQ(window->ProgressBar1()->Value(), 33);
+    EXPECT_EQ(enabledButtons(), QStringLiteral("011"));
+    word(6, 3);
+    EXPECT_EQ(selected(), QStringLiteral("big"));
+    EXPECT_EQ(window->ProgressBar1()->Value(), 60);
+    word(10, 5);
+    EXPECT_EQ(selected(), QStringLiteral("world"));
+    EXPECT_EQ(window->ProgressBar1()->Value(), 100);
+
+    endOfStream();
+    EXPECT_EQ(window->ProgressBar1()->Value(), 0);
+    EXPECT_EQ(enabledButtons(), QStringLiteral("100"));
+    EXPECT_EQ(button(0)->ToolTipT(), QStringLiteral("Speak"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QStringLiteral("; ")).toStdString();
+}
+
+struct ProgressCase {
+    const char* text;
+    int pos, length;
+    int percent;
+    const char* selection;
+};
+
+class TtsProgress : public TtsTest, public testing::WithParamInterface<ProgressCase> {};
+
+TEST_P(TtsProgress, FollowsTheSpokenPosition)
+{
+    window->Text1()->setPlainText(QString::fromUtf8(GetParam().text));
+    word(GetParam().pos, GetParam().length);
+    EXPECT_EQ(window->ProgressBar1()->Value(), GetParam().percent);
+    EXPECT_EQ(selected(), QString::fromUtf8(GetParam().selection));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TtsProgress,
+    testing::Values(
+        // The engine hears the text without brackets: positions after a
+        // bracket land one character early, and the last word stays below 100.
+        ProgressCase{"a [b] c", 4, 1, 71, "]"},
+        // Whole part of a double: 29 / 100 * 100 is just below 29.
+        ProgressCase{"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
+                     25, 4, 28, "xxxx"},
+        // An empty box: no progress, nothing selected.
+        ProgressCase{"", 0, 5, 0, ""},
+        // Two lines: the line break counts as one character.
+        ProgressCase{"one\ntwo", 4, 3, 100, "two"}));
+
+TEST_F(TtsTest, ThePauseButtonChoosesByItsToolTip)
+{
+    window->speak(QStringLiteral("one two three"));
+    word(0, 3);
+    fake->calls.clear();
+    ASSERT_EQ(button(1)->ToolTipT(), QStringLiteral("Pause"));
+    window->ClickButton(1);
+    EXPECT_EQ(fake->calls, QStringList{QStringLiteral("Pause")});
+    EXPECT_EQ(button(1)->ToolTipT(), QStringLiteral("Speak")) << "paused: the button offers to go on";
+    EXPECT_EQ(enabledButtons(), QStringLiteral("011"));
+
+    window->ClickButton(1);
+    EXPECT_EQ(fake->calls, (QStringList{QStringLiteral("Pause"), QStringLiteral("Resume")}));
+    EXPECT_EQ(button(1)->ToolTipT(), QStringLiteral("Pause"));
+
+    window->ClickButton(2);
+    EXPECT_EQ(fake->spoken.last(), QStringLiteral("%1|<null>").arg(wm::kSpeakPurgeBeforeSpeak));
+    endOfStream();
+    EXPECT_EQ(enabledButtons(), QStringLiteral("100"));
+    EXPECT_EQ(window->ProgressBar1()->Value(), 0);
+}
+
+TEST_F(TtsTest, ClosingWhileReadingOnlyHidesAndTheButtonsKeepFollowing)
+{
+    window->speak(QStringLiteral("one two three"));
+    word(0, 3);
+    window->hide();
+    word(4, 3);
+    EXPECT_EQ(selected(), QStringLiteral("two"));
+    endOfStream();
+    window->show();
+    EXPECT_EQ(enabledButtons(), QStringLiteral("100"));
+}
+
+TEST_F(TtsTest, TheBannerIsLoadedAgainForEverySpeech)
+{
+    wm::WebView* banner = window->WebBrowser1();
+    EXPECT_TRUE(wmtest::WaitFor([&] { return banner->LocationURL() == wm::tts::BannerAddress(); }, 20s))
+        << "the banner loads with the window";
+    int loads = 0;
+    QObject::connect(banner, &wm::WebView::DocumentComplete, [&](const QString& address) {
+        if (address == wm::tts::BannerAddress())
+            ++loads;
+    });
+    window->Text1()->setPlainText(QStringLiteral("hello"));
+    window->ClickButton(0);
+    EXPECT_EQ(fake->spoken.last().section(u'|', 1), QStringLiteral("hello"));
+    EXPECT_TRUE(wmtest::WaitFor([&] { return loads == 1; }, 20s));
+    window->speak(QStringLiteral("again"));
+    EXPECT_TRUE(wmtest::WaitFor([&] { return loads == 2; }, 20s));
+}
+
+TEST_F(TtsTest, TheVoicesLinkOpensTheVoicesPage)
+{
+    EXPECT_EQ(window->Label1()->text(),
+              QStringLiteral("Get Human like Text to Speech Voices\n(insan sesine en yakin seslerden edinin)"));
+    window->show();
+    const QSet<QWidget*> before(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end());
+    QTest::mouseClick(window->Label1(), Qt::LeftButton);
+    wm::PageWindow* opened = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!before.contains(w))
+            opened = qobject_cast<wm::PageWindow*>(w);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(wmtest::WaitFor([&] { return opened->view()->url().toString() == wm::tts::VoicesAddress(); }, 20s));
+    opened->close();
+}
+
+// --- Export to WAV ----------------------------------------------------------
+
+class TtsExport : public TtsTest {
+protected:
+    void SetUp() override
+    {
+        TtsTest::SetUp();
+        chosenFile = dir.filePath(QStringLiteral("speech"));
+        QObject::connect(window->MyVoice1(), &wm::MyVoice::WavetoFileDuration,
+                         [this](short) { progress << window->ProgressBar1()->Value(); });
+        QObject::connect(window.get(), &wm::tts::exportFinished, [this](const QString& path, bool completed) {
+            finished << QStringLiteral("%1 %2").arg(path).arg(completed);
+        });
+    }
+    QString wave() const { return dir.filePath(QStringLiteral("speech.wav")); }
+
+    QTemporaryDir dir;
+    QList<int> progress;
+    QStringList finished;
+};
+
+TEST_F(TtsExport, WritesEveryLineAndShowsTheProgress)
+{
+    window->Text1()->setPlainText(QStringLiteral("line one\nline two\n\nline three\nline four"));
+    window->ExportToWav();
+    EXPECT_EQ(chooserCalls, 1);
+    EXPECT_TRUE(window->Exporting());
+    EXPECT_EQ(window->ExportButton()->Caption(), QStringLiteral("Cancel export"));
+    EXPECT_FALSE(button(0)->Enabled()) << "no speech while the engine writes the file";
+    window->ClickButton(0);
+
+    ASSERT_TRUE(wmtest::WaitFor([&] { return !finished.isEmpty(); }, 10s));
+    EXPECT_EQ(finished, QStringList{wave() + QStringLiteral(" 1")});
+    EXPECT_EQ(progress, (QList<int>{25, 50, 75, 100}));
+    QFile file(wave());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), QStringLiteral("line one\nline two\nline three\nline four\n"));
+    for (const QString& request : fake->spoken)
+        EXPECT_TRUE(request.startsWith(QLatin1String("0|"))) << "only the file's lines were spoken: " << request.toStdString();
+    EXPECT_FALSE(window->Exporting());
+    EXPECT_EQ(window->ProgressBar1()->Value(), 0);
+    EXPECT_EQ(window->ExportButton()->Caption(), QStringLiteral("Export to WAV…"));
+    EXPECT_TRUE(button(0)->Enabled());
+}
+
+TEST_F(TtsExport, CancelStopsAfterTheCurrentLineAndRemovesTheFile)
+{
+    window->Text1()->setPlainText(QStringLiteral("a\nb\nc\nd\ne\nf\ng\nh"));
+    window->ExportToWav();
+    ASSERT_TRUE(wmtest::WaitFor([&] { return !progress.isEmpty(); }, 5s));
+    window->ExportToWav();  // the same action cancels
+    EXPECT_EQ(chooserCalls, 1);
+    ASSERT_TRUE(wmtest::WaitFor([&] { return !finished.isEmpty(); }, 5s));
+    EXPECT_EQ(finished, QStringList{wave() + QStringLiteral(" 0")});
+    EXPECT_LT(progress.size(), 8);
+    EXPECT_FALSE(QFile::exists(wave()));
+    EXPECT_TRUE(fake->calls.contains(QStringLiteral("CloseWaveFile")));
+    EXPECT_TRUE(button(0)->Enabled());
+    EXPECT_EQ(window->ProgressBar1()->Value(), 0);
+}
+
+TEST_F(TtsExport, NothingToExportOrNoFileChosenStartsNothing)
+{
+    window->Text1()->setPlainText(QStringLiteral("  \n "));
+    window->ExportToWav();
+    EXPECT_EQ(chooserCalls, 0);
+
+    window->Text1()->setPlainText(QStringLiteral("text"));
+    chosenFile.clear();
+    window->ExportToWav();
+    EXPECT_EQ(chooserCalls, 1);
+    EXPECT_FALSE(window->Exporting());
+    EXPECT_FALSE(fake->calls.contains(QStringLiteral("OpenWaveFile")));
+}
+
+TEST_F(TtsExport, WaitsWhileTheTextIsBeingRead)
+{
+    window->speak(QStringLiteral("one two"));
+    word(0, 3);
+    EXPECT_FALSE(window->ExportButton()->Enabled());
+    window->ExportToWav();
+    EXPECT_EQ(chooserCalls, 0);
+    endOfStream();
+    EXPECT_TRUE(window->ExportButton()->Enabled());
+    window->ExportToWav();
+    EXPECT_EQ(chooserCalls, 1);
+    EXPECT_TRUE(wmtest::WaitFor([&] { return !finished.isEmpty(); }, 5s));
+}
+
+}  // namespace
