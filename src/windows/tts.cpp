@@ -103,6 +103,8 @@ tts::tts(SpeechEngineFactory speechEngine, QWidget* parent)
         buttons_ << button;
     }
     buttons_[0]->setCaption(QStringLiteral("Speak / Telaffuz"));
+    buttons_[1]->setCaption(QString());  // icon only
+    buttons_[2]->setCaption(QString());
     progress_ = new ProgressBar(this);
     PlaceTwips(progress_, 2910, 6690, 5985, 345);
 

@@ -96,6 +96,9 @@ TEST_F(TtsTest, SpeakShowsTheWindowAndReadsTheTextWithTheWordsSelectedInTurn)
     ASSERT_FALSE(fake->spoken.isEmpty());
     EXPECT_EQ(fake->spoken.last(), QStringLiteral("%1|Hello big world").arg(wm::kSpeakAsync | wm::kSpeakPurgeBeforeSpeak | wm::kSpeakIsXml));
     EXPECT_EQ(enabledButtons(), QStringLiteral("100"));
+    EXPECT_EQ(button(0)->Caption(), QStringLiteral("Speak / Telaffuz"));
+    EXPECT_EQ(button(1)->Caption(), QString()) << "pause and stop show only their icons";
+    EXPECT_EQ(button(2)->Caption(), QString());
 
     word(0, 5);
     EXPECT_EQ(selected(), QStringLiteral("Hello"));
