@@ -5,6 +5,7 @@
 #include "CommandButton.h"
 #include "DragByLabel.h"
 #include "FlatControl.h"
+#include "MessageBoxes.h"
 #include "Fonts.h"
 #include "MyVoice.h"
 #include "Picture.h"
@@ -309,13 +310,19 @@ void tts::onExportComplete()
     if (!exporting_)
         return;
     exporting_ = false;
-    const bool completed = !exportCancelled_;
-    if (!completed)
+    // The speech control ends an export whose file could not be opened as
+    // if it had been written: say so instead.
+    const bool written = QFileInfo::exists(exportPath_);
+    const bool completed = !exportCancelled_ && written;
+    if (exportCancelled_)
         QFile::remove(exportPath_);
     progress_->setValue(0);
     export_->setCaption(kExportCaption);
     buttons_[0]->setButtonEnabled(true);
     emit exportFinished(exportPath_, completed);
+    if (!exportCancelled_ && !written)
+        ShowMessageBox(this, QMessageBox::Warning,
+                       QStringLiteral("The wave file could not be written: ") + QDir::toNativeSeparators(exportPath_));
 }
 
 }  // namespace wm

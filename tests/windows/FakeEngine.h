@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SpeechEngine.h"
+#include "SpeechError.h"
 
 #include <QFile>
 #include <QStringList>
@@ -12,6 +13,7 @@ class FakeEngine : public wm::SpeechEngine {
 public:
     QStringList spoken;  // "flags|text" of every Speak call
     QStringList calls;   // Pause, Resume, OpenWaveFile, CloseWaveFile
+    bool failOpen = false;  // OpenWaveFile throws
 
     QStringList GetVoices() override { return {QStringLiteral("English")}; }
     QStringList GetAudioOutputs() override { return {QStringLiteral("Speakers")}; }
@@ -35,6 +37,8 @@ public:
     void OpenWaveFile(const QString& path, int) override
     {
         calls << QStringLiteral("OpenWaveFile");
+        if (failOpen)
+            throw wm::SpeechError{QStringLiteral("cannot create the file")};
         file_.setFileName(path);
         file_.open(QIODevice::WriteOnly | QIODevice::Truncate);
     }

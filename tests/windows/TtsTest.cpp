@@ -4,6 +4,7 @@
 #include "CommandButton.h"
 #include "FakeEngine.h"
 #include "MakeSiteResponder.h"
+#include "MessageBoxes.h"
 #include "MyVoice.h"
 #include "ProgressBar.h"
 #include "Settings.h"
@@ -206,7 +207,8 @@ TEST_F(TtsTest, TheVoicesLinkOpensTheVoicesPage)
     EXPECT_EQ(window->Label1()->text(),
               QStringLiteral("Get Human like Text to Speech Voices\n(insan sesine en yakin seslerden edinin)"));
     window->show();
-    const QSet<QWidget*> before(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end());
+    const QWidgetList existing = QApplication::topLevelWidgets();
+    const QSet<QWidget*> before(existing.begin(), existing.end());
     QTest::mouseClick(window->Label1(), Qt::LeftButton);
     wm::PageWindow* opened = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -290,6 +292,24 @@ TEST_F(TtsExport, NothingToExportOrNoFileChosenStartsNothing)
     EXPECT_EQ(chooserCalls, 1);
     EXPECT_FALSE(window->Exporting());
     EXPECT_FALSE(fake->calls.contains(QStringLiteral("OpenWaveFile")));
+}
+
+TEST_F(TtsExport, AFileThatCannotBeWrittenIsReported)
+{
+    QStringList boxes;
+    wm::SetMessageBoxHandler([&](QMessageBox::Icon, const QString& text, QMessageBox::StandardButtons) {
+        boxes << text;
+        return QMessageBox::Ok;
+    });
+    fake->failOpen = true;
+    window->Text1()->setPlainText(QStringLiteral("one\ntwo"));
+    window->ExportToWav();
+    ASSERT_TRUE(wmtest::WaitFor([&] { return !finished.isEmpty(); }, 5s));
+    wm::SetMessageBoxHandler({});
+    EXPECT_EQ(finished, QStringList{wave() + QStringLiteral(" 0")});
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("The wave file could not be written: ") + wave()});
+    EXPECT_TRUE(button(0)->Enabled());
+    EXPECT_FALSE(window->Exporting());
 }
 
 TEST_F(TtsExport, WaitsWhileTheTextIsBeingRead)
