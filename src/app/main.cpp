@@ -1,3 +1,4 @@
+#include "EspeakEngine.h"
 #include "InstanceLock.h"
 #include "MakeSiteResponder.h"
 #include "Program.h"
@@ -9,6 +10,9 @@
 #include "platform/x11/DisplayCheck.h"
 
 #include <QApplication>
+
+#include <cstdio>
+#include <unistd.h>
 
 int main(int argc, char** argv)
 {
@@ -24,16 +28,23 @@ int main(int argc, char** argv)
     }
 
     wm::PrepareWebEngine();
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Wordmere"));
-    QApplication::setQuitOnLastWindowClosed(false);
-    wm::InstallSiteResponder(wm::site::MakeSiteResponder());
-
     int code = 0;
     {
-        wm::Program program{wm::SpeechEngineFactory()};
-        wm::Main(program.windows(), false);
-        code = app.exec();
+        QApplication app(argc, argv);
+        QApplication::setApplicationName(QStringLiteral("Wordmere"));
+        QApplication::setQuitOnLastWindowClosed(false);
+        wm::InstallSiteResponder(wm::site::MakeSiteResponder());
+        {
+            // The windows (and with them the speech engine's audio) go
+            // before the application object.
+            wm::Program program{wm::EspeakEngineFactory()};
+            wm::Main(program.windows(), false);
+            code = app.exec();
+        }
     }
-    return code;
+    // The sound library can abort while static objects are torn down: the
+    // program's work is done, so it ends here.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    _exit(code);
 }

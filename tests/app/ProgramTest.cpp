@@ -121,8 +121,10 @@ TEST_F(ProgramTest, AWordLookedUpInThePopUpDictionaryIsAnsweredInTheMainWindow)
     wm::WriteIni("ayarlar", "tolng", "1");
     startNormally();
     wm::WebView* search = popup()->WebBrowser1();
-    ASSERT_FALSE(waitForPage(search, [](const QString& a) { return a.contains(QLatin1String("searchbox.aspx")); })
-                     .isEmpty());
+    // The page may have loaded already while the windows were being made.
+    ASSERT_TRUE(wmtest::WaitFor([&] {
+        return search->LocationURL().contains(QLatin1String("searchbox.aspx")) && !search->page()->isLoading();
+    }, 20s));
     ASSERT_FALSE(form1()->isVisible());
 
     search->SetElementValue(QStringLiteral("txtSearch"), QStringLiteral("peace"));
@@ -148,9 +150,10 @@ TEST_F(ProgramTest, AResultLinkWithoutTheMarkerIsOpenedAgainWithIt)
 TEST_F(ProgramTest, TheFirstResultPageShowsPeaceTwoSecondsAfterStart)
 {
     startNormally();
-    const QString done =
-        waitForPage(form1()->WebBrowser1(), [](const QString& a) { return a.contains(QLatin1String("word=peace")); });
-    EXPECT_EQ(done, wm::Form1::FirstResultAddress());
+    wm::WebView* result = form1()->WebBrowser1();
+    EXPECT_TRUE(wmtest::WaitFor([&] {
+        return result->LocationURL() == wm::Form1::FirstResultAddress() && !result->page()->isLoading();
+    }, 20s)) << result->LocationURL().toStdString();
 }
 
 struct UpdateCase {
@@ -237,7 +240,10 @@ TEST_F(ProgramTest, SpeakWithoutASelectionSaysSoAndChangesNoButton)
 {
     startNormally();
     wm::Form1* form = form1();
-    waitForPage(form->WebBrowser1(), [](const QString& a) { return a.contains(QLatin1String("word=peace")); });
+    ASSERT_TRUE(wmtest::WaitFor([&] {
+        return form->WebBrowser1()->LocationURL().contains(QLatin1String("word=peace")) &&
+               !form->WebBrowser1()->page()->isLoading();
+    }, 20s));
     form->ClickSpeakButton(0);
     ASSERT_TRUE(wmtest::WaitFor([&] { return !messages.isEmpty(); }));
     EXPECT_EQ(messages[0].text, QStringLiteral("Select text to Speak / Telaffuz icin once text secmelisiniz."));
