@@ -3,6 +3,7 @@
 #include "WebProfile.h"
 
 #include <QJsonArray>
+#include <QWebEngineLoadingInfo>
 #include <QJsonDocument>
 #include <QUrl>
 #include <QVariantMap>
@@ -44,11 +45,13 @@ WebView::WebView(QWidget* parent) : QWebEngineView(parent), page_(new WebPage(We
     connect(page_, &WebPage::navigationRequested, this, [this](const QUrl& url, bool* cancel) {
         emit BeforeNavigate2(url.toString(), cancel);
     });
-    // A load that ends because its navigation was cancelled comes back as a
-    // failed load of the old page: that is no completed document.
-    connect(page_, &QWebEnginePage::loadFinished, this, [this](bool ok) {
-        if (ok)
-            emit DocumentComplete(page_->url().toString());
+    // Every navigation reports its own end, also when a new one started
+    // before the last had finished (one loadFinished would cover both). A
+    // load that ends because its navigation was cancelled, or fails, is no
+    // completed document.
+    connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+        if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
+            emit DocumentComplete(info.url().toString());
     });
 }
 

@@ -6,8 +6,10 @@
 #include "Settings.h"
 #include "SysTray.h"
 #include "TextHelpers.h"
+#include "Translator.h"
 #include "WebView.h"
 #include "lookup.h"
+#include "tts.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -68,15 +70,15 @@ void DesktopHotkeyPlatform::LookUp(const QString& text)
 void DesktopHotkeyPlatform::Translate(const QString& text)
 {
     form1_.hide();
-    if (QWidget* translator = shell_.Window(QStringLiteral("Translator")))
-        QMetaObject::invokeMethod(translator, "Translate", Q_ARG(QString, text));
+    if (auto* translator = qobject_cast<wm::Translator*>(shell_.Window(QStringLiteral("Translator"))))
+        translator->Translate(text);
 }
 
 void DesktopHotkeyPlatform::Speak(const QString& text)
 {
     form1_.hide();
-    if (QWidget* speech = shell_.Window(QStringLiteral("tts")))
-        QMetaObject::invokeMethod(speech, "speak", Q_ARG(QString, text));
+    if (auto* speech = qobject_cast<wm::tts*>(shell_.Window(QStringLiteral("tts"))))
+        speech->speak(text);
 }
 
 void DesktopHotkeyPlatform::HideStartMenu()

@@ -78,7 +78,8 @@ Form1::Form1(AppShell& shell, SpeechEngineFactory speechEngine, QWidget* parent)
     menuLabel->setToolTip(QStringLiteral("Main Menu / Ana Menu "));
     for (ClickLabel* opener : {menuPicture, menuLabel})
         connect(opener, &ClickLabel::pressed, this, [this] { OpenMenu(QCursor::pos()); });
-    auto* title = AddLabel(QStringLiteral("Multilingual Dictionary"), 1020, 90, 7425, 300, arial, RGBColour(0, 128, 128));
+    auto* title = AddLabel(QStringLiteral("Multilingual Dictionary"), 1020, 90, 7425, 300, arial, RGBColour(0, 128, 128),
+                           kWhite);
     title->setAlignment(Qt::AlignCenter);
     new DragByLabel(title, this);
     auto* minimise = AddPicture(QStringLiteral("minimize"), QStringLiteral("Minimize"), 8520, 180, 255, 180);
@@ -104,6 +105,8 @@ Form1::Form1(AppShell& shell, SpeechEngineFactory speechEngine, QWidget* parent)
         buttons_ << button;
     }
     buttons_[0]->setCaption(QStringLiteral("Speak / Telaffuz"));
+    buttons_[1]->setCaption(QString());
+    buttons_[2]->setCaption(QString());
     progress_ = new ProgressBar(this);
     PlaceTwips(progress_, 2790, 7080, 6225, 315);
 

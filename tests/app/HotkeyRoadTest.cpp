@@ -2,6 +2,10 @@
 // another X client, left Ctrl + C + C typed on the keyboard, the real pick
 // menu program, and the answer in the program's windows.
 #include "CloseProgram.h"
+#include "EspeakEngine.h"
+#include "MyVoice.h"
+#include "Translator.h"
+#include "tts.h"
 #include "Form1.h"
 #include "LookupAddress.h"
 #include "MakeSiteResponder.h"
@@ -18,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -37,14 +42,6 @@ QString xdotool(const QStringList& args)
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
-void copyToClipboard(const QString& text)
-{
-    QProcess xclip;
-    xclip.start(QStringLiteral("xclip"), {"-i", "-selection", "clipboard"});
-    xclip.write(text.toUtf8());
-    xclip.closeWriteChannel();
-    xclip.waitForFinished(5000);  // it forks and keeps serving the text
-}
 
 bool viewable(const QString& title, QRect* geometry = nullptr)
 {
@@ -82,7 +79,7 @@ protected:
         wm::WriteIni("ayarlar", "fromlng", "0");
         wm::WriteIni("ayarlar", "tolng", "1");
         xdotool({"mousemove", "5", "5"});
-        program = std::make_unique<wm::Program>(wm::SpeechEngineFactory());
+        program = std::make_unique<wm::Program>(wm::EspeakEngineFactory());
         wm::Main(program->windows(), false);
         form1 = program->form1();
         popup = static_cast<wm::lookup*>(program->Window(wm::WindowName::lookup));
@@ -91,10 +88,18 @@ protected:
         ASSERT_TRUE(wmtest::WaitFor([&] {
             return view->LocationURL().contains(QLatin1String("searchbox.aspx")) && !view->page()->isLoading();
         }, 20s)) << view->LocationURL().toStdString();
+        // The main window's first page (two seconds after the start) must not
+        // replace a look-up's answer.
+        wm::WebView* result = form1->WebBrowser1();
+        ASSERT_TRUE(wmtest::WaitFor([&] {
+            return result->LocationURL() == wm::Form1::FirstResultAddress() && !result->page()->isLoading();
+        }, 20s));
         pump(300ms);
     }
     void TearDown() override
     {
+        clipboardOwner.kill();
+        clipboardOwner.waitForFinished(5000);
         xdotool({"keyup", "Control_L"});
         wm::CloseProgram(kPickMenu);
         program.reset();
@@ -102,6 +107,19 @@ protected:
         wm::SetMessageBoxHandler({});
         wm::SetMessageHandler({});
         wmtest::ClearProgramSettings();
+    }
+
+    // Another X client owns the clipboard with `text`. It stays in the
+    // foreground (-quiet) so that it ends with the test and keeps none of
+    // this process's descriptors alive behind it.
+    void copyToClipboard(const QString& text)
+    {
+        clipboardOwner.kill();
+        clipboardOwner.waitForFinished(5000);
+        clipboardOwner.start(QStringLiteral("xclip"), {"-quiet", "-i", "-selection", "clipboard"});
+        clipboardOwner.write(text.toUtf8());
+        clipboardOwner.closeWriteChannel();
+        pump(300ms);
     }
 
     // Left Ctrl held, C pressed twice; the program's event loop runs meanwhile.
@@ -141,6 +159,7 @@ protected:
         return text.value_or(QString());
     }
 
+    QProcess clipboardOwner;
     std::unique_ptr<wm::Program> program;
     wm::Form1* form1 = nullptr;
     wm::lookup* popup = nullptr;
@@ -212,6 +231,56 @@ TEST_F(HotkeyRoad, CtrlReleasedBetweenThePressesStartsNothing)
     copyToClipboard(QStringLiteral("peace"));
     copyTwice(true);
     waitForPickMenu(false);
+}
+
+TEST_F(HotkeyRoad, TranslateHandsTheTextToTheTranslator)
+{
+    const QString text = QStringLiteral("a sentence of more than twenty-five characters");
+    copyToClipboard(text);
+    copyTwice();
+    const QRect menu = waitForPickMenu();
+    click(menu, 60, 64);  // "Translate to >>"
+    auto* translator = qobject_cast<wm::Translator*>(program->Window(QStringLiteral("Translator")));
+    ASSERT_NE(translator, nullptr);
+    ASSERT_TRUE(wmtest::WaitFor([&] { return translator->isVisible(); }, 10s));
+    std::optional<QString> source;
+    EXPECT_TRUE(wmtest::WaitFor([&] {
+        std::optional<QString> value;
+        bool answered = false;
+        translator->WebBrowser1()->ElementValue(QStringLiteral("txtsource"), [&](std::optional<QString> v) {
+            value = v;
+            answered = true;
+        });
+        wmtest::WaitFor([&] { return answered; }, 2s);
+        source = value;
+        return value == text;
+    }, 15s)) << source.value_or(QStringLiteral("(none)")).toStdString();
+    EXPECT_FALSE(form1->isVisible());
+}
+
+TEST_F(HotkeyRoad, SpeakReadsTheTextInTheSpeechWindowWordByWord)
+{
+    const QString text = QStringLiteral("peace and quiet");
+    copyToClipboard(text);
+    copyTwice();
+    const QRect menu = waitForPickMenu();
+    click(menu, 60, 86);  // "Speak Text (TTS)"
+    auto* speech = qobject_cast<wm::tts*>(program->Window(QStringLiteral("tts")));
+    ASSERT_NE(speech, nullptr);
+    ASSERT_TRUE(wmtest::WaitFor([&] { return speech->isVisible(); }, 10s));
+    EXPECT_TRUE(wmtest::WaitFor([&] { return speech->Text1()->toPlainText() == text; }, 5s));
+    if (qEnvironmentVariableIsEmpty("PULSE_SERVER") && qEnvironmentVariableIsEmpty("CI"))
+        GTEST_SKIP() << "no test sound server (scripts/start-test-audio.sh) to hear the words";
+    // Each word is highlighted in turn as it is spoken.
+    QStringList highlighted;
+    EXPECT_TRUE(wmtest::WaitFor([&] {
+        const QString selected = speech->Text1()->textCursor().selectedText();
+        if (!selected.isEmpty() && (highlighted.isEmpty() || highlighted.last() != selected))
+            highlighted << selected;
+        return highlighted.size() >= 3;
+    }, 20s)) << highlighted.join(u',').toStdString();
+    EXPECT_EQ(highlighted.value(0), QStringLiteral("peace"));
+    EXPECT_EQ(highlighted.value(2), QStringLiteral("quiet"));
 }
 
 }  // namespace

@@ -120,6 +120,12 @@ TEST_F(ProgramTest, AWordLookedUpInThePopUpDictionaryIsAnsweredInTheMainWindow)
     wm::WriteIni("ayarlar", "fromlng", "0");
     wm::WriteIni("ayarlar", "tolng", "1");
     startNormally();
+    // The main window's first page comes two seconds after the start: the
+    // look-up must come after it, not be replaced by it.
+    wm::WebView* result = form1()->WebBrowser1();
+    ASSERT_TRUE(wmtest::WaitFor([&] {
+        return result->LocationURL() == wm::Form1::FirstResultAddress() && !result->page()->isLoading();
+    }, 20s));
     wm::WebView* search = popup()->WebBrowser1();
     // The page may have loaded already while the windows were being made.
     ASSERT_TRUE(wmtest::WaitFor([&] {
