@@ -104,14 +104,24 @@ QString PairHtml(DictionaryLibrary& library, const QString& word, const QString&
 
 PageReply SearchBoxPage()
 {
+    // The page lives in the pop-up dictionary's small page area (about
+    // 325 x 43 pixels): one line for the box, one for the four types.
     const QString body = QStringLiteral(
+        "<style>header{display:none}main{padding:1px 3px}#searchform{margin:0;font-size:11px;line-height:1.25}"
+        "#txtSearch{width:220px;font-size:12px;padding:1px 2px}#btnSearch{font-size:11px;margin:0 0 0 3px;"
+        "padding:1px 8px}label{white-space:nowrap;margin-right:6px}input[type=radio]{margin:1px 2px 0 0;"
+        "vertical-align:-2px}</style>"
         "<form id=\"searchform\" onsubmit=\"return lookup();\">"
-        "<input type=\"text\" id=\"txtSearch\" name=\"word\" size=\"30\" autocomplete=\"off\" autofocus> "
+        "<input type=\"text\" id=\"txtSearch\" name=\"word\" size=\"30\" autocomplete=\"off\" autofocus>"
         "<button type=\"submit\" id=\"btnSearch\">Search</button><br>"
-        "<label><input type=\"radio\" name=\"dictype\" id=\"enen\" value=\"en-en\" checked> English–English</label> "
-        "<label><input type=\"radio\" name=\"dictype\" id=\"entr\" value=\"en-tr\"> English–Turkish</label> "
-        "<label><input type=\"radio\" name=\"dictype\" id=\"tren\" value=\"tr-en\"> Turkish–English</label> "
-        "<label><input type=\"radio\" name=\"dictype\" id=\"trtr\" value=\"tr-tr\"> Turkish–Turkish</label>"
+        "<label title=\"English–English\"><input type=\"radio\" name=\"dictype\" id=\"enen\" value=\"en-en\" checked>"
+        "EN–EN</label>"
+        "<label title=\"English–Turkish\"><input type=\"radio\" name=\"dictype\" id=\"entr\" value=\"en-tr\">"
+        "EN–TR</label>"
+        "<label title=\"Turkish–English\"><input type=\"radio\" name=\"dictype\" id=\"tren\" value=\"tr-en\">"
+        "TR–EN</label>"
+        "<label title=\"Turkish–Turkish\"><input type=\"radio\" name=\"dictype\" id=\"trtr\" value=\"tr-tr\">"
+        "TR–TR</label>"
         "</form>");
     return HtmlPage(QStringLiteral("Dictionary search"), body, QString::fromLatin1(kSearchScript));
 }
