@@ -14,6 +14,7 @@
 #include "MyVoice.h"
 #include "Picture.h"
 #include "ProgressBar.h"
+#include "SpeakButtons.h"
 #include "Sites.h"
 #include "SysTray.h"
 #include "UpdateCheck.h"
@@ -32,15 +33,6 @@
 namespace wm {
 
 namespace {
-
-// The pictures of the speak buttons: 0 speak, 1 and 2 the two looks of the
-// pause button, 3 stop.
-const char* const kButtonPictures[4] = {"speak", "continue", "pause", "stop"};
-
-Picture buttonPicture(int index)
-{
-    return Picture{ArtImage(QString::fromLatin1(kButtonPictures[index]), QSize(16, 16)), Picture::Kind::Bitmap};
-}
 
 // The box around the result view, with its thin grey line.
 class ResultBox : public QWidget {
@@ -109,6 +101,7 @@ Form1::Form1(AppShell& shell, SpeechEngineFactory speechEngine, QWidget* parent)
     buttons_[2]->setCaption(QString());
     progress_ = new ProgressBar(this);
     PlaceTwips(progress_, 2790, 7080, 6225, 315);
+    speakButtons_ = std::make_unique<SpeakButtons>(buttons_, progress_);
 
     // Working controls below the window's shape, never seen.
     text1_ = new QPlainTextEdit(this);
@@ -293,7 +286,7 @@ void Form1::ApplyColor()
 
 void Form1::setButtonPicture(int button, int picture)
 {
-    buttons_[button]->setIcon(buttonPicture(picture));
+    speakButtons_->SetPicture(button, picture);
 }
 
 void Form1::ShowResult(const QString& address)
@@ -336,7 +329,7 @@ void Form1::ClickSpeakButton(int index)
         });
         break;
     case 1:
-        if (buttons_[1]->ToolTipT() == QLatin1String("Pause"))
+        if (speakButtons_->PauseButtonPauses())
             voice_->PauseSpeaking();
         else
             voice_->ResumeSpeaking();
@@ -352,36 +345,22 @@ void Form1::ClickSpeakButton(int index)
 void Form1::onSpokenPos(int pos, int length)
 {
     const QString spoken = text1_->toPlainText();
-    const int percent = spoken.isEmpty() ? 0 : int((qint64(pos) + length) * 100 / spoken.size());
-    progress_->setValue(percent);
-    if (!buttons_[1]->Enabled())
-        buttons_[1]->setButtonEnabled(true);
-    if (!buttons_[2]->Enabled())
-        buttons_[2]->setButtonEnabled(true);
-    if (buttons_[0]->Enabled())
-        buttons_[0]->setButtonEnabled(false);
+    speakButtons_->Speaking(spoken.isEmpty() ? 0 : int((qint64(pos) + length) * 100 / spoken.size()));
 }
 
 void Form1::onPause()
 {
-    buttons_[1]->setToolTipT(QStringLiteral("Speak"));
-    setButtonPicture(1, 1);
+    speakButtons_->Paused();
 }
 
 void Form1::onResumee()
 {
-    buttons_[1]->setToolTipT(QStringLiteral("Pause"));
-    setButtonPicture(1, 2);
+    speakButtons_->Resumed();
 }
 
 void Form1::onStopp()
 {
-    buttons_[0]->setToolTipT(QStringLiteral("Speak"));
-    setButtonPicture(0, 0);
-    progress_->setValue(0);
-    buttons_[0]->setButtonEnabled(true);
-    buttons_[1]->setButtonEnabled(false);
-    buttons_[2]->setButtonEnabled(false);
+    speakButtons_->Stopped();
 }
 
 void Form1::CheckVersion(const QString& html, bool Noalert)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BorderlessWindow.h"
+#include "SpeakButtons.h"
 #include "SpeechEngine.h"
 
 #include <QList>
@@ -21,6 +22,7 @@ class FlatControl;
 class LoadingIndicator;
 class MyVoice;
 class ProgressBar;
+
 class WebView;
 class dx8_keyboard_mouse;
 
@@ -86,6 +88,7 @@ private:
     LoadingIndicator* loading_;
     QList<CommandButton*> buttons_;
     ProgressBar* progress_;
+    std::unique_ptr<SpeakButtons> speakButtons_;
     QPlainTextEdit* text1_;
     MyVoice* voice_;
     dx8_keyboard_mouse* input_;

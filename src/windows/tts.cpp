@@ -10,6 +10,7 @@
 #include "MyVoice.h"
 #include "Picture.h"
 #include "ProgressBar.h"
+#include "SpeakButtons.h"
 #include "Sites.h"
 #include "WebView.h"
 
@@ -28,7 +29,6 @@ namespace {
 
 // The pictures of the buttons: 0 speak, 1 continue (while paused), 2 pause
 // (while speaking), 3 stop.
-const char* const kButtonPictures[4] = {"speak", "continue", "pause", "stop"};
 
 const QString kExportCaption = QStringLiteral("Export to WAV…");
 const QString kCancelExportCaption = QStringLiteral("Cancel export");
@@ -108,6 +108,7 @@ tts::tts(SpeechEngineFactory speechEngine, QWidget* parent)
     buttons_[2]->setCaption(QString());
     progress_ = new ProgressBar(this);
     PlaceTwips(progress_, 2910, 6690, 5985, 345);
+    speakButtons_ = std::make_unique<SpeakButtons>(buttons_, progress_);
 
     export_ = new CommandButton(this, QStringLiteral("ExportButton"));
     PlaceTwips(export_, 4680, 1590, 1935, 375);
@@ -184,8 +185,7 @@ void tts::ApplyColor()
 
 void tts::setButtonPicture(int button, int picture)
 {
-    buttons_[button]->setIcon(
-        Picture{ArtImage(QString::fromLatin1(kButtonPictures[picture]), QSize(16, 16)), Picture::Kind::Bitmap});
+    speakButtons_->SetPicture(button, picture);
 }
 
 void tts::ClickButton(int index)
@@ -198,7 +198,7 @@ void tts::ClickButton(int index)
         banner_->Navigate(BannerAddress());
         break;
     case 1:
-        if (buttons_[1]->ToolTipT() == QLatin1String("Pause"))
+        if (speakButtons_->PauseButtonPauses())
             voice_->PauseSpeaking();
         else
             voice_->ResumeSpeaking();
@@ -228,7 +228,7 @@ void tts::onSpokenPos(int pos, int length)
         return;  // words rendered into the wave file
     const QString text = text1_->toPlainText();
     const int percent = text.isEmpty() ? 0 : int(double(qint64(pos) + length) / double(text.size()) * 100.0);
-    progress_->setValue(percent);
+    speakButtons_->Speaking(percent);
 
     const int end = int(text.size());
     const int start = std::clamp(pos, 0, end);
@@ -236,38 +236,24 @@ void tts::onSpokenPos(int pos, int length)
     cursor.setPosition(start);
     cursor.setPosition(std::clamp(pos + length, start, end), QTextCursor::KeepAnchor);
     text1_->setTextCursor(cursor);
-
-    if (!buttons_[1]->Enabled())
-        buttons_[1]->setButtonEnabled(true);
-    if (!buttons_[2]->Enabled())
-        buttons_[2]->setButtonEnabled(true);
-    if (buttons_[0]->Enabled())
-        buttons_[0]->setButtonEnabled(false);
     export_->setButtonEnabled(false);
 }
 
 void tts::onPause()
 {
-    buttons_[1]->setToolTipT(QStringLiteral("Speak"));
-    setButtonPicture(1, 1);
+    speakButtons_->Paused();
 }
 
 void tts::onResumee()
 {
-    buttons_[1]->setToolTipT(QStringLiteral("Pause"));
-    setButtonPicture(1, 2);
+    speakButtons_->Resumed();
 }
 
 void tts::onStopp()
 {
     if (exporting_)
         return;
-    buttons_[0]->setToolTipT(QStringLiteral("Speak"));
-    setButtonPicture(0, 0);
-    progress_->setValue(0);
-    buttons_[1]->setButtonEnabled(false);
-    buttons_[2]->setButtonEnabled(false);
-    buttons_[0]->setButtonEnabled(true);
+    speakButtons_->Stopped();
     export_->setButtonEnabled(true);
 }
 

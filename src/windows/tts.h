@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include "BorderlessWindow.h"
+#include "SpeakButtons.h"
 #include "SpeechEngine.h"
 
 #include <QList>
@@ -16,6 +19,7 @@ class CommandButton;
 class FlatControl;
 class MyVoice;
 class ProgressBar;
+
 class WebView;
 
 // The text-to-speech window: a text box read aloud by the speech control,
@@ -76,6 +80,7 @@ private:
     QList<CommandButton*> buttons_;
     CommandButton* export_;
     ProgressBar* progress_;
+    std::unique_ptr<SpeakButtons> speakButtons_;
     ClickLabel* voicesLink_;
     QTimer timer1_;
     SaveFileChooser chooser_;
