@@ -12,6 +12,7 @@
 #include "LookupAddress.h"
 #include "MessageBoxes.h"
 #include "MyVoice.h"
+#include "PageBox.h"
 #include "Picture.h"
 #include "ProgressBar.h"
 #include "SpeakButtons.h"
@@ -27,28 +28,9 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QMenu>
-#include <QPainter>
 #include <QPlainTextEdit>
 
 namespace wm {
-
-namespace {
-
-// The box around the result view, with its thin grey line.
-class ResultBox : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setPen(QColor(0xC0, 0xC0, 0xC0));
-        p.drawLine(240 / 15, 6510 / 15, 8730 / 15, 6510 / 15);
-    }
-};
-
-}  // namespace
 
 QString Form1::FirstResultAddress()
 {
@@ -79,7 +61,7 @@ Form1::Form1(AppShell& shell, SpeechEngineFactory speechEngine, QWidget* parent)
     auto* close = AddPicture(QStringLiteral("close"), QStringLiteral("Close"), 8850, 90, 210, 210);
     connect(close, &ClickLabel::clicked, this, &QWidget::hide);
 
-    auto* box = new ResultBox(this);
+    auto* box = new PageBox(this, 240, 8730, 6510);
     PlaceTwips(box, 120, 450, 8895, 6555);
     frame_ = new FlatControl(box);
     frame_->setBorderColor(kWhite);
@@ -328,16 +310,8 @@ void Form1::ClickSpeakButton(int index)
             voice_->speak(selected);
         });
         break;
-    case 1:
-        if (speakButtons_->PauseButtonPauses())
-            voice_->PauseSpeaking();
-        else
-            voice_->ResumeSpeaking();
-        break;
-    case 2:
-        voice_->StopSpeaking();
-        break;
     default:
+        speakButtons_->Click(index, *voice_);
         break;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "Artwork.h"
 #include "CommandButton.h"
+#include "MyVoice.h"
 #include "Picture.h"
 #include "ProgressBar.h"
 
@@ -60,6 +61,18 @@ void SpeakButtons::Stopped()
 bool SpeakButtons::PauseButtonPauses() const
 {
     return buttons_[1]->ToolTipT() == QLatin1String("Pause");
+}
+
+void SpeakButtons::Click(int index, MyVoice& voice)
+{
+    if (index == 1) {
+        if (PauseButtonPauses())
+            voice.PauseSpeaking();
+        else
+            voice.ResumeSpeaking();
+    } else if (index == 2) {
+        voice.StopSpeaking();
+    }
 }
 
 }  // namespace wm

@@ -5,6 +5,7 @@
 namespace wm {
 
 class CommandButton;
+class MyVoice;
 class ProgressBar;
 
 // The speak, pause / continue and stop buttons beside a progress bar, as a
@@ -24,6 +25,9 @@ public:
     void Stopped();
     // The pause button pauses while its tooltip reads "Pause", else it continues.
     bool PauseButtonPauses() const;
+    // A click on the pause (1) or stop (2) button; the speak button's click
+    // is the window's own.
+    void Click(int index, MyVoice& voice);
 
 private:
     QList<CommandButton*> buttons_;

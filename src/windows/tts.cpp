@@ -197,16 +197,8 @@ void tts::ClickButton(int index)
         voice_->speak(text1_->toPlainText());
         banner_->Navigate(BannerAddress());
         break;
-    case 1:
-        if (speakButtons_->PauseButtonPauses())
-            voice_->PauseSpeaking();
-        else
-            voice_->ResumeSpeaking();
-        break;
-    case 2:
-        voice_->StopSpeaking();
-        break;
     default:
+        speakButtons_->Click(index, *voice_);
         break;
     }
 }
