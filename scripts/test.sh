@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Sets Wordmere up (packages, build) and runs every test. Tests that need a
 # real X server run under Xvfb; the others use Qt's offscreen platform.
+# Tests labelled "desktop" run on a desktop test bed: Xvfb with the icewm
+# window manager and tray (scripts/start-test-desktop.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -15,5 +17,16 @@ if [ -f scripts/start-test-audio.sh ]; then
   source scripts/start-test-audio.sh
 fi
 
+status=0
 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
-  ctest --test-dir build --output-on-failure --timeout 600 -j "${WORDMERE_TEST_JOBS:-2}" "$@"
+  ctest --test-dir build --output-on-failure --timeout 600 -j "${WORDMERE_TEST_JOBS:-2}" -LE desktop "$@" || status=$?
+
+# The desktop tests drive one shared desktop (its pointer, keyboard and
+# focus), so they run one at a time.
+(
+  # shellcheck source=/dev/null
+  source scripts/start-test-desktop.sh
+  wm_start_test_desktop || exit 1
+  ctest --test-dir build --output-on-failure --timeout 600 -j 1 -L desktop "$@"
+) || status=$?
+exit "$status"
