@@ -1,7 +1,5 @@
 #include "XInputDevices.h"
 
-#include "DirectInputKeyCodes.h"
-
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -47,13 +45,18 @@ bool XInputDevices::Create()
     if (!display_)
         return false;
     int event = 0, error = 0;
-    int major = 2, minor = 0;
+    // 2.2: raw events during other clients' grabs (2.1) and touch (2.2). The
+    // server answers with the highest version both sides know; a 2.0 server
+    // still works, without the events of grabbed devices.
+    int major = 2, minor = 2;
     if (!XQueryExtension(display_, "XInputExtension", &opcode_, &event, &error) ||
         XIQueryVersion(display_, &major, &minor) != Success || major < 2) {
         XCloseDisplay(display_);
         display_ = nullptr;
         return false;
     }
+    minorVersion_ = major > 2 ? 99 : minor;
+    layout_.Open(display_);
     notifier_ = new QSocketNotifier(ConnectionNumber(display_), QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, [this] { drain(); });
     // Xlib may have read events into its queue during another request; they
@@ -63,33 +66,19 @@ bool XInputDevices::Create()
     return true;
 }
 
-bool XInputDevices::select()
-{
-    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-    if (keyboard_) {
-        XISetMask(bits, XI_RawKeyPress);
-        XISetMask(bits, XI_RawKeyRelease);
-    }
-    if (mouse_) {
-        XISetMask(bits, XI_RawButtonPress);
-        XISetMask(bits, XI_RawButtonRelease);
-    }
-    XIEventMask mask;
-    mask.deviceid = XIAllMasterDevices;
-    mask.mask_len = sizeof bits;
-    mask.mask = bits;
-    const bool ok = XISelectEvents(display_, DefaultRootWindow(display_), &mask, 1) == Success;
-    XFlush(display_);
-    return ok;
-}
-
 bool XInputDevices::OpenKeyboard(const Notify& notify)
 {
     if (!display_)
         return false;
     keyboard_ = true;
     keyboardNotify_ = notify;
-    queryKeymap(down_);
+    // Keys already down count as pressed with the layout of now.
+    pressedAs_.fill(0);
+    XKeys keys{};
+    if (queryXKeys(keys))
+        for (unsigned int key = 0; key < keys.size(); ++key)
+            if (keys[key])
+                pressedAs_[key] = quint8(layout_.Code(key));
     return select();
 }
 
@@ -110,26 +99,47 @@ void XInputDevices::Close()
     notifier_ = nullptr;
     queue_.clear();
     current_.reset();
+    touch_.reset();
+    pressedAs_.fill(0);
     keyboard_ = mouse_ = false;
+    layout_.Close();
     if (display_) {
         XCloseDisplay(display_);
         display_ = nullptr;
     }
 }
 
+bool XInputDevices::queryXKeys(XKeys& keys)
+{
+    char bits[32] = {};
+    if (!display_ || !XQueryKeymap(display_, bits))
+        return false;
+    for (unsigned int key = 0; key < keys.size(); ++key)
+        keys[key] = (bits[key / 8] >> (key % 8)) & 1;
+    return true;
+}
+
+KeyboardState XInputDevices::stateOf(const XKeys& keys, const std::array<quint8, 256>& codes) const
+{
+    KeyboardState state{};
+    for (unsigned int key = 0; key < keys.size(); ++key) {
+        if (!keys[key])
+            continue;
+        // A key seen going down keeps the code it went down as; one held
+        // since before the devices were opened has the layout's code.
+        const int code = codes[key] ? codes[key] : layout_.Code(key);
+        if (code > 0)
+            state[std::size_t(code)] = kKeyPressed;
+    }
+    return state;
+}
+
 bool XInputDevices::queryKeymap(KeyboardState& state)
 {
-    char keys[32] = {};
-    if (!display_ || !XQueryKeymap(display_, keys))
+    XKeys keys{};
+    if (!queryXKeys(keys))
         return false;
-    state.fill(0);
-    for (unsigned int xcode = 0; xcode < 256; ++xcode) {
-        if (keys[xcode / 8] & (1 << (xcode % 8))) {
-            const int dik = DirectInputKeyCode(xcode);
-            if (dik > 0)
-                state[std::size_t(dik)] = kKeyPressed;
-        }
-    }
+    state = stateOf(keys, pressedAs_);
     return true;
 }
 
@@ -165,11 +175,48 @@ QPoint XInputDevices::CursorPosition()
     return {rootX, rootY};
 }
 
+void XInputDevices::addKey(std::vector<Pending>& batch, unsigned int xKey, bool pressed)
+{
+    if (xKey >= pressedAs_.size())
+        return;
+    quint8& as = pressedAs_[xKey];
+    if (pressed) {
+        // A repeated press of a key that is down keeps its first code.
+        if (!as)
+            as = quint8(layout_.Code(xKey));
+        if (as)
+            batch.push_back({InputDevice::Keyboard, {as, kKeyPressed}, xKey});
+    } else if (as) {
+        // Raw events include releases of keys that are not down (synthetic
+        // input repeats modifier releases); a keyboard reports only real
+        // changes.
+        batch.push_back({InputDevice::Keyboard, {as, 0u}, xKey});
+        as = 0;
+    }
+}
+
+void XInputDevices::addTouch(std::vector<Pending>& batch, int evtype, unsigned int touch)
+{
+    // A touch screen's first finger is the left button: down at its begin,
+    // up at its end. Further fingers meanwhile are no clicks.
+    if (evtype == XI_RawTouchBegin && !touch_) {
+        touch_ = touch;
+        batch.push_back({InputDevice::Mouse, {MouseOffset::Left, 0x80u}});
+    } else if (evtype == XI_RawTouchEnd && touch_ == touch) {
+        touch_.reset();
+        batch.push_back({InputDevice::Mouse, {MouseOffset::Left, 0u}});
+    }
+}
+
 void XInputDevices::collectQueued(std::vector<Pending>& batch, int mode)
 {
     while (XEventsQueued(display_, mode) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
+        // Layout changes come in order with the keys, so each key is named
+        // by the layout in effect when it was pressed.
+        if (layout_.HandleEvent(event))
+            continue;
         XGenericEventCookie* cookie = &event.xcookie;
         if (cookie->type != GenericEvent || cookie->extension != opcode_ || !XGetEventData(display_, cookie))
             continue;
@@ -177,21 +224,20 @@ void XInputDevices::collectQueued(std::vector<Pending>& batch, int mode)
         switch (cookie->evtype) {
         case XI_RawKeyPress:
         case XI_RawKeyRelease:
-            if (const int dik = DirectInputKeyCode(unsigned(raw->detail)); dik > 0) {
-                const bool pressed = cookie->evtype == XI_RawKeyPress;
-                // Raw events include releases of keys that are not down
-                // (synthetic input repeats modifier releases); a keyboard
-                // reports only real changes.
-                if (!pressed && down_[std::size_t(dik)] != kKeyPressed)
-                    break;
-                down_[std::size_t(dik)] = pressed ? kKeyPressed : 0;
-                batch.push_back({InputDevice::Keyboard, {quint32(dik), pressed ? kKeyPressed : 0u}, {}});
-            }
+            addKey(batch, unsigned(raw->detail), cookie->evtype == XI_RawKeyPress);
             break;
         case XI_RawButtonPress:
         case XI_RawButtonRelease:
+            // A button emulated from a touch is the touch's own click,
+            // counted at the touch already.
+            if ((raw->flags & XIPointerEmulated) && raw->detail >= 1 && raw->detail <= 3)
+                break;
             if (const auto item = mouseItem(raw->detail, cookie->evtype == XI_RawButtonPress))
-                batch.push_back({InputDevice::Mouse, *item, {}});
+                batch.push_back({InputDevice::Mouse, *item});
+            break;
+        case XI_RawTouchBegin:
+        case XI_RawTouchEnd:
+            addTouch(batch, cookie->evtype, unsigned(raw->detail));
             break;
         default:
             break;
@@ -208,21 +254,34 @@ void XInputDevices::drain()
     collectQueued(batch, QueuedAfterReading);
     if (batch.empty())
         return;
-    // The server's key state now, after every event it sent before the
-    // reply; going back through the batch gives the state after each item.
-    KeyboardState state{};
-    queryKeymap(state);
+    // The server's keys now, after every event it sent before the reply;
+    // going back through the batch gives the keys down after each item.
+    XKeys keys{};
+    const bool known = queryXKeys(keys);
     collectQueued(batch, QueuedAlready);
+    if (known) {
+        // Keys the server has up were released unseen.
+        for (unsigned int key = 0; key < keys.size(); ++key)
+            if (!keys[key] && pressedAs_[key]) {
+                bool inBatch = false;
+                for (const Pending& p : batch)
+                    inBatch = inBatch || (p.device == InputDevice::Keyboard && p.xKey == key);
+                if (!inBatch)
+                    pressedAs_[key] = 0;
+            }
+    }
+    std::array<quint8, 256> codes = pressedAs_;
     for (auto it = batch.rbegin(); it != batch.rend(); ++it) {
         if (it->device != InputDevice::Keyboard)
             continue;
-        const std::size_t key = it->item.offset;
+        const bool pressed = it->item.data == kKeyPressed;
         // The item itself decides its own key: a quick press and release
         // are both over by the time the server answers.
-        state[key] = it->item.data == kKeyPressed ? kKeyPressed : 0;
-        it->state = state;
+        keys[it->xKey] = pressed;
+        codes[it->xKey] = quint8(it->item.offset);
+        it->state = stateOf(keys, codes);
         // Undo the item for the items before it.
-        state[key] = it->item.data == kKeyPressed ? 0 : kKeyPressed;
+        keys[it->xKey] = !pressed;
     }
     queue_.insert(queue_.end(), batch.begin(), batch.end());
     deliver();
