@@ -228,8 +228,12 @@ TEST_F(InputMonitorDesktop, LetterKeysAreNamedByTheActiveLayout)
         EXPECT_EQ(out.named("HotKeysUp"), QStringList({"C", "V", "LCTRL"})) << out.text();
         ASSERT_TRUE(foreignOut.waitFor([](const QString& line) { return line.endsWith(QLatin1String(" v")); }))
             << foreignOut.text();
-        EXPECT_EQ(foreignOut.lines().filter(QStringLiteral("key ")),
-                  QStringList({"key 37 Control_L", "key " + l.keycodeOfC + " c", "key " + l.keycodeOfV + " v"}));
+        // The keys the other program got (a held key may repeat).
+        QStringList keys;
+        for (const QString& line : foreignOut.lines())
+            if (line.startsWith(QLatin1String("key ")) && (keys.isEmpty() || keys.last() != line))
+                keys << line;
+        EXPECT_EQ(keys, QStringList({"key 37 Control_L", "key " + l.keycodeOfC + " c", "key " + l.keycodeOfV + " v"}));
     }
 }
 

@@ -42,6 +42,13 @@ int main(int argc, char** argv)
     const int screen = DefaultScreen(display);
     const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 100, 100, 300, 200, 0,
                                               BlackPixel(display, screen), WhitePixel(display, screen));
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize;
+    hints.x = 100;
+    hints.y = 100;
+    hints.width = 300;
+    hints.height = 200;
+    XSetWMNormalHints(display, window, &hints);
     XStoreName(display, window, title.c_str());
     const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
     const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);

@@ -66,6 +66,31 @@ bool XInputDevices::Create()
     return true;
 }
 
+bool XInputDevices::select()
+{
+    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    if (keyboard_) {
+        XISetMask(bits, XI_RawKeyPress);
+        XISetMask(bits, XI_RawKeyRelease);
+    }
+    if (mouse_) {
+        XISetMask(bits, XI_RawButtonPress);
+        XISetMask(bits, XI_RawButtonRelease);
+        // Touch screens: the raw touches themselves (see addTouch).
+        if (minorVersion_ >= 2) {
+            XISetMask(bits, XI_RawTouchBegin);
+            XISetMask(bits, XI_RawTouchEnd);
+        }
+    }
+    XIEventMask mask;
+    mask.deviceid = XIAllMasterDevices;
+    mask.mask_len = sizeof bits;
+    mask.mask = bits;
+    const bool ok = XISelectEvents(display_, DefaultRootWindow(display_), &mask, 1) == Success;
+    XFlush(display_);
+    return ok;
+}
+
 bool XInputDevices::OpenKeyboard(const Notify& notify)
 {
     if (!display_)
