@@ -66,10 +66,39 @@ QString windowTitle(Display* d, Window w)
     return QString();
 }
 
+bool managed(Display* d, Window w)
+{
+    return !property(d, w, XInternAtom(d, "WM_STATE", False), AnyPropertyType).isNull();
+}
+
+// Whether a window below `w` (to `depth` levels) is managed by a window manager.
+bool managedBelow(Display* d, Window w, int depth)
+{
+    if (depth <= 0)
+        return false;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &count))
+        return false;
+    bool found = false;
+    for (unsigned int i = 0; i < count && !found; ++i)
+        found = managed(d, children[i]) || managedBelow(d, children[i], depth - 1);
+    if (children)
+        XFree(children);
+    return found;
+}
+
+// A client's top-level window: the window manager marks the windows it
+// manages with WM_STATE. Its frames may carry names of their own ("Frame"),
+// so a named window counts only when nothing below it is managed (as on a
+// server without a window manager).
 bool isClientWindow(Display* d, Window w)
 {
-    return !property(d, w, XA_WM_NAME, AnyPropertyType).isNull() ||
-           !property(d, w, XInternAtom(d, "_NET_WM_NAME", False), AnyPropertyType).isNull();
+    if (managed(d, w))
+        return true;
+    const bool named = !property(d, w, XA_WM_NAME, AnyPropertyType).isNull() ||
+                       !property(d, w, XInternAtom(d, "_NET_WM_NAME", False), AnyPropertyType).isNull();
+    return named && !managedBelow(d, w, 3);
 }
 
 void collect(Display* d, Window w, const QString& title, QList<TopLevelWindow>& out, int depth)
