@@ -107,10 +107,10 @@ protected:
         foreign.kill();
         foreign.waitForFinished(5000);
         xdotool({"keyup", "Control_L"});
-        QProcess::execute(QStringLiteral("setxkbmap"), {"us"});
         wm::CloseProgram(kPickMenu);
         program.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QProcess::execute(QStringLiteral("setxkbmap"), {"us"});
         wm::SetMessageBoxHandler({});
         wm::SetMessageHandler({});
         wmtest::ClearProgramSettings();
@@ -200,6 +200,8 @@ TEST_F(DesktopHotkeyRoad, TheKeyLabelledCCopiesInEveryLayout)
 
         ctrlTwice(QStringLiteral("v"));
         waitForPickMenu(false);
+        xdotool({"key", "Escape"});
+        EXPECT_TRUE(pickMenuGone());
     }
 }
 
