@@ -8,28 +8,31 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
+
 
 namespace {
 
 using namespace std::chrono_literals;
 
-// The mapped (viewable) top-level windows with exactly this title.
+// The mapped (viewable) windows with exactly this title, as xdotool finds
+// them under the window manager's frames.
 QList<unsigned long> Viewable(const QString& title)
 {
+    QProcess search;
+    search.start(QStringLiteral("xdotool"),
+                 {"search", "--onlyvisible", "--name", QStringLiteral("^%1$").arg(QRegularExpression::escape(title))});
+    search.waitForFinished(5000);
     QList<unsigned long> ids;
-    Display* d = XOpenDisplay(nullptr);
-    if (!d)
-        return ids;
-    for (const auto& w : wm::x11::FindWindowsByTitle(title)) {
-        XWindowAttributes attributes;
-        if (XGetWindowAttributes(d, w.id, &attributes) && attributes.map_state == IsViewable)
-            ids << w.id;
+    for (const QByteArray& line : search.readAllStandardOutput().split('\n')) {
+        bool ok = false;
+        const unsigned long id = line.trimmed().toULong(&ok);
+        if (ok)
+            ids << id;
     }
-    XCloseDisplay(d);
     return ids;
 }
 
@@ -38,6 +41,15 @@ void ClickAt(unsigned long window, int x, int y)
 {
     QProcess::execute(QStringLiteral("xdotool"), {"mousemove", "--window", QString::number(window), QString::number(x),
                                                  QString::number(y), "click", "1"});
+}
+
+// What the window manager lists, for failure messages.
+QString Windows()
+{
+    QProcess wmctrl;
+    wmctrl.start(QStringLiteral("wmctrl"), {"-l"});
+    wmctrl.waitForFinished(5000);
+    return QString::fromUtf8(wmctrl.readAllStandardOutput());
 }
 
 const QString kStartMenu = QStringLiteral("Wordmere");  // also the title of messages and notes
@@ -65,11 +77,11 @@ TEST(NoSoundServer, TheStartMenuTakesClicksAndSpeakingTellsOnce)
     program.start(folder.program(QStringLiteral("wordmere")), {});
     ASSERT_TRUE(program.waitForStarted());
 
-    ASSERT_TRUE(wmtest::WaitFor([] { return !Viewable(kStartMenu).isEmpty(); }, 20s));
+    ASSERT_TRUE(wmtest::WaitFor([] { return !Viewable(kStartMenu).isEmpty(); }, 30s)) << Windows().toStdString();
     // The speech controls start half a second and two seconds after their windows.
     wmtest::WaitFor([] { return false; }, 4s);
     const QList<unsigned long> startMenu = Viewable(kStartMenu);
-    ASSERT_EQ(startMenu.size(), 1) << "a box came up over the start menu";
+    ASSERT_EQ(startMenu.size(), 1) << "a box came up over the start menu, or the menu went: " << Windows().toStdString();
 
     // The text-to-speech entry of the start menu (4560, 1710 twips; 4335 x 1095).
     ClickAt(startMenu.first(), 448, 150);

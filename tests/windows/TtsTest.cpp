@@ -384,7 +384,7 @@ protected:
             box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
         });
         answer.start();
-        dialog->accept();
+        static_cast<QDialog*>(dialog.get())->accept();  // as the Save button does
         answer.stop();
         return dialog->result() == QDialog::Accepted ? dialog->selectedFiles().value(0) : QString();
     }
