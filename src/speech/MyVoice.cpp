@@ -16,6 +16,12 @@ namespace wm {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
+const QString kNoOutputText = QStringLiteral("There is no available audio output!");
+const QString kAudioDeviceKey = QStringLiteral("AudioDevice_");
+
+// The user has been told that speech has no audio output; told again only
+// after an output has come and gone.
+bool g_toldNoOutput = false;
 
 // Runs one step; a failure shows `prefix` + its description when a prefix is given.
 template <typename Step>
@@ -130,22 +136,14 @@ void MyVoice::Initialize()
         slider2_->setValue(float(volume));
     });
     step([&] { formatCB_->setEditText(QStringLiteral("SAFT22kHz16BitMono")); });
-    step([&] {
-        const QStringList outputs = engine().GetAudioOutputs();
-        if (outputs.size() < 1) {
-            audioOutputCB_->addItem(QStringLiteral("No audio ouput object available"));
-            audioOutputCB_->setEnabled(false);
-        } else {
-            for (const QString& output : outputs) {
-                audioOutputCB_->addItem(output);
-            }
-        }
-    });
+    step([&] { fillAudioOutputs(); });
     if (audioOutputCB_->count() == 0) {
         ShowMessage(QStringLiteral("There is no available audio output!"), MessageIcon::Critical);
-    } else {
+    } else if (!noOutput_) {
         step([&] { SelectAudioOutput(0); });
     }
+    // Without any output there is nothing to select: a speech request says
+    // so, and the list fills itself when an output appears.
     storing_ = true;
     speakFlags_ = kSpeakAsync | kSpeakPurgeBeforeSpeak | kSpeakIsXml;
     rateval_->setText(QString::number((rateSldr_.Value() + 10) * 5));
@@ -161,6 +159,7 @@ void MyVoice::bindEngine()
         emit Stopp(!paused_);
     });
     connect(engine_.get(), &SpeechEngine::Word, this, [this](int pos, int length) { emit SpokenPos(pos, length); });
+    connect(engine_.get(), &SpeechEngine::AudioOutputsChanged, this, &MyVoice::audioOutputsChanged);
     connect(engine_.get(), &SpeechEngine::VoiceChange, this, [this](const QString& description) {
         const int index = voiceCB_->findText(description, Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (index >= 0) {
@@ -178,7 +177,15 @@ void MyVoice::LoadSpeechSettings()
         volumeSldr_.SetValue(ReadOrFail("Volume_", 100));
         slider2_->setValue(float(volumeSldr_.Value()));
         SelectFormat(ReadOrFail("Format_", kSaftDefaultIndex));
-        SelectAudioOutput(ReadOrFail("Audio_", 0));
+        bool fallBack = false;
+        const int audio = storedAudioOutput(&fallBack);
+        if (noOutput_) {
+            // Nothing to select; speak tells the user.
+        } else if (fallBack) {
+            applyAudioOutput(0, false);
+        } else {
+            SelectAudioOutput(audio);
+        }
     } catch (const SpeechError&) {
         // The first failing step ends the load; the steps before it stay applied.
     }
@@ -241,6 +248,105 @@ void MyVoice::audioOutputSelected()
         QStringLiteral("Set audio output error: "));
     formatSelected();
     store("Audio_", index);
+    storeAudioDevice(index);
+}
+
+void MyVoice::storeAudioDevice(int index)
+{
+    // The first item is the system's default output, whichever device that
+    // is; any other choice is kept by the device's identity.
+    if (storing_ && !noOutput_ && index >= 0) {
+        WriteSpeechSetting(kAudioDeviceKey, index == 0 ? QString() : audioIds_.value(index));
+    }
+}
+
+void MyVoice::fillAudioOutputs()
+{
+    const QStringList outputs = engine().GetAudioOutputs();
+    QStringList ids = engine().GetAudioOutputIds();
+    if (ids.size() != outputs.size()) {
+        ids = outputs;
+    }
+    const QSignalBlocker block(audioOutputCB_);
+    audioOutputCB_->clear();
+    audioIds_.clear();
+    noOutput_ = outputs.isEmpty();
+    if (noOutput_) {
+        audioOutputCB_->addItem(QStringLiteral("No audio ouput object available"));
+        audioOutputCB_->setEnabled(false);
+    } else {
+        audioOutputCB_->addItems(outputs);
+        audioIds_ = ids;
+        audioOutputCB_->setEnabled(enabled_);
+    }
+}
+
+int MyVoice::storedAudioOutput(bool* fallBack)
+{
+    const int index = ReadOrFail("Audio_", 0);
+    const QString id = ReadSpeechSetting(kAudioDeviceKey, QString());
+    *fallBack = false;
+    if (id.isEmpty()) {
+        return index;
+    }
+    const int found = int(audioIds_.indexOf(id));
+    if (found < 0) {
+        *fallBack = true;  // the chosen device is gone: the default speaks
+        return 0;
+    }
+    return found;
+}
+
+void MyVoice::applyAudioOutput(int index, bool storeChoice)
+{
+    {
+        const QSignalBlocker block(audioOutputCB_);
+        audioOutputCB_->setCurrentIndex(index);
+    }
+    Try([&] { engine().SetAudioOutput(index); });
+    const int format = formatCB_->currentIndex();
+    if (format >= 0) {
+        Try([&] { engine().SetOutputFormat(formatCB_->itemData(format).toInt()); });
+    }
+    if (storeChoice) {
+        store("Audio_", index);
+        storeAudioDevice(index);
+    }
+}
+
+void MyVoice::applyStoredAudioOutput(bool report)
+{
+    if (noOutput_ || !engine_) {
+        return;
+    }
+    bool fallBack = false;
+    int index = 0;
+    try {
+        index = storedAudioOutput(&fallBack);
+    } catch (const SpeechError&) {
+        fallBack = true;
+    }
+    if (fallBack || index < 0 || index >= audioOutputCB_->count()) {
+        applyAudioOutput(0, false);
+    } else if (report) {
+        Try([&] { SelectAudioOutput(index); });
+    } else {
+        applyAudioOutput(index, true);
+    }
+}
+
+void MyVoice::ForgetNoOutputNote()
+{
+    g_toldNoOutput = false;
+}
+
+void MyVoice::audioOutputsChanged()
+{
+    Try([&] { fillAudioOutputs(); });
+    if (!noOutput_) {
+        g_toldNoOutput = false;
+        applyStoredAudioOutput(false);
+    }
 }
 
 void MyVoice::rateChanged()
@@ -269,17 +375,32 @@ void MyVoice::sliderMoved(MySlider* slider)
     });
 }
 
+void MyVoice::RefreshAudioOutputs()
+{
+    if (engine_) {
+        Try([&] { engine_->RefreshAudioOutputs(); });
+    }
+}
+
 void MyVoice::speak(const QString& txt)
 {
+    RefreshAudioOutputs();
     LoadSpeechSettings();
     QString text = txt;
     text.remove(u'[').remove(u']');
-    const QString prefix = QStringLiteral("Speak Error: ");
-    if (!(speaking_ && paused_)) {
-        Try([&] { engine().Speak(text, speakFlags_); }, prefix);
+    if (engine_ && noOutput_) {
+        if (!g_toldNoOutput) {
+            g_toldNoOutput = true;
+            ShowNote(kNoOutputText);
+        }
+        return;
     }
+    const QString prefix = QStringLiteral("Speak Error: ");
+    // A new text replaces whatever this voice speaks, paused or not.
+    Try([&] { engine().Speak(text, speakFlags_); }, prefix);
     if (paused_) {
         Try([&] { engine().Resume(); }, prefix);
+        setSpeechState(speaking_, false);
     }
 }
 
@@ -342,6 +463,7 @@ void MyVoice::ResetToDefaults()
     WriteSpeechSetting(QStringLiteral("Volume_"), QStringLiteral("100"));
     WriteSpeechSetting(QStringLiteral("Format_"), QString::number(kSaftDefaultIndex));
     WriteSpeechSetting(QStringLiteral("Audio_"), QStringLiteral("0"));
+    WriteSpeechSetting(kAudioDeviceKey, QString());
     LoadSpeechSettings();
 }
 

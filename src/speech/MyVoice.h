@@ -44,6 +44,9 @@ public:
     void Speak2WaveFile(const QString& Flename, const QString& txt, bool append);
     void Speak2WaveFileCancel();
     bool IsExporting() const { return exportTimer_.isActive(); }
+    // Whether the last export reached its file whole: false when the file
+    // could not be created or a line or the file's completion failed.
+    bool LastExportWritten() const { return !exportFailed_; }
 
     bool WritetoFileCancel = false;
     bool WritetoFileContinue = false;
@@ -85,6 +88,15 @@ public:
     void SelectVoice(int index);
     void SelectFormat(int index);
     void SelectAudioOutput(int index);
+    // Identities of the AudioOutputCB items (none while it holds the
+    // placeholder for "no output").
+    const QStringList& AudioOutputIds() const { return audioIds_; }
+    bool HasAudioOutput() const { return !noOutput_; }
+    // Takes in outputs that came or went since the last look (each speech
+    // request, showing the panel and opening the output list do this too).
+    void RefreshAudioOutputs();
+    // The next speech request without an output tells the user again.
+    static void ForgetNoOutputNote();
 
 signals:
     void SpokenPos(int pos, int Lenght);
@@ -110,6 +122,16 @@ private:
     void voiceSelected();
     void formatSelected();
     void audioOutputSelected();
+    void fillAudioOutputs();
+    void audioOutputsChanged();
+    void storeAudioDevice(int index);
+    // The index of the stored choice in the current list; `fallBack` when
+    // its device is gone (the index is 0 then).
+    int storedAudioOutput(bool* fallBack);
+    // Selects the stored choice again; messages only when `report`.
+    void applyStoredAudioOutput(bool report);
+    // Directs speech to an output without a message.
+    void applyAudioOutput(int index, bool storeChoice);
     void rateChanged();
     void volumeChanged();
     void sliderMoved(MySlider* slider);
@@ -126,6 +148,9 @@ private:
     bool speaking_ = false;
     bool paused_ = false;
     bool storing_ = true;
+    bool noOutput_ = false;  // the engine offers no audio output
+    QStringList audioIds_;
+    bool exportFailed_ = false;
 
     OleColor backColor_ = RGBColour(240, 240, 240);
     OleColor foreColor_ = 0;

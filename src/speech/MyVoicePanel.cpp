@@ -102,6 +102,7 @@ void MyVoice::buildPanel()
     connect(voiceCB_, &QComboBox::activated, this, [this](int) { voiceSelected(); });
     connect(formatCB_, &QComboBox::activated, this, [this](int) { formatSelected(); });
     connect(audioOutputCB_, &QComboBox::activated, this, [this](int) { audioOutputSelected(); });
+    audioOutputCB_->installEventFilter(this);
 
     slider1_ = new MySlider(this);
     slider1_->setObjectName(QStringLiteral("MySlider1"));
@@ -287,6 +288,7 @@ void MyVoice::layoutPanel()
 void MyVoice::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    RefreshAudioOutputs();
     LoadSpeechSettings();
 }
 
@@ -299,6 +301,9 @@ void MyVoice::mouseMoveEvent(QMouseEvent* event)
 
 bool MyVoice::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == audioOutputCB_ && event->type() == QEvent::MouseButtonPress) {
+        RefreshAudioOutputs();  // the list opens with the outputs there are now
+    }
     auto* label = qobject_cast<QLabel*>(watched);
     if (label && (label == speakBtn_ || label == command2_ || label == pauseBtn_ || label == stopBtn_)) {
         if (event->type() == QEvent::MouseMove && (label == speakBtn_ || label == command2_)) {

@@ -13,12 +13,14 @@ void MyVoice::Speak2WaveFile(const QString& Flename, const QString& txt, bool ap
     LoadSpeechSettings();
     WaveLines = SplitText(txt, QStringLiteral("\r\n"));
     WaveLineIndex = 0;
+    exportFailed_ = false;
     try {
         const int index = formatCB_->currentIndex();
         const int number = index >= 0 ? formatCB_->itemData(index).toInt() : 0;
         engine().OpenWaveFile(Flename, number);
     } catch (const SpeechError&) {
         // Nothing to render into: the first tick ends the export.
+        exportFailed_ = true;
         WaveLineIndex = int(WaveLines.size());
     }
     exportTimer_.start();
@@ -38,8 +40,10 @@ void MyVoice::exportTick()
         try {
             engine().CloseWaveFile();
         } catch (const SpeechError&) {
+            exportFailed_ = true;
         }
-        audioOutputSelected();
+        // Speech goes to the chosen device again (none: nothing to select).
+        applyStoredAudioOutput(true);
         emit WavetoFileComplate();
         WritetoFileContinue = false;
         return;
@@ -47,6 +51,7 @@ void MyVoice::exportTick()
     try {
         engine().Speak(WaveLines.at(WaveLineIndex), 0);
     } catch (const SpeechError&) {
+        exportFailed_ = true;
     }
     emit WavetoFileDuration(short(double(WaveLineIndex + 1) / n * 100));
     if (WritetoFileCancel) {

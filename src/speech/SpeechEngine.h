@@ -29,6 +29,12 @@ public:
 
     virtual QStringList GetVoices() = 0;        // token descriptions
     virtual QStringList GetAudioOutputs() = 0;  // token descriptions
+    // Identities of the output tokens, in the same order: an identity names
+    // one device for as long as it exists, whatever its place in the list.
+    virtual QStringList GetAudioOutputIds() { return GetAudioOutputs(); }
+    // Looks at the system's outputs again and raises AudioOutputsChanged when
+    // they differ from the last look (for systems that do not announce it).
+    virtual void RefreshAudioOutputs() {}
     virtual void SetVoice(int token) = 0;
     // Later speech goes to this output, with a fresh output stream in the
     // current format.
@@ -63,6 +69,8 @@ signals:
     void Word(int pos, int length);
     // Markup switched the voice; the new voice's description.
     void VoiceChange(const QString& description);
+    // Audio outputs came or went, or another one became the default.
+    void AudioOutputsChanged();
 };
 
 // Creates an engine; throws SpeechError when none can be created.

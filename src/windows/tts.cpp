@@ -22,6 +22,7 @@
 #include <QTextCursor>
 
 #include <algorithm>
+#include <memory>
 
 namespace wm {
 
@@ -35,12 +36,28 @@ const QString kCancelExportCaption = QStringLiteral("Cancel export");
 
 QString chooseWaveFile(QWidget* parent)
 {
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Export to WAV"),
-                                        QDir::homePath() + QStringLiteral("/speech.wav"),
-                                        QStringLiteral("Wave files (*.wav)"));
+    std::unique_ptr<QFileDialog> dialog(tts::NewWaveFileDialog(parent));
+    if (dialog->exec() != QDialog::Accepted)
+        return QString();
+    return dialog->selectedFiles().value(0);
 }
 
 }  // namespace
+
+QFileDialog* tts::NewWaveFileDialog(QWidget* parent)
+{
+    auto* dialog = new QFileDialog(parent, QStringLiteral("Export to WAV"), QDir::homePath(),
+                                   QStringLiteral("Wave files (*.wav)"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    // The dialog adds ".wav" to a bare name before it asks whether to
+    // replace an existing file, so the question names the file written.
+    // Qt's own dialog does this on every desktop.
+    dialog->setDefaultSuffix(QStringLiteral("wav"));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->selectFile(QStringLiteral("speech.wav"));
+    return dialog;
+}
 
 QString tts::BannerAddress()
 {
@@ -260,11 +277,9 @@ void tts::ExportToWav()
     QString text = text1_->toPlainText();
     if (text.trimmed().isEmpty() || voice_->Speaking())
         return;
-    QString path = chooser_ ? chooser_(this) : QString();
+    const QString path = chooser_ ? chooser_(this) : QString();
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".wav");
     text.replace(u'\n', QStringLiteral("\r\n"));
 
     exporting_ = true;
@@ -288,9 +303,9 @@ void tts::onExportComplete()
     if (!exporting_)
         return;
     exporting_ = false;
-    // The speech control ends an export whose file could not be opened as
-    // if it had been written: say so instead.
-    const bool written = QFileInfo::exists(exportPath_);
+    // The speech control completes an export whose file could not be
+    // written like any other: ask it how the file fared.
+    const bool written = voice_->LastExportWritten();
     const bool completed = !exportCancelled_ && written;
     if (exportCancelled_)
         QFile::remove(exportPath_);

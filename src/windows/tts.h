@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class QFileDialog;
 class QPlainTextEdit;
 
 namespace wm {
@@ -35,6 +36,8 @@ public:
 
     explicit tts(SpeechEngineFactory speechEngine, QWidget* parent = nullptr);
 
+    // The save dialog of the wave export (it adds ".wav" to a bare name).
+    static QFileDialog* NewWaveFileDialog(QWidget* parent);
     static QString BannerAddress();
     static QString VoicesAddress();
 

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace wm;
@@ -104,4 +106,26 @@ TEST_F(EspeakWaveExportTest, FileThatCannotBeCreatedCompletesAtOnce)
     voice->Speak2WaveFile(QStringLiteral("/no/such/folder/export.wav"), QStringLiteral("one\r\ntwo"), false);
     ASSERT_TRUE(wmtest::WaitFor([&] { return completes == 1; }));
     EXPECT_TRUE(percents.isEmpty());
+    EXPECT_FALSE(voice->LastExportWritten());
+}
+
+TEST_F(EspeakWaveExportTest, TheWriterTellsWhetherTheFileWasWritten)
+{
+    // An existing file that takes no data (writes fail as on a full disk),
+    // an existing folder, and a plain file.
+    const QString folder = dir.filePath(QStringLiteral("folder.wav"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const struct {
+        QString path;
+        bool written;
+    } cases[] = {{QStringLiteral("/dev/full"), false}, {folder, false}, {dir.filePath(QStringLiteral("ok.wav")), true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        ASSERT_EQ(QFileInfo::exists(c.path), !c.written);
+        completes = 0;
+        voice->Speak2WaveFile(c.path, QStringLiteral("One line of speech.\r\nAnd another."), false);
+        ASSERT_TRUE(wmtest::WaitFor([&] { return completes == 1; }));
+        EXPECT_EQ(voice->LastExportWritten(), c.written);
+    }
+    EXPECT_TRUE(ReadWave(dir.filePath(QStringLiteral("ok.wav"))).valid);
 }

@@ -12,6 +12,7 @@ public:
     QStringList voices{QStringLiteral("English (Great Britain)"), QStringLiteral("Turkish"),
                        QStringLiteral("German")};
     QStringList outputs{QStringLiteral("Speakers"), QStringLiteral("Headphones")};
+    QStringList outputIds{QStringLiteral("speakers-id"), QStringLiteral("headphones-id")};
     QSet<QString> failing;
     QStringList calls;
     int voice = -1;
@@ -23,6 +24,18 @@ public:
 
     QStringList GetVoices() override { return call("GetVoices"), voices; }
     QStringList GetAudioOutputs() override { return call("GetAudioOutputs"), outputs; }
+    QStringList GetAudioOutputIds() override { return outputIds; }
+    // The system's outputs become these (description, identity) pairs.
+    void ChangeOutputs(const QList<QPair<QString, QString>>& devices)
+    {
+        outputs.clear();
+        outputIds.clear();
+        for (const auto& device : devices) {
+            outputs << device.first;
+            outputIds << device.second;
+        }
+        emit AudioOutputsChanged();
+    }
     void SetVoice(int token) override
     {
         call(QStringLiteral("SetVoice %1").arg(token), "SetVoice");

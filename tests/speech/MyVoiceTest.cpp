@@ -109,19 +109,46 @@ TEST_F(SpeechControlTest, LoadBeforeInitializeDoesNothing)
     EXPECT_TRUE(messages.isEmpty());
 }
 
-TEST_F(SpeechControlTest, NoAudioOutputShowsThePlaceholderAndReportsTheSelection)
+TEST_F(SpeechControlTest, NoAudioOutputStartsQuietlyAndSpeakTellsOnce)
 {
-    MyVoice& v = Make([](FakeSpeechEngine& e) { e.outputs.clear(); });
+    MyVoice& v = Make([](FakeSpeechEngine& e) { e.ChangeOutputs({}); });
     ASSERT_EQ(v.AudioOutputCB()->count(), 1);
     EXPECT_EQ(v.AudioOutputCB()->itemText(0), QStringLiteral("No audio ouput object available"));
     EXPECT_FALSE(v.AudioOutputCB()->isEnabled());
-    ASSERT_FALSE(messages.isEmpty());
-    for (const QString& message : messages) {
-        EXPECT_EQ(message, QStringLiteral("Set audio output error: no such output"));
-    }
-    // The format handler still ran and the index was stored.
-    EXPECT_EQ(fake->format, 22);
-    EXPECT_EQ(Stored("Audio_"), QStringLiteral("0"));
+    EXPECT_FALSE(v.HasAudioOutput());
+    EXPECT_TRUE(messages.isEmpty()) << "a box at start-up: " << messages.join(u'|').toStdString();
+    v.LoadSpeechSettings();  // as when the panel is shown
+    v.speak(QStringLiteral("hello"));
+    v.speak(QStringLiteral("again"));
+    EXPECT_EQ(notes, QStringList{QStringLiteral("There is no available audio output!")});
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_TRUE(fake->Take().filter(QStringLiteral("Speak ")).isEmpty());
+
+    // An output appears: the list fills itself and speech goes there.
+    fake->ChangeOutputs({{QStringLiteral("Speakers"), QStringLiteral("speakers-id")}});
+    EXPECT_TRUE(v.AudioOutputCB()->isEnabled());
+    EXPECT_EQ(v.AudioOutputCB()->currentText(), QStringLiteral("Speakers"));
+    EXPECT_EQ(fake->output, 0);
+    v.speak(QStringLiteral("heard"));
+    EXPECT_TRUE(fake->Take().contains(QStringLiteral("Speak 11 [heard]")));
+
+    // It goes away again: the next request tells the user again, once.
+    fake->ChangeOutputs({});
+    v.speak(QStringLiteral("x"));
+    v.speak(QStringLiteral("y"));
+    EXPECT_EQ(notes.size(), 2);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+}
+
+TEST_F(SpeechControlTest, ExportWorksWithoutAnAudioOutput)
+{
+    MyVoice& v = Make([](FakeSpeechEngine& e) { e.ChangeOutputs({}); });
+    v.Speak2WaveFile(QStringLiteral("/tmp/out.wav"), QStringLiteral("one\r\ntwo"), false);
+    ASSERT_TRUE(wmtest::WaitFor([&] { return !v.IsExporting(); }));
+    EXPECT_EQ(fake->Take().filter(QStringLiteral("Speak ")), (QStringList{"Speak 0 [one]", "Speak 0 [two]"}));
+    EXPECT_TRUE(v.LastExportWritten());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_TRUE(notes.isEmpty());
 }
 
 TEST_F(SpeechControlTest, EngineThatCannotBeCreatedReportsEachStep)
@@ -204,7 +231,7 @@ TEST_F(SpeechControlTest, PauseToggleFollowsTheCaption)
     EXPECT_TRUE(v.Paused());
 }
 
-TEST_F(SpeechControlTest, SpeakWhilePausedInAStreamResumesAndDropsTheText)
+TEST_F(SpeechControlTest, SpeakWhilePausedReplacesThePausedText)
 {
     MyVoice& v = Make();
     emit fake->StartStream();
@@ -212,11 +239,16 @@ TEST_F(SpeechControlTest, SpeakWhilePausedInAStreamResumesAndDropsTheText)
     fake->Take();
     events.clear();
     v.speak(QStringLiteral("new text"));
-    const QStringList calls = fake->Take();
-    EXPECT_FALSE(calls.filter(QStringLiteral("Speak ")).size() > 0) << calls.join(u'|').toStdString();
-    EXPECT_EQ(calls.last(), QStringLiteral("Resume"));
-    EXPECT_TRUE(v.Paused());
-    EXPECT_TRUE(events.isEmpty());
+    EXPECT_EQ(fake->Take(), (QStringList{"GetVoices", "SetVoice 0", "SetOutputFormat 22", "GetAudioOutputs",
+                                         "SetAudioOutput 0", "SetOutputFormat 22", "Speak 11 [new text]", "Resume"}));
+    EXPECT_FALSE(v.Paused());
+    EXPECT_EQ(v.PauseBtn()->text(), QStringLiteral("Pause"));
+    // The old stream ends, the new one starts and its words are reported.
+    emit fake->EndStream();
+    emit fake->StartStream();
+    emit fake->Word(4, 4);
+    EXPECT_EQ(events, (QStringList{"Resumee", "Resumee", "Stopp 1", "Resumee", "SpokenPos 4 4"}));
+    EXPECT_TRUE(v.Speaking());
 }
 
 TEST_F(SpeechControlTest, SpeakWhilePausedWithoutAStreamSpeaksAndResumes)
@@ -229,10 +261,10 @@ TEST_F(SpeechControlTest, SpeakWhilePausedWithoutAStreamSpeaksAndResumes)
     ASSERT_GE(calls.size(), 2);
     EXPECT_EQ(calls.at(calls.size() - 2), QStringLiteral("Speak 11 [new]"));
     EXPECT_EQ(calls.last(), QStringLiteral("Resume"));
-    EXPECT_TRUE(v.Paused());
+    EXPECT_FALSE(v.Paused());
     events.clear();
     emit fake->StartStream();
-    EXPECT_EQ(events, QStringList{"Pause"});
+    EXPECT_EQ(events, QStringList{"Resumee"});
 }
 
 TEST_F(SpeechControlTest, StopWhilePausedPurgesResumesAndRaisesResumee)
@@ -315,6 +347,7 @@ TEST_F(SpeechControlTest, ResetToDefaultsStoresAndAppliesTheDefaults)
     EXPECT_EQ(Stored("Volume_"), QStringLiteral("100"));
     EXPECT_EQ(Stored("Format_"), QStringLiteral("18"));
     EXPECT_EQ(Stored("Audio_"), QStringLiteral("0"));
+    EXPECT_EQ(Stored("AudioDevice_"), QString());
     EXPECT_EQ(fake->voice, 0);
     EXPECT_EQ(fake->rate, 0);
     EXPECT_EQ(fake->format, 22);
@@ -336,4 +369,56 @@ TEST_F(SpeechControlTest, AnotherInstanceSeesTheChoiceAtItsNextSpeech)
     first.speak(QStringLiteral("hi"));
     EXPECT_EQ(firstEngine->voice, 1);
     EXPECT_EQ(firstEngine->rate, 5);
+}
+
+TEST_F(SpeechControlTest, TheChosenOutputIsKeptByItsIdentity)
+{
+    MyVoice& v = Make();
+    v.SelectAudioOutput(1);
+    EXPECT_EQ(Stored("Audio_"), QStringLiteral("1"));
+    EXPECT_EQ(Stored("AudioDevice_"), QStringLiteral("headphones-id"));
+    v.SelectAudioOutput(0);  // the first item is "the default", whichever device that is
+    EXPECT_EQ(Stored("AudioDevice_"), QString());
+    v.SelectAudioOutput(1);
+
+    struct Step {
+        const char* what;
+        QList<QPair<QString, QString>> devices;
+        int listIndex;  // selected in the list and given to the engine
+        const char* storedIndex;
+    };
+    const QPair<QString, QString> speakers{"Speakers", "speakers-id"};
+    const QPair<QString, QString> headphones{"Headphones", "headphones-id"};
+    const QPair<QString, QString> hdmi{"HDMI", "hdmi-id"};
+    const Step steps[] = {
+        {"a device comes before it", {speakers, hdmi, headphones}, 2, "2"},
+        {"it is gone: the default speaks, the choice stays", {hdmi, speakers}, 0, "2"},
+        {"it is back", {speakers, headphones}, 1, "1"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        fake->ChangeOutputs(step.devices);
+        EXPECT_EQ(v.AudioOutputCB()->count(), step.devices.size());
+        EXPECT_EQ(v.AudioOutputCB()->itemText(0), step.devices.first().first);
+        EXPECT_EQ(v.AudioOutputCB()->currentIndex(), step.listIndex);
+        EXPECT_EQ(fake->output, step.listIndex);
+        EXPECT_EQ(Stored("Audio_"), QString::fromLatin1(step.storedIndex));
+        EXPECT_EQ(Stored("AudioDevice_"), QStringLiteral("headphones-id"));
+        // The next speech request reads the same choice.
+        v.speak(QStringLiteral("x"));
+        EXPECT_EQ(fake->output, step.listIndex);
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_TRUE(notes.isEmpty());
+}
+
+TEST_F(SpeechControlTest, AStoredDeviceMissingAtStartFallsBackToTheDefaultQuietly)
+{
+    Store("Audio_", QStringLiteral("1"));
+    Store("AudioDevice_", QStringLiteral("usb-headset-id"));
+    MyVoice& v = Make();
+    EXPECT_EQ(v.AudioOutputCB()->currentIndex(), 0);
+    EXPECT_EQ(fake->output, 0);
+    EXPECT_EQ(Stored("AudioDevice_"), QStringLiteral("usb-headset-id"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
 }

@@ -2,6 +2,7 @@
 // PulseAudio with a null sink and exports PULSE_SERVER before the tests.
 #include "EspeakEngine.h"
 #include "EspeakVoices.h"
+#include "MonitorRecording.h"
 #include "MyVoice.h"
 #include "SpeechMessage.h"
 #include "SpeechRenderer.h"
@@ -12,6 +13,7 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QMediaDevices>
 #include <QProcess>
 #include <QRegularExpression>
@@ -102,37 +104,6 @@ private:
     MessageHandler previous_;
 };
 
-// Records what reaches the null sink's monitor.
-class MonitorRecording {
-public:
-    MonitorRecording()
-    {
-        path_ = dir_.filePath(QStringLiteral("monitor.wav"));
-        pacat_.start(QStringLiteral("pacat"), {"--record", "--latency-msec=20", "--device=nullsink.monitor",
-                                               "--file-format=wav", path_});
-        pacat_.waitForStarted();
-        wmtest::WaitFor([] { return false; }, std::chrono::milliseconds(300));
-    }
-    // Stops the recording; the RMS level of the recording in dB.
-    double StopAndMeasure()
-    {
-        ::kill(pid_t(pacat_.processId()), SIGINT);
-        pacat_.waitForFinished(5000);
-        QProcess sox;
-        sox.start(QStringLiteral("sox"), {path_, "-n", "stats"});
-        sox.waitForFinished(10000);
-        const QString stats = QString::fromUtf8(sox.readAllStandardError());
-        const auto match = QRegularExpression(QStringLiteral("RMS lev dB\\s+(-?[\\d.]+|-inf)")).match(stats);
-        EXPECT_TRUE(match.hasMatch()) << stats.toStdString();
-        return match.captured(1) == QLatin1String("-inf") ? -1000 : match.captured(1).toDouble();
-    }
-
-private:
-    QTemporaryDir dir_;
-    QString path_;
-    QProcess pacat_;
-};
-
 }  // namespace
 
 TEST_F(SpeechAudioTest, SpeechReachesTheDeviceWithWordsInStep)
@@ -196,7 +167,7 @@ TEST_F(SpeechAudioTest, StopEndsTheSoundAtOnce)
     EXPECT_FALSE(voice->Speaking());
 }
 
-TEST_F(SpeechAudioTest, NewTextReplacesTheSpeechAndPausedSpeechIsNotReplaced)
+TEST_F(SpeechAudioTest, NewTextReplacesTheSpeechPausedOrNot)
 {
     voice->speak(kSentence);
     ASSERT_TRUE(wmtest::WaitFor([&] { return !words.empty(); }));
@@ -207,36 +178,122 @@ TEST_F(SpeechAudioTest, NewTextReplacesTheSpeechAndPausedSpeechIsNotReplaced)
     EXPECT_EQ(words.back().pos, 6);
     EXPECT_EQ(words.back().length, 3);
 
-    // Paused in the middle: speak resumes the old text and drops the new one.
+    // Paused in the middle: the new text replaces the paused one and is heard.
     words.clear();
-    stoppAt = -1;
     voice->speak(kSentence);
     ASSERT_TRUE(wmtest::WaitFor([&] { return words.size() >= 2; }));
     voice->PauseSpeaking();
-    voice->speak(QStringLiteral("Dropped."));
-    ASSERT_TRUE(WaitForStopp());
-    EXPECT_EQ(words.back().pos, kSentence.indexOf(QStringLiteral("bank")));
+    ASSERT_TRUE(voice->Paused());
+    words.clear();
+    events.clear();
+    stoppAt = -1;
+    voice->speak(QStringLiteral("Another text entirely."));
+    EXPECT_FALSE(voice->Paused());
+    ASSERT_TRUE(WaitForStopp(3000));  // the paused stream ends
+    stoppAt = -1;
+    ASSERT_TRUE(WaitForStopp());  // the new one is heard to its end
+    std::vector<int> positions;
+    for (const Heard& w : words) positions.push_back(w.pos);
+    EXPECT_EQ(positions, (std::vector<int>{0, 8, 13}));
+    EXPECT_EQ(events.last(), QStringLiteral("Stopp 1"));
+    EXPECT_FALSE(events.contains(QStringLiteral("Pause")));
 }
 
-TEST(NoAudioOutputTest, PlaceholderAndReportedSelectionWithoutBlocking)
+TEST_F(SpeechAudioTest, NothingTicksWhilePausedAndRenderingWaitsForTheSound)
+{
+    QString text;
+    for (int i = 0; i < 100; ++i) text += QStringLiteral("This sentence is part of a long text. ");
+    voice->speak(text);
+    ASSERT_TRUE(wmtest::WaitFor([&] { return !words.empty(); }));
+    voice->PauseSpeaking();
+    auto* engine = static_cast<EspeakEngine*>(voice->Engine());
+    EXPECT_FALSE(engine->IsPolling()) << "a timer runs while paused";
+    wmtest::WaitFor([] { return false; }, std::chrono::milliseconds(2000));
+    EXPECT_FALSE(engine->IsPolling());
+    // About four minutes of speech: only a few seconds of it are rendered.
+    EXPECT_LT(engine->PeakRenderedAheadMs(), 10000);
+    EXPECT_GT(engine->PeakRenderedAheadMs(), 500);
+    voice->ResumeSpeaking();
+    EXPECT_TRUE(engine->IsPolling());
+    const size_t heard = words.size();
+    EXPECT_TRUE(wmtest::WaitFor([&] { return words.size() > heard + 2; }, std::chrono::milliseconds(5000)));
+    voice->StopSpeaking();
+    EXPECT_TRUE(WaitForStopp(3000));
+}
+
+TEST_F(SpeechAudioTest, AStopFromOneControlWhileTheOtherRendersReturnsAtOnce)
+{
+    // The main window's control reads a text that takes many seconds to render whole.
+    QString longText;
+    for (int i = 0; i < 400; ++i) longText += QStringLiteral("Sentence number %1 is read aloud by the first window. ").arg(i);
+    voice->speak(longText);
+    ASSERT_TRUE(wmtest::WaitFor([&] { return !words.empty(); }));
+
+    // The text-to-speech window's control starts and stops while it plays.
+    MyVoice other(nullptr, EspeakEngineFactory());
+    other.Initialize();
+    other.SelectAudioOutput(other.AudioOutputCB()->findText(QStringLiteral("NullSink")));
+    int otherWords = 0;
+    QObject::connect(&other, &MyVoice::SpokenPos, [&](int, int) { ++otherWords; });
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        other.speak(kSentence);
+        QElapsedTimer clock;
+        clock.start();
+        other.StopSpeaking();
+        EXPECT_LT(clock.elapsed(), 1000) << "the stop waited for the other control";
+        other.speak(kSentence);
+        EXPECT_TRUE(wmtest::WaitFor([&] { return otherWords > 0; }, std::chrono::milliseconds(5000)))
+            << "the second control is not heard while the first one speaks";
+        clock.restart();
+        other.StopSpeaking();
+        voice->StopSpeaking();
+        EXPECT_LT(clock.elapsed(), 1000);
+        otherWords = 0;
+        voice->speak(longText);
+        ASSERT_TRUE(wmtest::WaitFor([&] { return words.size() > 1; }));
+        words.clear();
+    }
+    static_cast<EspeakEngine*>(other.Engine())->ReleaseAudio();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+}
+
+TEST(NoAudioOutputTest, StartsWithoutABoxAndSpeakTellsOnce)
 {
     if (!QMediaDevices::audioOutputs().isEmpty()) {
+        if (qEnvironmentVariableIsSet("WORDMERE_EXPECT_NO_AUDIO")) {
+            FAIL() << "an audio output is visible without a sound server (autospawn or another backend?)";
+        }
         GTEST_SKIP() << "a sound server is reachable; this case runs as speech_no_audio_test";
     }
     QStringList messages;
+    QStringList notes;
     const MessageHandler previous =
         SetMessageHandler([&](const QString& text, MessageIcon) { messages.append(text); });
+    const MessageHandler previousNote = SetNoteHandler([&](const QString& text, MessageIcon) { notes.append(text); });
+    MyVoice::ForgetNoOutputNote();
     {
         MyVoice voice(nullptr, EspeakEngineFactory());
         voice.Initialize();
         EXPECT_EQ(voice.AudioOutputCB()->itemText(0), QStringLiteral("No audio ouput object available"));
         EXPECT_FALSE(voice.AudioOutputCB()->isEnabled());
-        ASSERT_FALSE(messages.isEmpty());
-        EXPECT_TRUE(messages.first().startsWith(QStringLiteral("Set audio output error: "))) << messages.first().toStdString();
-        messages.clear();
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
         voice.speak(QStringLiteral("hello"));
-        EXPECT_TRUE(messages.contains(QStringLiteral("Speak Error: No audio output device is available")))
-            << messages.join(u'|').toStdString();
+        voice.speak(QStringLiteral("hello again"));
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+        EXPECT_EQ(notes, QStringList{QStringLiteral("There is no available audio output!")});
+
+        // The wave export still works.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("out.wav"));
+        bool complete = false;
+        QObject::connect(&voice, &MyVoice::WavetoFileComplate, [&] { complete = true; });
+        voice.Speak2WaveFile(path, QStringLiteral("Written without a sound card."), false);
+        ASSERT_TRUE(wmtest::WaitFor([&] { return complete; }));
+        EXPECT_TRUE(voice.LastExportWritten());
+        EXPECT_GT(QFileInfo(path).size(), 10000);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
     }
     SetMessageHandler(previous);
+    SetNoteHandler(previousNote);
 }

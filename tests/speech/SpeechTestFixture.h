@@ -21,11 +21,14 @@ protected:
         previous_ = wm::SetMessageHandler([this](const QString& text, wm::MessageIcon icon) {
             messages.append((icon == wm::MessageIcon::Critical ? QStringLiteral("critical: ") : QString()) + text);
         });
+        previousNote_ = wm::SetNoteHandler([this](const QString& text, wm::MessageIcon) { notes.append(text); });
+        wm::MyVoice::ForgetNoOutputNote();
     }
     void TearDown() override
     {
         voice.reset();
         wm::SetMessageHandler(previous_);
+        wm::SetNoteHandler(previousNote_);
     }
 
     // Creates the control; `configure` adjusts the fake before Initialize.
@@ -67,9 +70,11 @@ protected:
 
     std::unique_ptr<wm::MyVoice> voice;
     FakeSpeechEngine* fake = nullptr;
-    QStringList messages;
+    QStringList messages;  // message boxes
+    QStringList notes;     // notes that hold nothing up
     QStringList events;
 
 private:
     wm::MessageHandler previous_;
+    wm::MessageHandler previousNote_;
 };

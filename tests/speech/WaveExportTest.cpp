@@ -93,4 +93,24 @@ TEST_F(SpeechControlTest, FileThatCannotBeCreatedEndsTheExportWithoutRendering)
     EXPECT_EQ(events, QStringList{"Complete"});
     EXPECT_TRUE(fake->Take().filter(QStringLiteral("Speak ")).isEmpty());
     EXPECT_TRUE(messages.isEmpty());
+    EXPECT_FALSE(v.LastExportWritten());
+}
+
+TEST_F(SpeechControlTest, ExportReportsWhatTheWriterReports)
+{
+    MyVoice& v = Make();
+    const struct {
+        const char* failing;
+        bool written;
+    } cases[] = {{"", true}, {"CloseWaveFile", false}, {"Speak", false}, {"OpenWaveFile", false}, {"", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failing);
+        fake->failing = {QString::fromLatin1(c.failing)};
+        events.clear();
+        v.Speak2WaveFile(QStringLiteral("/tmp/w.wav"), QStringLiteral("a\r\nb"), false);
+        ASSERT_TRUE(wmtest::WaitFor([&] { return !v.IsExporting(); }));
+        EXPECT_EQ(events.last(), QStringLiteral("Complete"));
+        EXPECT_EQ(v.LastExportWritten(), c.written);
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
 }

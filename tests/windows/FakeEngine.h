@@ -13,7 +13,8 @@ class FakeEngine : public wm::SpeechEngine {
 public:
     QStringList spoken;  // "flags|text" of every Speak call
     QStringList calls;   // Pause, Resume, OpenWaveFile, CloseWaveFile
-    bool failOpen = false;  // OpenWaveFile throws
+    bool failOpen = false;   // OpenWaveFile throws
+    bool failClose = false;  // CloseWaveFile throws, as when the file could not be completed
 
     QStringList GetVoices() override { return {QStringLiteral("English")}; }
     QStringList GetAudioOutputs() override { return {QStringLiteral("Speakers")}; }
@@ -46,6 +47,8 @@ public:
     {
         calls << QStringLiteral("CloseWaveFile");
         file_.close();
+        if (failClose)
+            throw wm::SpeechError{QStringLiteral("the file could not be completed")};
     }
 
 private:

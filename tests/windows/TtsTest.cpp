@@ -17,6 +17,11 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -172,6 +177,28 @@ TEST_F(TtsTest, ThePauseButtonChoosesByItsToolTip)
     EXPECT_EQ(window->ProgressBar1()->Value(), 0);
 }
 
+TEST_F(TtsTest, SpeakWhilePausedReadsAndHighlightsTheNewText)
+{
+    window->speak(QStringLiteral("the first text"));
+    word(0, 3);
+    window->ClickButton(1);
+    ASSERT_TRUE(window->MyVoice1()->Paused());
+    fake->calls.clear();
+
+    window->speak(QStringLiteral("a second text"));  // as the hotkey look-up does
+    EXPECT_EQ(window->Text1()->toPlainText(), QStringLiteral("a second text"));
+    EXPECT_EQ(fake->spoken.last(), QStringLiteral("11|a second text"));
+    EXPECT_EQ(fake->calls, QStringList{QStringLiteral("Resume")});
+    EXPECT_FALSE(window->MyVoice1()->Paused());
+    EXPECT_EQ(button(1)->ToolTipT(), QStringLiteral("Pause")) << "the new text is read, not paused";
+
+    endOfStream();  // the paused stream ends, the new one is read
+    word(2, 6);
+    EXPECT_EQ(selected(), QStringLiteral("second"));
+    EXPECT_EQ(enabledButtons(), QStringLiteral("011"));
+    EXPECT_EQ(button(1)->ToolTipT(), QStringLiteral("Pause"));
+}
+
 TEST_F(TtsTest, ClosingWhileReadingOnlyHidesAndTheButtonsKeepFollowing)
 {
     window->speak(QStringLiteral("one two three"));
@@ -226,7 +253,7 @@ protected:
     void SetUp() override
     {
         TtsTest::SetUp();
-        chosenFile = dir.filePath(QStringLiteral("speech"));
+        chosenFile = dir.filePath(QStringLiteral("speech.wav"));
         QObject::connect(window->MyVoice1(), &wm::MyVoice::WavetoFileDuration,
                          [this](short) { progress << window->ProgressBar1()->Value(); });
         QObject::connect(window.get(), &wm::tts::exportFinished, [this](const QString& path, bool completed) {
@@ -310,6 +337,74 @@ TEST_F(TtsExport, AFileThatCannotBeWrittenIsReported)
     EXPECT_EQ(boxes, QStringList{QStringLiteral("The wave file could not be written: ") + wave()});
     EXPECT_TRUE(button(0)->Enabled());
     EXPECT_FALSE(window->Exporting());
+}
+
+TEST_F(TtsExport, AFailedExportOntoAnExistingFileIsReportedAsAFailure)
+{
+    QStringList boxes;
+    wm::SetMessageBoxHandler([&](QMessageBox::Icon, const QString& text, QMessageBox::StandardButtons) {
+        boxes << text;
+        return QMessageBox::Ok;
+    });
+    QFile old(wave());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("an older recording");
+    old.close();
+    fake->failClose = true;  // the writer could not complete the file
+    window->Text1()->setPlainText(QStringLiteral("one\ntwo"));
+    window->ExportToWav();
+    ASSERT_TRUE(wmtest::WaitFor([&] { return !finished.isEmpty(); }, 5s));
+    wm::SetMessageBoxHandler({});
+    EXPECT_EQ(finished, QStringList{wave() + QStringLiteral(" 0")});
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("The wave file could not be written: ") + wave()});
+}
+
+// The save dialog, answered the way a user answers it.
+class WaveFileDialog : public TtsExport {
+protected:
+    // Types `name` into the dialog and accepts it; a question that comes up
+    // is recorded and answered with `replace`.
+    QString choose(const QString& name, bool replace, QString* question)
+    {
+        std::unique_ptr<QFileDialog> dialog(wm::tts::NewWaveFileDialog(window.get()));
+        dialog->setDirectory(dir.path());
+        dialog->show();
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        EXPECT_NE(edit, nullptr);
+        if (!edit)
+            return QString();
+        edit->setText(name);
+        QTimer answer;
+        answer.setInterval(20);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || box == nullptr)
+                return;
+            *question = box->text();
+            box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
+        answer.start();
+        static_cast<QDialog*>(dialog.get())->accept();  // as the Save button does
+        answer.stop();
+        return dialog->result() == QDialog::Accepted ? dialog->selectedFiles().value(0) : QString();
+    }
+};
+
+TEST_F(WaveFileDialog, AddsTheExtensionBeforeAskingToReplaceAFile)
+{
+    QFile existing(wave());
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    QString question;
+    EXPECT_EQ(choose(QStringLiteral("speech"), false, &question), QString());
+    EXPECT_TRUE(question.contains(QStringLiteral("speech.wav"))) << question.toStdString();
+    question.clear();
+    EXPECT_EQ(choose(QStringLiteral("speech"), true, &question), wave());
+    EXPECT_FALSE(question.isEmpty());
+
+    question.clear();
+    EXPECT_EQ(choose(QStringLiteral("fresh"), true, &question), dir.filePath(QStringLiteral("fresh.wav")));
+    EXPECT_TRUE(question.isEmpty()) << "asked about a file that does not exist: " << question.toStdString();
 }
 
 TEST_F(TtsExport, WaitsWhileTheTextIsBeingRead)

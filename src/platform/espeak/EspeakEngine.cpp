@@ -24,6 +24,25 @@ QAudioFormat ToAudioFormat(const SaftFormat& format)
 
 }  // namespace
 
+QList<QAudioDevice> OrderedAudioOutputs()
+{
+    QList<QAudioDevice> devices = QMediaDevices::audioOutputs();
+    const QByteArray defaultId = QMediaDevices::defaultAudioOutput().id();
+    std::stable_sort(devices.begin(), devices.end(), [&](const QAudioDevice& a, const QAudioDevice& b) {
+        const bool aDefault = !defaultId.isEmpty() && a.id() == defaultId;
+        const bool bDefault = !defaultId.isEmpty() && b.id() == defaultId;
+        if (aDefault != bDefault) {
+            return aDefault;
+        }
+        const int byName = QString::compare(a.description(), b.description(), Qt::CaseInsensitive);
+        if (byName != 0) {
+            return byName < 0;
+        }
+        return a.id() < b.id();
+    });
+    return devices;
+}
+
 EspeakEngine::EspeakEngine() : format_(*SaftFormatByNumber(22))
 {
     if (!StartEspeak() || EspeakVoiceList().isEmpty()) {
@@ -35,12 +54,26 @@ EspeakEngine::EspeakEngine() : format_(*SaftFormatByNumber(22))
         device_ = device;
         hasDevice_ = true;
     }
+    knownOutputs_ = GetAudioOutputIds() + GetAudioOutputs();
+    // Qt announces device changes on some systems only (not on PulseAudio
+    // with Qt 6.4): the control also asks at each speech request.
+    devices_ = new QMediaDevices(this);
+    connect(devices_, &QMediaDevices::audioOutputsChanged, this, &EspeakEngine::RefreshAudioOutputs);
+}
+
+void EspeakEngine::RefreshAudioOutputs()
+{
+    const QStringList outputs = GetAudioOutputIds() + GetAudioOutputs();
+    if (outputs != knownOutputs_) {
+        knownOutputs_ = outputs;
+        emit AudioOutputsChanged();
+    }
 }
 
 EspeakEngine::~EspeakEngine()
 {
     if (stream_) {
-        stream_->cancel = true;
+        stream_->Cancel();
     }
     if (worker_.joinable()) {
         worker_.join();
@@ -59,12 +92,20 @@ QStringList EspeakEngine::GetVoices()
 
 QStringList EspeakEngine::GetAudioOutputs()
 {
-    // Asked afresh each time: the device list is not announced when it changes.
     QStringList descriptions;
-    for (const QAudioDevice& device : QMediaDevices::audioOutputs()) {
+    for (const QAudioDevice& device : OrderedAudioOutputs()) {
         descriptions.append(device.description());
     }
     return descriptions;
+}
+
+QStringList EspeakEngine::GetAudioOutputIds()
+{
+    QStringList ids;
+    for (const QAudioDevice& device : OrderedAudioOutputs()) {
+        ids.append(QString::fromUtf8(device.id()));
+    }
+    return ids;
 }
 
 void EspeakEngine::SetVoice(int token)
@@ -77,7 +118,7 @@ void EspeakEngine::SetVoice(int token)
 
 void EspeakEngine::SetAudioOutput(int token)
 {
-    const QList<QAudioDevice> devices = QMediaDevices::audioOutputs();
+    const QList<QAudioDevice> devices = OrderedAudioOutputs();
     if (token < 0 || token >= devices.size()) {
         throw SpeechError{devices.isEmpty() ? QStringLiteral("No audio output device is available")
                                             : QStringLiteral("There is no audio output number %1").arg(token)};
@@ -139,7 +180,9 @@ void EspeakEngine::purge()
         }
     }
     if (stream_) {
-        stream_->cancel = true;
+        // The worker ends within one piece, also when it waits for its turn
+        // at the synthesizer or for room in the stream.
+        stream_->Cancel();
     }
     if (worker_.joinable()) {
         worker_.join();
@@ -177,7 +220,7 @@ void EspeakEngine::Speak(const QString& text, int flags)
         RenderSpeech(
             segments, render, &stream->cancel,
             [&](const int16_t* samples, int count, double gain) { stream->AppendSamples(samples, count, gain); },
-            [&](const RenderEvent& event) { stream->AddEvent(event); });
+            [&](const RenderEvent& event) { stream->AddEvent(event); }, [&] { stream->WaitForRoom(); });
         stream->Finish();
     });
     playback_ = std::make_unique<SpeechPlayback>(device_, stream, paused_);
@@ -255,7 +298,24 @@ void EspeakEngine::OpenWaveFile(const QString& path, int formatNumber)
 
 void EspeakEngine::CloseWaveFile()
 {
-    wave_.Close();
+    const QString path = wave_.FileName();
+    if (!wave_.Close()) {
+        throw SpeechError{QStringLiteral("The wave file \"%1\" could not be written completely").arg(path)};
+    }
+}
+
+bool EspeakEngine::IsPolling() const
+{
+    return playback_ && playback_->IsTicking();
+}
+
+int EspeakEngine::PeakRenderedAheadMs() const
+{
+    if (!stream_) {
+        return 0;
+    }
+    const SaftFormat& format = stream_->Format();
+    return int(stream_->PeakWaitingBytes() * 1000 / (qint64(format.sampleRate) * format.BytesPerFrame()));
 }
 
 void EspeakEngine::ReleaseAudio()

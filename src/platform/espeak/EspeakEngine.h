@@ -6,19 +6,27 @@
 #include "WaveFileWriter.h"
 
 #include <QAudioDevice>
+#include <QList>
 
 #include <memory>
 #include <thread>
+
+class QMediaDevices;
 
 namespace wm {
 
 class SpeechPlayback;
 class SpeechStream;
 
+// The audio outputs in the order the engine lists them: the system's default
+// first, then the others by description (and identity), so that the first
+// one is the default on every machine.
+QList<QAudioDevice> OrderedAudioOutputs();
+
 // The speech engine on espeak-ng (voices and synthesis) and Qt Multimedia
-// (audio outputs). Speech for a device is rendered in a worker thread and
-// played from the user-interface thread; speech into a wave file is rendered
-// in the calling thread.
+// (audio outputs). Speech for a device is rendered piece by piece in a worker
+// thread, a little ahead of the sound, and played from the user-interface
+// thread; speech into a wave file is rendered in the calling thread.
 class EspeakEngine : public SpeechEngine {
     Q_OBJECT
 public:
@@ -27,6 +35,8 @@ public:
 
     QStringList GetVoices() override;
     QStringList GetAudioOutputs() override;
+    QStringList GetAudioOutputIds() override;
+    void RefreshAudioOutputs() override;
     void SetVoice(int token) override;
     void SetAudioOutput(int token) override;
     int OutputFormat() const override { return format_.number; }
@@ -45,6 +55,13 @@ public:
     int Voice() const { return voice_; }
     // Ends any speech and lets go of the audio device.
     void ReleaseAudio();
+    // The device later speech goes to (null when there is none).
+    QAudioDevice Device() const { return hasDevice_ ? device_ : QAudioDevice(); }
+    // Whether the player polls the device (it does not while paused).
+    bool IsPolling() const;
+    // The most speech that has waited in the current stream, in milliseconds
+    // of sound (0 without a stream).
+    int PeakRenderedAheadMs() const;
 
 signals:
     // The first sound of a speech request was handed to the device.
@@ -71,6 +88,8 @@ private:
     std::unique_ptr<SpeechPlayback> playback_;
     bool streamOpen_ = false;  // StartStream raised, EndStream not yet
     WaveFileWriter wave_;
+    QMediaDevices* devices_ = nullptr;
+    QStringList knownOutputs_;  // identities and descriptions at the last look
 };
 
 // Creates the espeak engine for MyVoice.

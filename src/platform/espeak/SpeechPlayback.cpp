@@ -3,6 +3,8 @@
 #include <QAudioFormat>
 #include <QAudioSink>
 
+#include <limits>
+
 namespace wm {
 
 namespace {
@@ -54,6 +56,10 @@ void SpeechPlayback::Pause()
     if (sink_) {
         sink_->suspend();
     }
+    // Nothing to watch while paused; the stream is still announced first.
+    if (announced_) {
+        timer_.stop();
+    }
 }
 
 void SpeechPlayback::Resume()
@@ -63,6 +69,9 @@ void SpeechPlayback::Resume()
         sink_->resume();
     }
     stalled_.restart();
+    if (!finished_) {
+        timer_.start();
+    }
 }
 
 void SpeechPlayback::Stop()
@@ -86,17 +95,20 @@ void SpeechPlayback::tick()
             return;
         }
     }
+    if (paused_) {
+        timer_.stop();  // Resume starts it again
+        return;
+    }
     if (!io_ || sink_->error() == QAudio::OpenError || sink_->error() == QAudio::FatalError) {
-        // The device cannot play: the events still come, then the end.
-        if (stream_->Finished()) {
+        // The device cannot play: the sound is dropped so that rendering
+        // goes on, and the events still come, then the end.
+        stream_->Read(std::numeric_limits<qint64>::max());
+        if (stream_->AllRead()) {
             for (const RenderEvent& event : stream_->TakeAllEvents()) {
                 emit Event(event);
             }
             finish();
         }
-        return;
-    }
-    if (paused_) {
         return;
     }
     // Hand the device what it can take.

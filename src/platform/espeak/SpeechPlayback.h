@@ -29,6 +29,8 @@ public:
     // Stops the sound at once; no more events.
     void Stop();
     bool IsFinished() const { return finished_; }
+    // Whether the player's timer runs (it does not while paused).
+    bool IsTicking() const { return timer_.isActive(); }
 
 signals:
     // The stream's first tick, before any of its events.

@@ -1,10 +1,17 @@
 #include "SpeechStream.h"
 
 #include "EspeakVoices.h"
+#include "SpeechRenderer.h"
+
+#include <algorithm>
 
 namespace wm {
 
-SpeechStream::SpeechStream(const SaftFormat& format) : format_(format), converter_(kEspeakSampleRate, format) {}
+SpeechStream::SpeechStream(const SaftFormat& format, int aheadMs)
+    : format_(format), converter_(kEspeakSampleRate, format)
+{
+    aheadBytes_ = qint64(format.sampleRate) * format.BytesPerFrame() * aheadMs / 1000;
+}
 
 void SpeechStream::AppendSamples(const int16_t* samples, int count, double gain)
 {
@@ -13,6 +20,35 @@ void SpeechStream::AppendSamples(const int16_t* samples, int count, double gain)
     std::lock_guard<std::mutex> hold(lock_);
     data_.append(converted);
     totalBytes_ += converted.size();
+    peakWaiting_ = std::max(peakWaiting_, qint64(data_.size()));
+}
+
+void SpeechStream::WaitForRoom()
+{
+    std::unique_lock<std::mutex> hold(lock_);
+    taken_.wait(hold, [this] { return cancel.load() || data_.size() < aheadBytes_; });
+}
+
+void SpeechStream::Cancel()
+{
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        cancel = true;
+    }
+    taken_.notify_all();
+    WakeRenderers();
+}
+
+qint64 SpeechStream::PeakWaitingBytes() const
+{
+    std::lock_guard<std::mutex> hold(lock_);
+    return peakWaiting_;
+}
+
+qint64 SpeechStream::WaitingBytes() const
+{
+    std::lock_guard<std::mutex> hold(lock_);
+    return data_.size();
 }
 
 void SpeechStream::AddEvent(const RenderEvent& event)
@@ -29,13 +65,19 @@ void SpeechStream::Finish()
 
 QByteArray SpeechStream::Read(qint64 maxBytes)
 {
-    std::lock_guard<std::mutex> hold(lock_);
-    const qint64 frame = format_.BytesPerFrame();
-    const qint64 available = data_.size();
-    const qint64 count = std::min(available, maxBytes) / frame * frame;
-    QByteArray out = data_.left(count);
-    data_.remove(0, count);
-    readPos_ += count;
+    QByteArray out;
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        const qint64 frame = format_.BytesPerFrame();
+        const qint64 available = data_.size();
+        const qint64 count = std::min(available, maxBytes) / frame * frame;
+        out = data_.left(count);
+        data_.remove(0, count);
+        readPos_ += count;
+    }
+    if (!out.isEmpty()) {
+        taken_.notify_all();
+    }
     return out;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace wm {
 
 namespace {
@@ -32,7 +34,9 @@ bool WaveFileWriter::Open(const QString& path, const SaftFormat& format)
     Close();
     format_ = format;
     dataBytes_ = 0;
+    failed_ = false;
     file_.setFileName(path);
+    file_.unsetError();
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         return false;
     }
@@ -49,31 +53,41 @@ bool WaveFileWriter::Open(const QString& path, const SaftFormat& format)
     Put16(&header, quint16(format.bits));
     header.append("data");
     Put32(&header, 0);
-    file_.write(header);
+    if (file_.write(header) != header.size()) {
+        failed_ = true;
+    }
     return true;
 }
 
 void WaveFileWriter::Write(const QByteArray& data)
 {
-    if (file_.isOpen()) {
-        dataBytes_ += file_.write(data);
-    }
-}
-
-void WaveFileWriter::Close()
-{
     if (!file_.isOpen()) {
         return;
     }
+    const qint64 written = file_.write(data);
+    if (written != data.size()) {
+        failed_ = true;
+    }
+    dataBytes_ += std::max<qint64>(written, 0);
+}
+
+bool WaveFileWriter::Close()
+{
+    if (!file_.isOpen()) {
+        return true;
+    }
+    bool ok = !failed_ && file_.flush();
     QByteArray size;
     Put32(&size, quint32(36 + dataBytes_));
-    file_.seek(4);
-    file_.write(size);
+    ok = file_.seek(4) && file_.write(size) == size.size() && ok;
     size.clear();
     Put32(&size, quint32(dataBytes_));
-    file_.seek(40);
-    file_.write(size);
+    ok = file_.seek(40) && file_.write(size) == size.size() && ok;
+    ok = file_.flush() && ok;
     file_.close();
+    ok = ok && file_.error() == QFileDevice::NoError;
+    failed_ = false;
+    return ok;
 }
 
 }  // namespace wm

@@ -7,7 +7,7 @@
 namespace wm {
 
 // A PCM RIFF WAVE file: the header is written at Open and its sizes are
-// filled in at Close.
+// filled in at Close, which tells whether everything reached the file.
 class WaveFileWriter {
 public:
     ~WaveFileWriter();
@@ -15,11 +15,16 @@ public:
     bool Open(const QString& path, const SaftFormat& format);
     bool IsOpen() const { return file_.isOpen(); }
     const SaftFormat& Format() const { return format_; }
+    QString FileName() const { return file_.fileName(); }
     void Write(const QByteArray& data);
-    void Close();
+    // Completes and closes the file; false when any part of it could not be
+    // written (a full disk, a device that takes no data), true when no file
+    // was open.
+    bool Close();
 
 private:
     QFile file_;
+    bool failed_ = false;
     SaftFormat format_{};
     qint64 dataBytes_ = 0;
 };
