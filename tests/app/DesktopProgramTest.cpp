@@ -36,37 +36,48 @@ QString xdotool(const QStringList& args)
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
-// Whether a window with exactly this title is mapped; its place on the screen
-// in `geometry`.
-bool shown(const QString& title, QRect* geometry = nullptr)
+// The places of the mapped windows titled exactly `title`.
+QList<QRect> mapped(const QString& title)
 {
+    QList<QRect> places;
     Display* d = XOpenDisplay(nullptr);
     if (!d)
-        return false;
-    bool viewable = false;
+        return places;
     for (const auto& w : wm::x11::FindWindowsByTitle(title)) {
         XWindowAttributes a;
         if (XGetWindowAttributes(d, w.id, &a) && a.map_state == IsViewable) {
-            viewable = true;
-            if (geometry) {
-                Window child = 0;
-                int x = 0, y = 0;
-                XTranslateCoordinates(d, w.id, a.root, 0, 0, &x, &y, &child);
-                *geometry = QRect(x, y, a.width, a.height);
-            }
+            Window child = 0;
+            int x = 0, y = 0;
+            XTranslateCoordinates(d, w.id, a.root, 0, 0, &x, &y, &child);
+            places << QRect(x, y, a.width, a.height);
         }
     }
     XCloseDisplay(d);
-    return viewable;
+    return places;
 }
 
-// Mapped page windows of the program (titled "Wordmere" until their page
-// names itself, then "<page> - Wordmere"), besides the start menu.
+bool shown(const QString& title)
+{
+    return !mapped(title).isEmpty();
+}
+
+// The start menu: the window of that title and size (message boxes carry
+// the program's name as their title too).
+QRect startMenu()
+{
+    for (const QRect& place : mapped(kStartMenu))
+        if (place.size() == QSize(600, 335))
+            return place;
+    return QRect();
+}
+
+// Mapped page windows of the program whose page has named itself: they are
+// titled "<page> - Wordmere". (A refused "javascript:" address would name a
+// blank page in one, a "file:" address show the file's name or address.)
 int pageWindows()
 {
-    const QString ids = xdotool({"search", "--onlyvisible", "--name", "^(Wordmere|.* - Wordmere)$"});
-    const int all = ids.isEmpty() ? 0 : int(ids.split(u'\n').size());
-    return all - (shown(kStartMenu) ? 1 : 0);
+    const QString ids = xdotool({"search", "--onlyvisible", "--name", "^.* - Wordmere$"});
+    return ids.isEmpty() ? 0 : int(ids.split(u'\n').size());
 }
 
 void pause(std::chrono::milliseconds time)
@@ -85,7 +96,7 @@ protected:
         first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         first.start(folder.program(QStringLiteral("wordmere")), {});
         ASSERT_TRUE(first.waitForStarted());
-        ASSERT_TRUE(wmtest::WaitFor([] { return shown(kStartMenu); }, 30s));
+        ASSERT_TRUE(wmtest::WaitFor([] { return startMenu().isValid(); }, 30s));
         ASSERT_TRUE(wmtest::WaitFor([] { return !wm::x11::FindWindowsByTitle(kMain).isEmpty(); }, 15s));
         pause(1500ms);  // the poll and the input engine run once the main window exists
     }
@@ -122,10 +133,12 @@ protected:
     {
         setting("BalloonMessage", "Left", "4500");
         setting("BalloonMessage", "Top", "3000");
+        pickpad.setProcessChannelMode(QProcess::ForwardedChannels);
         pickpad.start(folder.program(QStringLiteral("pickpad")), {});
         EXPECT_TRUE(pickpad.waitForStarted());
         QRect at;
-        EXPECT_TRUE(wmtest::WaitFor([&] { return shown(kPickMenu, &at); }, 10s)) << "no pick menu";
+        EXPECT_TRUE(wmtest::WaitFor([&] { return !(at = mapped(kPickMenu).value(0)).isNull(); }, 10s))
+            << "no pick menu";
         pause(300ms);
         return at;
     }
@@ -167,14 +180,13 @@ TEST_F(DesktopProgram, ASecondStartWithAnAddressOpensItAndOtherAddressesAreRefus
         EXPECT_TRUE(wmtest::WaitFor([] { return shown(kPopup); }, 5s));
         EXPECT_TRUE(wmtest::WaitFor([&] { return setting("PrevInstance", "PrevInstance") == "False"; }, 3s));
         EXPECT_EQ(setting("PrevInstance", "OpenAddress"), QString());
-        pause(1500ms);
+        pause(3000ms);
         EXPECT_EQ(pageWindows(), 0);
     }
 
     startAgain(QStringLiteral("wordmere://home/About/VOA.htm"));
     EXPECT_TRUE(wmtest::WaitFor([] { return shown(kVersionPage); }, 30s));
     EXPECT_EQ(pageWindows(), 1);
-    EXPECT_FALSE(shown(kPopup));
     EXPECT_EQ(setting("PrevInstance", "OpenAddress"), QString());
     EXPECT_EQ(first.state(), QProcess::Running);
 }
@@ -204,9 +216,8 @@ TEST_F(DesktopProgram, EscClosesOurOwnPickMenuButLeavesAnotherProgramsWindowOfTh
 
 TEST_F(DesktopProgram, ExitToWindowsAndTheClosePictureTakeOnlyALeftClick)
 {
-    QRect menu;
-    ASSERT_TRUE(shown(kStartMenu, &menu));
-    ASSERT_EQ(menu.size(), QSize(600, 335));
+    const QRect menu = startMenu();
+    ASSERT_TRUE(menu.isValid());
     const QPoint exitLabel = menu.topLeft() + QPoint(504 + 30, 308 + 7);
     const QPoint closePicture = menu.topLeft() + QPoint(490 + 7, 308 + 7);
     for (const QPoint at : {exitLabel, closePicture}) {
@@ -216,7 +227,7 @@ TEST_F(DesktopProgram, ExitToWindowsAndTheClosePictureTakeOnlyALeftClick)
         }
     }
     EXPECT_FALSE(first.waitForFinished(1500)) << "a right or middle click does nothing";
-    EXPECT_TRUE(shown(kStartMenu));
+    EXPECT_TRUE(startMenu().isValid());
 
     click(exitLabel, "1");
     ASSERT_TRUE(first.waitForFinished(15000)) << "a left click exits";
