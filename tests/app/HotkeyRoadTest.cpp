@@ -101,7 +101,7 @@ protected:
         clipboardOwner.kill();
         clipboardOwner.waitForFinished(5000);
         xdotool({"keyup", "Control_L"});
-        wm::CloseProgram(kPickMenu, wm::AppFolder() + QStringLiteral("pickpad"));
+        wm::CloseProgram(kPickMenu);
         program.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         wm::SetMessageBoxHandler({});

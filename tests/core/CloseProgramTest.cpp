@@ -148,7 +148,7 @@ TEST_F(CloseProgramTest, AProcessThisProgramStartedCountsAsItsOwn)
     const QString caption = uniqueCaption();
     startTarget(target, caption, true);
     wm::RememberStartedProcess(target.processId());
-    wm::CloseProgram(caption, another(), 300ms);
+    wm::CloseProgram(caption, QString(), 300ms);  // no program file: the remembered processes alone
     ASSERT_TRUE(target.state() == QProcess::NotRunning || target.waitForFinished(2000));
     EXPECT_EQ(target.exitStatus(), QProcess::CrashExit);
 }

@@ -66,57 +66,70 @@ QString windowTitle(Display* d, Window w)
     return QString();
 }
 
-bool isClientWindow(Display* d, Window w)
+bool managed(Display* d, Window w)
 {
-    return !property(d, w, XA_WM_NAME, AnyPropertyType).isNull() ||
-           !property(d, w, XInternAtom(d, "_NET_WM_NAME", False), AnyPropertyType).isNull();
+    return !property(d, w, XInternAtom(d, "WM_STATE", False), AnyPropertyType).isNull();
 }
 
-// The window inside `w` that a window manager manages: the one carrying
-// WM_STATE, somewhere below its frame (whose own windows may have names of
-// their own, like "Frame" and "Container"). 0 when there is none.
-Window managedWindow(Display* d, Window w, int depth)
+// Whether a window below `w` (to `depth` levels) is managed by a window manager.
+bool managedBelow(Display* d, Window w, int depth)
 {
-    if (!property(d, w, XInternAtom(d, "WM_STATE", False), AnyPropertyType).isNull())
-        return w;
-    if (depth > 6)
-        return 0;
+    if (depth <= 0)
+        return false;
     Window root = 0, parent = 0, *children = nullptr;
     unsigned int count = 0;
     if (!XQueryTree(d, w, &root, &parent, &children, &count))
-        return 0;
-    Window found = 0;
-    for (unsigned int i = count; i-- > 0 && !found;)
-        found = managedWindow(d, children[i], depth + 1);
+        return false;
+    bool found = false;
+    for (unsigned int i = 0; i < count && !found; ++i)
+        found = managed(d, children[i]) || managedBelow(d, children[i], depth - 1);
     if (children)
         XFree(children);
     return found;
 }
 
-void collect(Display* d, Window topLevel, const QString& title, QList<TopLevelWindow>& out)
+// A client's top-level window: the window manager marks the windows it
+// manages with WM_STATE. Its frames may carry names of their own ("Frame"),
+// so a named window counts only when nothing below it is managed (as on a
+// server without a window manager).
+bool isClientWindow(Display* d, Window w)
 {
-    // Without a window manager (or for a window it does not manage) the
-    // top-level window is the client's own.
-    Window w = managedWindow(d, topLevel, 1);
-    if (!w) {
-        if (!isClientWindow(d, topLevel))
-            return;
-        w = topLevel;
+    if (managed(d, w))
+        return true;
+    const bool named = !property(d, w, XA_WM_NAME, AnyPropertyType).isNull() ||
+                       !property(d, w, XInternAtom(d, "_NET_WM_NAME", False), AnyPropertyType).isNull();
+    return named && !managedBelow(d, w, 3);
+}
+
+void collect(Display* d, Window w, const QString& title, QList<TopLevelWindow>& out, int depth)
+{
+    if (isClientWindow(d, w)) {
+        if (windowTitle(d, w) == title) {
+            TopLevelWindow found;
+            found.id = w;
+            const QByteArray pid = property(d, w, XInternAtom(d, "_NET_WM_PID", False), XA_CARDINAL);
+            if (pid.size() >= 4)
+                found.pid = pid_t(*reinterpret_cast<const unsigned long*>(pid.constData()));
+            const QByteArray machine = property(d, w, XA_WM_CLIENT_MACHINE, AnyPropertyType);
+            if (!machine.isEmpty()) {
+                char host[256] = {};
+                gethostname(host, sizeof host - 1);
+                found.local = QByteArray(machine.constData()) == QByteArray(host);
+            }
+            out.append(found);
+        }
+        return;  // a client's own children are not top-level windows
     }
-    if (windowTitle(d, w) != title)
+    if (depth > 3)  // root, window-manager frames and their decorations
         return;
-    TopLevelWindow found;
-    found.id = w;
-    const QByteArray pid = property(d, w, XInternAtom(d, "_NET_WM_PID", False), XA_CARDINAL);
-    if (pid.size() >= 4)
-        found.pid = pid_t(*reinterpret_cast<const unsigned long*>(pid.constData()));
-    const QByteArray machine = property(d, w, XA_WM_CLIENT_MACHINE, AnyPropertyType);
-    if (!machine.isEmpty()) {
-        char host[256] = {};
-        gethostname(host, sizeof host - 1);
-        found.local = QByteArray(machine.constData()) == QByteArray(host);
-    }
-    out.append(found);
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &count))
+        return;
+    for (unsigned int i = 0; i < count; ++i)
+        collect(d, children[i], title, out, depth + 1);
+    if (children)
+        XFree(children);
 }
 
 }  // namespace
@@ -132,7 +145,7 @@ QList<TopLevelWindow> FindWindowsByTitle(const QString& title)
     unsigned int count = 0;
     if (XQueryTree(d.get(), root, &r, &parent, &children, &count)) {
         for (unsigned int i = 0; i < count; ++i)
-            collect(d.get(), children[i], title, out);
+            collect(d.get(), children[i], title, out, 1);
         if (children)
             XFree(children);
     }
