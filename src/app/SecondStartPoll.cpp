@@ -1,16 +1,31 @@
 #include "SecondStartPoll.h"
 
+#include "AddressKinds.h"
+#include "Browser.h"
 #include "Settings.h"
 #include "Startup.h"
 #include "WindowHelpers.h"
 #include "WindowRegistry.h"
 
 #include <QCoreApplication>
+#include <QStringList>
+#include <QUrl>
 #include <QWidget>
 
 namespace wm {
 
-SecondStartPoll::SecondStartPoll(WindowRegistry& windows, QObject* parent) : QObject(parent), windows_(windows)
+namespace {
+
+const QString kSection = QStringLiteral("PrevInstance");
+const QString kFlag = QStringLiteral("PrevInstance");
+const QString kAddress = QStringLiteral("OpenAddress");
+
+}  // namespace
+
+SecondStartPoll::SecondStartPoll(WindowRegistry& windows, QObject* parent, OpenAddress open)
+    : QObject(parent),
+      windows_(windows),
+      open_(open ? std::move(open) : OpenAddress([](const QString& address) { OpenInPageWindow(address); }))
 {
     timer_.setInterval(1000);
     connect(&timer_, &QTimer::timeout, this, &SecondStartPoll::Tick);
@@ -19,16 +34,59 @@ SecondStartPoll::SecondStartPoll(WindowRegistry& windows, QObject* parent) : QOb
 
 bool SecondStartPoll::Tick()
 {
-    const QString section = QStringLiteral("PrevInstance");
-    if (ReadIni(section, section, QStringLiteral("False")) != QLatin1String("True"))
+    if (ReadIni(kSection, kFlag, QStringLiteral("False")) != QLatin1String("True"))
         return false;
-    WriteIni(section, section, QStringLiteral("False"));
-    if (QWidget* lookup = windows_.Window(WindowName::lookup))
-        lookup->show();
-    ActivateMyApp(windows_.Window(WindowName::Form1));
+    WriteIni(kSection, kFlag, QStringLiteral("False"));
+    // The address was written before the flag, so it is there by now.
+    const QString address = ReadIni(kSection, kAddress, QString());
+    if (!address.isEmpty())
+        WriteIni(kSection, kAddress, QString());
+    if (OpensInPageWindow(address)) {
+        open_(address);
+    } else {
+        if (QWidget* lookup = windows_.Window(WindowName::lookup))
+            lookup->show();
+        ActivateMyApp(windows_.Window(WindowName::Form1));
+    }
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     return true;
+}
+
+void LeaveSecondStartFlag(const QString& address)
+{
+    if (!address.isEmpty()) {
+        // Kept in the settings file only in its encoded form, so that it is
+        // one line of plain text whatever it was given as.
+        const QUrl url(address, QUrl::StrictMode);
+        const QString stored = OpensInPageWindow(address) ? QString::fromLatin1(url.toEncoded()) : QString();
+        WriteIni(kSection, kAddress, OpensInPageWindow(stored) ? stored : QString());
+    }
+    WriteIni(kSection, kFlag, QStringLiteral("True"));
+}
+
+QString AddressArgument(const QStringList& arguments)
+{
+    // The toolkit's own options that take a value in the next argument.
+    static const QStringList withValue{
+        QStringLiteral("-platform"),   QStringLiteral("-platformpluginpath"), QStringLiteral("-platformtheme"),
+        QStringLiteral("-plugin"),     QStringLiteral("-qwindowgeometry"),    QStringLiteral("-qwindowicon"),
+        QStringLiteral("-qwindowtitle"), QStringLiteral("-display"),          QStringLiteral("-geometry"),
+        QStringLiteral("-style"),      QStringLiteral("-stylesheet"),         QStringLiteral("-session"),
+    };
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument.startsWith(u'-')) {
+            QString option = argument;
+            if (option.startsWith(QLatin1String("--")))
+                option.remove(0, 1);
+            if (withValue.contains(option))
+                ++i;
+            continue;
+        }
+        return argument;
+    }
+    return QString();
 }
 
 }  // namespace wm

@@ -1,26 +1,43 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <QTimer>
+
+#include <functional>
 
 namespace wm {
 
 class WindowRegistry;
 
 // The running copy's answer to a second start: once a second it reads the
-// flag a second copy leaves, clears it, shows the pop-up dictionary and brings
-// the main dictionary window forward. Runs from its creation until the end.
+// flag a second copy leaves, clears it, and either opens the address the
+// second copy was given in a page window or, without one, shows the pop-up
+// dictionary and brings the main dictionary window forward. Runs from its
+// creation until the end.
 class SecondStartPoll : public QObject {
     Q_OBJECT
 public:
-    explicit SecondStartPoll(WindowRegistry& windows, QObject* parent = nullptr);
+    // Opens an accepted address in a page window of the program.
+    using OpenAddress = std::function<void(const QString& address)>;
+
+    explicit SecondStartPoll(WindowRegistry& windows, QObject* parent = nullptr, OpenAddress open = {});
 
     // One tick of the poll; returns whether it reacted.
     bool Tick();
 
 private:
     WindowRegistry& windows_;
+    OpenAddress open_;
     QTimer timer_;  // `Timer4`
 };
+
+// The settings a second start leaves for the running copy: the flag and,
+// written before it, the address it was started with (if any).
+void LeaveSecondStartFlag(const QString& address = QString());
+
+// The address among a command line's arguments (the first one after the
+// program name that is not an option or an option's value); "" if none.
+QString AddressArgument(const QStringList& arguments);
 
 }  // namespace wm

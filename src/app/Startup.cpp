@@ -1,5 +1,7 @@
 #include "Startup.h"
 
+#include "AddressKinds.h"
+#include "SecondStartPoll.h"
 #include "Settings.h"
 #include "WindowRegistry.h"
 
@@ -14,12 +16,14 @@ StartKind DecideStart(bool anotherCopyRunning, const QString& donotshowstartup)
     return donotshowstartup == QLatin1String("0") ? StartKind::FirstRunHelp : StartKind::Normal;
 }
 
-bool Main(WindowRegistry& windows, bool anotherCopyRunning)
+bool Main(WindowRegistry& windows, bool anotherCopyRunning, const QString& address)
 {
     if (anotherCopyRunning) {
-        WriteIni(QStringLiteral("PrevInstance"), QStringLiteral("PrevInstance"), QStringLiteral("True"));
+        LeaveSecondStartFlag(address);
         return false;
     }
+    if (OpensInPageWindow(address))  // one the poll would refuse is dropped here
+        LeaveSecondStartFlag(address);
     const QString flag = ReadIni(QStringLiteral("ayarlar"), QStringLiteral("donotshowstartup"), 0);
     switch (DecideStart(false, flag)) {
     case StartKind::FirstRunHelp:

@@ -26,8 +26,12 @@ enum class StartKind {
 StartKind DecideStart(bool anotherCopyRunning, const QString& donotshowstartup);
 
 // The program's start. Returns false when this process is a second copy and
-// must end at once (the flag for the running copy has been written).
-bool Main(WindowRegistry& windows, bool anotherCopyRunning);
+// must end at once (the flag for the running copy has been written, after
+// the address the copy was started with, if any). A first copy started with
+// an address leaves it the same way for its own poll, which opens it once
+// the main windows are loaded: about a second after a normal start, or after
+// "Continue / Devam" of the first-run help.
+bool Main(WindowRegistry& windows, bool anotherCopyRunning, const QString& address = QString());
 
 // The normal start: tts, Translator, Form1 and lookup are loaded hidden, in
 // that order, then the start menu is shown.

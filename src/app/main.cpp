@@ -2,6 +2,7 @@
 #include "InstanceLock.h"
 #include "MakeSiteResponder.h"
 #include "Program.h"
+#include "SecondStartPoll.h"
 #include "Settings.h"
 #include "SiteScheme.h"
 #include "Startup.h"
@@ -10,6 +11,7 @@
 #include "platform/x11/DisplayCheck.h"
 
 #include <QApplication>
+#include <QStringList>
 
 #include <cstdio>
 #include <unistd.h>
@@ -19,11 +21,17 @@ int main(int argc, char** argv)
     if (!wm::x11::CheckDisplay("wordmere"))
         return 2;
 
+    // `wordmere ADDRESS` opens the address in the program's page window.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const QString address = wm::AddressArgument(arguments);
+
     // The previous-instance test comes first: a second copy creates no window.
     wm::InstanceLock instance(wm::AppFolder());
     if (!instance.acquired()) {
         wm::WindowRegistry none;
-        wm::Main(none, true);
+        wm::Main(none, true, address);
         return 0;
     }
 
@@ -38,7 +46,7 @@ int main(int argc, char** argv)
             // The windows (and with them the speech engine's audio) go
             // before the application object.
             wm::Program program{wm::EspeakEngineFactory()};
-            wm::Main(program.windows(), false);
+            wm::Main(program.windows(), false, address);
             code = app.exec();
         }
     }

@@ -25,11 +25,13 @@ PageWindow::PageWindow(const QString& address, QWidget* parent) : QWidget(parent
     view_->Navigate(address);
 }
 
-bool OpensInDesktopBrowser(const QString& address)
+PageWindow* OpenInPageWindow(const QString& address)
 {
-    const QString scheme = QUrl(address).scheme().toLower();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
-           scheme == QLatin1String("mailto");
+    auto* window = new PageWindow(address);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
 }
 
 PageWindow* OpenInBrowser(const QString& address)
@@ -38,9 +40,7 @@ PageWindow* OpenInBrowser(const QString& address)
         QDesktopServices::openUrl(QUrl(address));
         return nullptr;
     }
-    auto* window = new PageWindow(address);
-    window->show();
-    return window;
+    return OpenInPageWindow(address);
 }
 
 }  // namespace wm

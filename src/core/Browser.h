@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AddressKinds.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -18,8 +20,9 @@ private:
     WebView* view_;
 };
 
-// Whether the desktop's browser handles the address (http, https, mailto).
-bool OpensInDesktopBrowser(const QString& address);
+// Opens the address in a new page window of the program, shown and brought
+// to the front.
+PageWindow* OpenInPageWindow(const QString& address);
 
 // Opens an address "in the user's browser": the desktop's browser for web
 // and mail addresses, a page window of the program for everything else (the

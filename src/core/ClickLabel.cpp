@@ -6,14 +6,21 @@ namespace wm {
 
 void ClickLabel::mousePressEvent(QMouseEvent* event)
 {
-    emit pressed(event->button());
+    if (event->button() == Qt::LeftButton) {
+        leftDown_ = true;
+        emit pressed();
+    }
     QLabel::mousePressEvent(event);
 }
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (rect().contains(event->position().toPoint()))
-        emit clicked();
+    if (event->button() == Qt::LeftButton) {
+        const bool click = leftDown_ && rect().contains(event->position().toPoint());
+        leftDown_ = false;
+        if (click)
+            emit clicked();
+    }
     QLabel::mouseReleaseEvent(event);
 }
 

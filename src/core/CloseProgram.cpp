@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QList>
 #include <QThread>
 
 #include <cerrno>
@@ -15,17 +17,51 @@ namespace wm {
 
 namespace {
 
+// The fields of /proc/PID/stat after the command name, from the state on.
+QList<QByteArray> statFields(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    if (close < 0)
+        return {};
+    return line.mid(close + 2).trimmed().split(' ');
+}
+
 bool processEnded(pid_t pid)
 {
     if (::kill(pid, 0) != 0 && errno == ESRCH)
         return true;
     // A child nobody has reaped yet is gone as far as its windows are concerned.
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray line = stat.readAll();
-    const qsizetype close = line.lastIndexOf(')');
-    return close > 0 && close + 2 < line.size() && line[close + 2] == 'Z';
+    const QList<QByteArray> fields = statFields(pid);
+    return !fields.isEmpty() && fields[0] == "Z";
+}
+
+// When the process started (clock ticks after boot); 0 when it is not there.
+quint64 startTime(qint64 pid)
+{
+    const QList<QByteArray> fields = statFields(pid);
+    return fields.size() > 19 ? fields[19].toULongLong() : 0;  // field 22 of the whole line
+}
+
+QString executableOf(qint64 pid)
+{
+    char buf[4096];
+    const ssize_t n = ::readlink(QStringLiteral("/proc/%1/exe").arg(pid).toLocal8Bit().constData(), buf, sizeof buf - 1);
+    return n > 0 ? QFile::decodeName(QByteArray(buf, n)) : QString();
+}
+
+struct Started {
+    qint64 pid;
+    quint64 since;
+};
+
+QList<Started>& startedProcesses()
+{
+    static QList<Started> started;
+    return started;
 }
 
 template <typename Done>
@@ -37,43 +73,72 @@ void waitUntil(Done done, std::chrono::milliseconds bound)
         QThread::msleep(10);
 }
 
-bool ownedByOtherLocalProcess(const x11::TopLevelWindow& w)
-{
-    return w.pid > 0 && w.local && w.pid != ::getpid();
-}
-
 }  // namespace
 
-void CloseProgram(const QString& caption, std::chrono::milliseconds bound)
+void RememberStartedProcess(qint64 pid)
 {
-    const QList<x11::TopLevelWindow> found = x11::FindWindowsByTitle(caption);
-    if (!found.isEmpty()) {
-        const x11::TopLevelWindow target = found.first();
-        x11::RequestClose(target.id);
-        if (ownedByOtherLocalProcess(target)) {
-            waitUntil([&] { return processEnded(target.pid); }, bound);
-        } else {
-            waitUntil([&] {
-                for (const auto& w : x11::FindWindowsByTitle(caption))
-                    if (w.id == target.id)
-                        return false;
-                return true;
-            }, bound);
-        }
+    if (pid <= 0)
+        return;
+    QList<Started>& started = startedProcesses();
+    // Those that have ended are forgotten.
+    started.removeIf([](const Started& s) { return startTime(s.pid) != s.since; });
+    if (const quint64 since = startTime(pid))
+        started.append({pid, since});
+}
+
+bool IsOwnProcess(qint64 pid, const QString& ownProgram)
+{
+    if (pid <= 0 || pid == ::getpid())
+        return false;
+    for (const Started& s : startedProcesses())
+        if (s.pid == pid && startTime(pid) == s.since)
+            return true;
+    const QString program = QFileInfo(ownProgram).canonicalFilePath();
+    return !program.isEmpty() && executableOf(pid) == program;
+}
+
+void CloseProgram(const QString& caption, const QString& ownProgram, std::chrono::milliseconds bound)
+{
+    // Only a process of our own program on this host is waited for and, if
+    // need be, ended: the pid a window names is its own claim.
+    const auto ours = [&](const x11::TopLevelWindow& w) {
+        return w.local && w.pid > 0 && IsOwnProcess(w.pid, ownProgram);
+    };
+
+    QList<pid_t> waitFor;
+    for (const x11::TopLevelWindow& w : x11::FindWindowsByTitle(caption)) {
+        const bool own = ours(w);
+        x11::RequestClose(w.id, own);
+        if (own && !waitFor.contains(w.pid))
+            waitFor << w.pid;
+    }
+    if (!waitFor.isEmpty()) {
+        waitUntil([&] {
+            for (pid_t pid : waitFor)
+                if (!processEnded(pid))
+                    return false;
+            return true;
+        }, bound);
     }
     QCoreApplication::processEvents();
 
-    const QList<x11::TopLevelWindow> left = x11::FindWindowsByTitle(caption);
-    for (const auto& w : left) {
-        if (ownedByOtherLocalProcess(w)) {
-            ::kill(w.pid, SIGKILL);
-            waitUntil([&] { return processEnded(w.pid); }, std::chrono::milliseconds(500));
-        } else if (w.pid != ::getpid()) {
-            x11::KillClient(w.id);
-        }
+    QList<unsigned long> ended;
+    for (const x11::TopLevelWindow& w : x11::FindWindowsByTitle(caption)) {
+        if (!ours(w))
+            continue;
+        ::kill(w.pid, SIGKILL);
+        waitUntil([&] { return processEnded(w.pid); }, std::chrono::milliseconds(500));
+        ended << w.id;
     }
-    if (!left.isEmpty())
-        waitUntil([&] { return x11::FindWindowsByTitle(caption).isEmpty(); }, std::chrono::milliseconds(500));
+    if (!ended.isEmpty()) {
+        // The X server drops the windows of a client that has gone.
+        waitUntil([&] {
+            for (const x11::TopLevelWindow& w : x11::FindWindowsByTitle(caption))
+                if (ended.contains(w.id))
+                    return false;
+            return true;
+        }, std::chrono::milliseconds(500));
+    }
 }
 
 }  // namespace wm

@@ -31,13 +31,19 @@ QString DesktopHotkeyPlatform::ClipboardText()
 
 void DesktopHotkeyPlatform::ClosePickMenu()
 {
-    CloseProgram(PickMenuCaption());
+    // Only our own pick menu is ended by force; another program's window of
+    // that title is just asked to close.
+    CloseProgram(PickMenuCaption(), PickMenuProgram());
 }
 
 bool DesktopHotkeyPlatform::StartPickMenu()
 {
     // The pick menu shows itself without taking the focus.
-    return QProcess::startDetached(PickMenuProgram(), {}, AppFolder());
+    qint64 pid = 0;
+    if (!QProcess::startDetached(PickMenuProgram(), {}, AppFolder(), &pid))
+        return false;
+    RememberStartedProcess(pid);
+    return true;
 }
 
 void DesktopHotkeyPlatform::ProcessEvents()

@@ -1,6 +1,7 @@
 #include "Balloon.h"
 
 #include "PickMenuArt.h"
+#include "core/AddressKinds.h"
 #include "core/Settings.h"
 #include "core/Sites.h"
 #include "core/Twips.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProcess>
 #include <QThread>
 #include <QUrl>
 #include <QWindow>
@@ -33,13 +35,23 @@ QRect twipsRect(int left, int top, int width, int height)
 
 }  // namespace
 
+void OpenFromPickMenu(const QString& address)
+{
+    if (OpensInDesktopBrowser(address)) {
+        QDesktopServices::openUrl(QUrl(address));
+        return;
+    }
+    // The built-in site lives in the main program: the copy beside this one
+    // opens it (a running copy is handed the address, else one starts).
+    QProcess::startDetached(AppFolder() + QStringLiteral("wordmere"), {address}, AppFolder());
+}
+
 Balloon::Balloon(ChannelRead read, ChannelWrite write, OpenAddress open)
     : read_(read ? std::move(read)
                  : ChannelRead([](const QString& key) { return ReadIni(kSection, key, 0); })),
       write_(write ? std::move(write)
                    : ChannelWrite([](const QString& key, const QString& value) { WriteIni(kSection, key, value); })),
-      open_(open ? std::move(open)
-                 : OpenAddress([](const QString& address) { QDesktopServices::openUrl(QUrl(address)); })),
+      open_(open ? std::move(open) : OpenAddress(OpenFromPickMenu)),
       label2_(new QLabel(this)),
       image1_(new QLabel(this)),
       label3_(new QLabel(QStringLiteral("9"), this))
@@ -234,22 +246,34 @@ bool Balloon::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
-    if (watched == label2_) {
-        if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
-            setLinkUnderlined(true);
-            return true;
+    if (watched == label2_ && (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)) {
+        setLinkUnderlined(true);
+        return true;
+    }
+    if (watched == label2_ || watched == image1_) {
+        // The link and the close picture act on a left click: the button
+        // goes down and comes up again over them.
+        auto* control = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+                leftDownOn_ = control;
+            return false;
         }
-        if (event->type() == QEvent::MouseButtonRelease &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            openHomeSite();
+        if (event->type() == QEvent::MouseButtonRelease) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::LeftButton)
+                return false;
+            const bool click = leftDownOn_ == control && control->rect().contains(mouse->position().toPoint());
+            leftDownOn_ = nullptr;
+            if (click) {
+                if (control == label2_)
+                    openHomeSite();
+                else
+                    closeWithoutChoice();
+            }
             return true;
         }
         return false;
-    }
-    if (watched == image1_ && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        closeWithoutChoice();
-        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

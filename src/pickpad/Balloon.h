@@ -11,6 +11,11 @@ class QLabel;
 
 namespace wm {
 
+// Opens an address of the pick menu: web and mail addresses in the desktop's
+// browser, anything else (the built-in site) through the main program beside
+// this one, started with the address.
+void OpenFromPickMenu(const QString& address);
+
 // The pick menu window: three entries (definition, translation, speech) near
 // the middle of the screen. The entry the user presses is reported through
 // the channel keys; closing it any other way reports "unload". A countdown
@@ -22,7 +27,7 @@ public:
     // "BalloonMessage" by default.
     using ChannelRead = std::function<QString(const QString& key)>;
     using ChannelWrite = std::function<void(const QString& key, const QString& value)>;
-    // Hands an address to the desktop.
+    // Opens the home-site link's address (OpenFromPickMenu by default).
     using OpenAddress = std::function<void(const QString& address)>;
 
     explicit Balloon(ChannelRead read = {}, ChannelWrite write = {}, OpenAddress open = {});
@@ -79,6 +84,7 @@ private:
     QTimer timer2_;
     int hoverIndex_ = 3;
     int countdownStep_ = 0;
+    QWidget* leftDownOn_ = nullptr;  // the link or close picture the left button went down on
     bool ending_ = false;
     bool startWritesPending_ = false;
 };

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -133,6 +134,155 @@ TEST_F(StartupTest, ThePollReactsWithinASecondOnItsOwnTimer)
     wm::Main(windows, false);
     wm::SecondStartPoll poll(windows);
     EXPECT_TRUE(wmtest::WaitFor([&] { return visible(wm::WindowName::lookup); }, std::chrono::milliseconds(2500)));
+}
+
+TEST_F(StartupTest, ASecondCopyLeavesItsAddressBeforeTheFlagInOneLineOfText)
+{
+    const struct {
+        const char* given;
+        const char* stored;
+    } cases[] = {
+        {"wordmere://home", "wordmere://home"},
+        {"wordmere://home/About/VOA.htm", "wordmere://home/About/VOA.htm"},
+        {"https://example.org/a?b=c", "https://example.org/a?b=c"},
+        {"http://example.org/%C3%A7ay", "http://example.org/%C3%A7ay"},
+        {"file:///etc/passwd", ""},
+        {"javascript:alert(1)", ""},
+        {"mailto:someone@example.org", ""},
+        {"wordmere://home/x\n[ayarlar]\ndonotshowstartup=0", ""},  // no line of its own in the file
+        {"http://example.org/a b", ""},
+        {"not an address", ""},
+    };
+    for (const auto& c : cases) {
+        wmtest::ClearProgramSettings();
+        EXPECT_FALSE(wm::Main(windows, true, QString::fromUtf8(c.given)));
+        EXPECT_TRUE(loads.isEmpty());
+        EXPECT_EQ(wm::ReadIni("PrevInstance", "OpenAddress", "missing"), QString::fromUtf8(c.stored)) << c.given;
+        EXPECT_EQ(wm::ReadIni("PrevInstance", "PrevInstance", "False"), QStringLiteral("True"));
+        EXPECT_EQ(wm::ReadIni("ayarlar", "donotshowstartup", "missing"), QStringLiteral("missing")) << c.given;
+    }
+    // Without an address the second start is what it always was: the flag alone.
+    wmtest::ClearProgramSettings();
+    EXPECT_FALSE(wm::Main(windows, true));
+    EXPECT_EQ(wm::ReadIni("PrevInstance", "OpenAddress", "missing"), QStringLiteral("missing"));
+}
+
+// The poll with a recorder in place of the page window.
+class SecondStartAddress : public StartupTest {
+protected:
+    void SetUp() override
+    {
+        StartupTest::SetUp();
+        wm::WriteIni("ayarlar", "donotshowstartup", "1");
+        wm::Main(windows, false);
+        poll = std::make_unique<wm::SecondStartPoll>(windows, nullptr,
+                                                     [this](const QString& address) { opened << address; });
+    }
+    void TearDown() override
+    {
+        poll.reset();
+        StartupTest::TearDown();
+    }
+    std::unique_ptr<wm::SecondStartPoll> poll;
+    QStringList opened;
+};
+
+TEST_F(SecondStartAddress, OnlyTheSiteHttpAndHttpsOpenTheRestIsAPlainSecondStart)
+{
+    const struct {
+        const char* address;
+        bool opens;
+    } cases[] = {
+        {"wordmere://home", true},
+        {"WORDMERE://home/About/VOA.htm", true},
+        {"http://example.org/", true},
+        {"https://example.org/page?x=1", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"JavaScript:lookup();void(0);", false},
+        {"mailto:someone@example.org", false},
+        {"data:text/html,<b>x</b>", false},
+        {"wordmere:home", false},  // no host
+        {"http://", false},
+        {"ftp://example.org/", false},
+    };
+    for (const auto& c : cases) {
+        windows.Window(wm::WindowName::lookup)->hide();
+        opened.clear();
+        wm::WriteIni("PrevInstance", "OpenAddress", QString::fromUtf8(c.address));
+        wm::WriteIni("PrevInstance", "PrevInstance", "True");
+        EXPECT_TRUE(poll->Tick()) << c.address;
+        EXPECT_EQ(opened, c.opens ? QStringList{QString::fromUtf8(c.address)} : QStringList()) << c.address;
+        EXPECT_EQ(visible(wm::WindowName::lookup), !c.opens) << c.address;
+        EXPECT_EQ(wm::ReadIni("PrevInstance", "OpenAddress", "missing"), QString()) << "cleared: " << c.address;
+        EXPECT_EQ(wm::ReadIni("PrevInstance", "PrevInstance", ""), QStringLiteral("False"));
+        EXPECT_FALSE(poll->Tick()) << "one reaction";
+    }
+}
+
+TEST_F(SecondStartAddress, AnAddressWithoutTheFlagWaitsForIt)
+{
+    wm::WriteIni("PrevInstance", "OpenAddress", "wordmere://home");
+    EXPECT_FALSE(poll->Tick());
+    EXPECT_TRUE(opened.isEmpty());
+    wm::WriteIni("PrevInstance", "PrevInstance", "True");
+    EXPECT_TRUE(poll->Tick());
+    EXPECT_EQ(opened, QStringList{"wordmere://home"});
+}
+
+TEST_F(StartupTest, AFirstCopyWithAnAddressOpensItOnceTheMainWindowsAreLoaded)
+{
+    QStringList opened;
+    const auto record = [&](const QString& address) { opened << address; };
+    const QString address = QStringLiteral("wordmere://home");
+
+    // First run: the help comes alone, as always; the address waits in the
+    // file until "Continue / Devam" has loaded the main windows.
+    EXPECT_TRUE(wm::Main(windows, false, address));
+    EXPECT_EQ(loads, QStringList{wm::WindowName::howtouse});
+    EXPECT_TRUE(visible(wm::WindowName::howtouse));
+    EXPECT_EQ(wm::ReadIni("PrevInstance", "OpenAddress", ""), address);
+    wm::LoadMainWindows(windows);
+    {
+        wm::SecondStartPoll afterHelp(windows, nullptr, record);
+        EXPECT_TRUE(afterHelp.Tick());
+        EXPECT_EQ(opened, QStringList{address});
+        EXPECT_FALSE(visible(wm::WindowName::lookup));
+    }
+
+    // Normal start: opened at the poll's first tick.
+    windows.UnloadAll();
+    opened.clear();
+    wm::WriteIni("ayarlar", "donotshowstartup", "1");
+    EXPECT_TRUE(wm::Main(windows, false, address));
+    EXPECT_TRUE(visible(wm::WindowName::frmmain));
+    wm::SecondStartPoll poll(windows, nullptr, record);
+    EXPECT_TRUE(wmtest::WaitFor([&] { return !opened.isEmpty(); }, std::chrono::milliseconds(2500)));
+    EXPECT_EQ(opened, QStringList{address});
+
+    // An address the poll would refuse leaves nothing behind.
+    windows.UnloadAll();
+    wmtest::ClearProgramSettings();
+    wm::WriteIni("ayarlar", "donotshowstartup", "1");
+    EXPECT_TRUE(wm::Main(windows, false, QStringLiteral("javascript:alert(1)")));
+    EXPECT_EQ(wm::ReadIni("PrevInstance", "PrevInstance", "missing"), QStringLiteral("missing"));
+    EXPECT_EQ(wm::ReadIni("PrevInstance", "OpenAddress", "missing"), QStringLiteral("missing"));
+}
+
+TEST(SecondStart, TheAddressArgument)
+{
+    const struct {
+        QStringList arguments;
+        const char* address;
+    } cases[] = {
+        {{"wordmere"}, ""},
+        {{"wordmere", "wordmere://home"}, "wordmere://home"},
+        {{"wordmere", "-platform", "xcb", "http://a.example/"}, "http://a.example/"},
+        {{"wordmere", "--style", "fusion"}, ""},
+        {{"wordmere", "-reverse", "wordmere://home", "second"}, "wordmere://home"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(wm::AddressArgument(c.arguments), QString::fromUtf8(c.address)) << c.arguments.join(u' ').toStdString();
 }
 
 TEST_F(StartupTest, ShutdownDisablesInputRemovesTheTrayIconAndUnloadsEveryWindow)

@@ -219,6 +219,42 @@ TEST_F(BalloonTest, HomeSiteLinkOpensTheAddressAndWritesNothing)
     EXPECT_EQ(closed->size(), 1);
 }
 
+TEST_F(BalloonTest, TheLinkAndTheClosePictureTakeOnlyALeftClickOverThem)
+{
+    enum Control { Link, ClosePicture };
+    const struct {
+        const char* name;
+        Qt::MouseButton button;
+        bool releasedOver;
+        bool acts;
+    } gestures[] = {
+        {"left click", Qt::LeftButton, true, true},
+        {"right click", Qt::RightButton, true, false},
+        {"middle click", Qt::MiddleButton, true, false},
+        {"left press carried off", Qt::LeftButton, false, false},
+    };
+    for (const Control control : {Link, ClosePicture}) {
+        for (const auto& g : gestures) {
+            opened.clear();
+            auto balloon = started();
+            QWidget* target = control == Link ? static_cast<QWidget*>(balloon->homeLink())
+                                              : static_cast<QWidget*>(balloon->closePicture());
+            const QPoint over(5, 5);
+            QTest::mousePress(target, g.button, {}, over);
+            EXPECT_EQ(closed->size(), 0) << g.name << ": nothing happens on the press";
+            QTest::mouseRelease(target, g.button, {}, g.releasedOver ? over : QPoint(-60, 40));
+            const char* what = control == Link ? "link" : "close picture";
+            EXPECT_EQ(closed->size(), g.acts ? 1 : 0) << what << ", " << g.name;
+            if (control == Link) {
+                EXPECT_EQ(opened, g.acts ? QStringList{wm::HomeSite()} : QStringList()) << g.name;
+                EXPECT_TRUE(writes.isEmpty()) << g.name;
+            } else {
+                EXPECT_EQ(writes, g.acts ? Writes{"unload=1"} : Writes()) << g.name;
+            }
+        }
+    }
+}
+
 TEST_F(BalloonTest, AClosedMenuMakesNoFurtherChoice)
 {
     auto balloon = started();

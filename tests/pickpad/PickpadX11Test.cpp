@@ -208,16 +208,32 @@ TEST_F(PickpadX11, PointerRestingOnAnEntryKeepsItOpen)
     EXPECT_EQ(value("unload"), "1");
 }
 
-TEST_F(PickpadX11, HomeSiteLinkGoesToTheDesktop)
+// Writes an executable script that records its first argument in `record`.
+void recorder(const QString& path, const QString& record)
 {
-    // A stand-in for the desktop's opener records what it is given.
+    QFile script(path);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n").arg(record).toUtf8());
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+QString recorded(const QString& record)
+{
+    QFile file(record);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
+}
+
+TEST_F(PickpadX11, HomeSiteLinkGoesToTheDesktopOrToTheMainProgram)
+{
+    // Stand-ins for the desktop's opener and for the main program beside the
+    // pick menu record what they are given.
     const QString bin = folder.path() + QStringLiteral("/fakebin");
     ASSERT_TRUE(QDir().mkpath(bin));
-    QFile opener(bin + QStringLiteral("/xdg-open"));
-    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
-    opener.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1/opened.txt'\n").arg(folder.path()).toUtf8());
-    opener.close();
-    opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString desktopRecord = folder.path() + QStringLiteral("/desktop.txt");
+    const QString programRecord = folder.path() + QStringLiteral("/program.txt");
+    recorder(bin + QStringLiteral("/xdg-open"), desktopRecord);
+    recorder(folder.program(QStringLiteral("wordmere")), programRecord);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("PATH", bin + u':' + env.value("PATH"));
     env.remove("BROWSER");
@@ -226,20 +242,42 @@ TEST_F(PickpadX11, HomeSiteLinkGoesToTheDesktop)
     set("Left", "3000");
     set("Top", "3000");
     start(env);
+    // Other buttons, and a left press carried off the link, do nothing.
+    click(200, 107, "3");
+    click(200, 107, "2");
+    run({"mousemove", QString::number(at.x() + 200), QString::number(at.y() + 107), "mousedown", "1"});
+    run({"mousemove", QString::number(at.x() + 100), QString::number(at.y() + 150), "mouseup", "1"});
+    EXPECT_FALSE(ended(std::chrono::milliseconds(800)));
+
     click(200, 107);
     ASSERT_TRUE(ended(std::chrono::milliseconds(5000)));
     EXPECT_EQ(value("unload"), "0");
     EXPECT_EQ(value("unloadwithchoice"), "0");
-    QFile record(folder.path() + QStringLiteral("/opened.txt"));
-    ASSERT_TRUE(wmtest::WaitFor([&] { return record.exists(); }, std::chrono::milliseconds(3000)));
-    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(record.readAll()).trimmed(), wm::HomeSite());
+    const bool web = wm::HomeSite().startsWith("http:") || wm::HomeSite().startsWith("https:");
+    const QString record = web ? desktopRecord : programRecord;
+    ASSERT_TRUE(wmtest::WaitFor([&] { return QFile::exists(record); }, std::chrono::milliseconds(3000)));
+    EXPECT_EQ(recorded(record), wm::HomeSite());
+    EXPECT_FALSE(QFile::exists(web ? programRecord : desktopRecord));
+}
+
+TEST_F(PickpadX11, ClosePictureTakesOnlyALeftClick)
+{
+    set("Left", "3000");
+    set("Top", "3000");
+    start();
+    click(208, 12, "3");
+    click(208, 12, "2");
+    EXPECT_FALSE(ended(std::chrono::milliseconds(800)));
+    EXPECT_EQ(value("unload"), "0");
+    click(208, 12);
+    ASSERT_TRUE(ended(std::chrono::milliseconds(5000)));
+    EXPECT_EQ(value("unload"), "1");
 }
 
 TEST_F(PickpadX11, CloseProgramReturnsAfterThePickMenuHasEnded)
 {
     start();
-    wm::CloseProgram(kCaption);
+    wm::CloseProgram(kCaption, folder.program(QStringLiteral("pickpad")));
     EXPECT_TRUE(pickpad.waitForFinished(0) || pickpad.state() == QProcess::NotRunning);
     EXPECT_EQ(pickpad.exitStatus(), QProcess::NormalExit);  // it closed itself
     EXPECT_TRUE(wm::x11::FindWindowsByTitle(kCaption).isEmpty());
@@ -254,7 +292,7 @@ TEST_F(PickpadX11, CloseProgramTerminatesAPickMenuThatDoesNotAnswer)
     ::kill(pid_t(pickpad.processId()), SIGSTOP);
     QElapsedTimer clock;
     clock.start();
-    wm::CloseProgram(kCaption, std::chrono::milliseconds(500));
+    wm::CloseProgram(kCaption, folder.program(QStringLiteral("pickpad")), std::chrono::milliseconds(500));
     EXPECT_LT(clock.elapsed(), 5000);  // it does not hold the caller for good
     EXPECT_TRUE(pickpad.waitForFinished(2000));
     EXPECT_EQ(pickpad.exitStatus(), QProcess::CrashExit);
@@ -269,10 +307,37 @@ TEST_F(PickpadX11, CloseProgramWithoutAPickMenuChangesNothing)
         f.open(QIODevice::ReadOnly);
         return f.readAll();
     }();
-    wm::CloseProgram(kCaption);
+    wm::CloseProgram(kCaption, folder.program(QStringLiteral("pickpad")));
     QFile f(folder.settingsFile());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
+}
+
+TEST_F(PickpadX11, CloseProgramEndsOurOwnPickMenuButNotAnotherProgramsWindowOfThatTitle)
+{
+    // Another program's window called "HotkeyBalloon" that ignores the close
+    // request, beside our own pick menu that does not answer either.
+    QProcess other;
+    other.start(wmtest::ProgramPath(QStringLiteral("wordmere-test-close-target")), {kCaption, "stubborn"});
+    ASSERT_TRUE(other.waitForStarted());
+    ASSERT_TRUE(wmtest::WaitFor([&] {
+        for (const auto& w : wm::x11::FindWindowsByTitle(kCaption))
+            if (w.pid == other.processId())
+                return true;
+        return false;
+    }));
+    start();
+    ::kill(pid_t(pickpad.processId()), SIGSTOP);
+    wm::CloseProgram(kCaption, folder.program(QStringLiteral("pickpad")), std::chrono::milliseconds(500));
+    EXPECT_TRUE(pickpad.waitForFinished(2000));
+    EXPECT_EQ(pickpad.exitStatus(), QProcess::CrashExit);
+    wmtest::WaitFor([] { return false; }, std::chrono::milliseconds(1000));  // well after the bound
+    EXPECT_EQ(other.state(), QProcess::Running);
+    const auto left = wm::x11::FindWindowsByTitle(kCaption);
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left.first().pid, other.processId());
+    other.kill();
+    other.waitForFinished(5000);
 }
 
 }  // namespace

@@ -152,7 +152,7 @@ QList<TopLevelWindow> FindWindowsByTitle(const QString& title)
     return out;
 }
 
-void RequestClose(unsigned long window)
+void RequestClose(unsigned long window, bool destroyOtherwise)
 {
     Connection d;
     if (!d)
@@ -176,7 +176,7 @@ void RequestClose(unsigned long window)
         event.xclient.data.l[0] = long(deleteWindow);
         event.xclient.data.l[1] = CurrentTime;
         XSendEvent(d.get(), window, False, NoEventMask, &event);
-    } else {
+    } else if (destroyOtherwise) {
         XDestroyWindow(d.get(), window);
     }
     XSync(d.get(), False);

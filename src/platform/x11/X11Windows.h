@@ -19,8 +19,9 @@ struct TopLevelWindow {
 QList<TopLevelWindow> FindWindowsByTitle(const QString& title);
 
 // Asks the window to close (WM_DELETE_WINDOW where it takes part in that
-// protocol, else a plain destroy request of the client).
-void RequestClose(unsigned long window);
+// protocol, else a plain destroy request of the client, unless
+// `destroyOtherwise` is false).
+void RequestClose(unsigned long window, bool destroyOtherwise = true);
 
 // Disconnects the window's client from the X server.
 void KillClient(unsigned long window);
