@@ -11,7 +11,9 @@
 
 #include <X11/Xlib.h>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -110,12 +112,28 @@ protected:
 
 TEST_F(DesktopWindows, ClosingTheFirstRunHelpByTheDesktopEndsTheProgram)
 {
-    start(first);
-    ASSERT_TRUE(wmtest::WaitFor([] { return shown(kHelp); }, 20s));
-    ASSERT_TRUE(closeByTheDesktop(kHelp));
-    EXPECT_TRUE(first.waitForFinished(2000)) << "the process ends with its window";
-    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(first.exitCode(), 0);
+    const QList<std::pair<const char*, std::function<bool()>>> closes{
+        {"the window manager's close", [this] { return closeByTheDesktop(kHelp); }},
+        {"Alt+F4", [] {
+             if (!run(QStringLiteral("wmctrl"), {"-F", "-a", kHelp}))  // focused first
+                 return false;
+             wmtest::WaitFor([] { return false; }, 300ms);
+             return run(QStringLiteral("xdotool"), {"key", "alt+F4"});
+         }},
+    };
+    for (const auto& [name, close] : closes) {
+        SCOPED_TRACE(name);
+        start(first);
+        ASSERT_TRUE(wmtest::WaitFor([] { return shown(kHelp); }, 20s));
+        ASSERT_TRUE(close());
+        EXPECT_TRUE(first.waitForFinished(2000)) << "the process ends with its window";
+        EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(first.exitCode(), 0);
+        if (first.state() != QProcess::NotRunning) {
+            first.kill();
+            first.waitForFinished(5000);
+        }
+    }
 
     // The next start is a first start again, not a second copy.
     start(second);
