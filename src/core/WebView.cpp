@@ -21,6 +21,27 @@ QString JsLiteral(const QString& text)
     return literal;
 }
 
+LoadEnd LoadEndOf(QWebEngineLoadingInfo::LoadStatus status, QWebEngineLoadingInfo::ErrorDomain domain,
+                  int errorCode)
+{
+    // The engine's own code for a navigation that was aborted before it ended.
+    constexpr int kAborted = -3;
+    switch (status) {
+    case QWebEngineLoadingInfo::LoadSucceededStatus:
+        return LoadEnd::Complete;
+    case QWebEngineLoadingInfo::LoadFailedStatus:
+        if (errorCode == kAborted &&
+            (domain == QWebEngineLoadingInfo::InternalErrorDomain ||
+             domain == QWebEngineLoadingInfo::ConnectionErrorDomain))
+            return LoadEnd::None;
+        return LoadEnd::Failed;
+    case QWebEngineLoadingInfo::LoadStartedStatus:
+    case QWebEngineLoadingInfo::LoadStoppedStatus:
+        break;
+    }
+    return LoadEnd::None;
+}
+
 WebPage::WebPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {}
 
 bool WebPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame)
@@ -47,11 +68,20 @@ WebView::WebView(QWidget* parent) : QWebEngineView(parent), page_(new WebPage(We
     });
     // Every navigation reports its own end, also when a new one started
     // before the last had finished (one loadFinished would cover both). A
-    // load that ends because its navigation was cancelled, or fails, is no
-    // completed document.
+    // failed load ends too, after its error; one that was cancelled (by a
+    // BeforeNavigate2 handler, a stop or a newer navigation) does not.
     connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
-        if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
+        switch (LoadEndOf(info.status(), info.errorDomain(), info.errorCode())) {
+        case LoadEnd::Complete:
             emit DocumentComplete(info.url().toString());
+            break;
+        case LoadEnd::Failed:
+            emit NavigateError(info.url().toString(), info.errorCode());
+            emit DocumentComplete(info.url().toString());
+            break;
+        case LoadEnd::None:
+            break;
+        }
     });
 }
 

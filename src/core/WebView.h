@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -8,6 +9,12 @@
 #include <optional>
 
 namespace wm {
+
+// How a change of a view's loading state ends its navigation: with a page,
+// with a failure, or not at all (still loading, or cancelled).
+enum class LoadEnd { None, Complete, Failed };
+LoadEnd LoadEndOf(QWebEngineLoadingInfo::LoadStatus status, QWebEngineLoadingInfo::ErrorDomain domain,
+                  int errorCode);
 
 // The page behind a WebView: reports every main-frame navigation (typed,
 // scripted, link, reload) before it happens and lets the view cancel it.
@@ -72,8 +79,15 @@ signals:
     // Before every navigation of the view; set *cancel to stop it. The
     // handler may start another navigation of this or another view.
     void BeforeNavigate2(const QString& address, bool* cancel);
-    // A page (about:blank included) has loaded and its elements are reachable.
+    // A navigation has ended: its page (about:blank included) has loaded and
+    // its elements are reachable, or it failed and the view shows an error
+    // page. Cancelled navigations, and those replaced by a newer one, raise
+    // nothing.
     void DocumentComplete(const QString& address);
+    // A navigation failed (no network, refused, not found, an HTTP error
+    // without a page of its own). Raised just before its DocumentComplete;
+    // `statusCode` is the engine's error code for it.
+    void NavigateError(const QString& address, int statusCode);
 
 private:
     WebPage* page_;

@@ -30,6 +30,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 
+#include <utility>
+
 namespace wm {
 
 QString Form1::FirstResultAddress()
@@ -151,14 +153,22 @@ Form1::Form1(AppShell& shell, SpeechEngineFactory speechEngine, QWidget* parent)
     });
     connect(resultView_, &WebView::DocumentComplete, loading_, &QWidget::hide);
 
-    // The update check.
+    // The update check. A page that could not be loaded ends the check too:
+    // the manual one says so, the automatic one stays quiet.
     connect(updateView_, &WebView::BeforeNavigate2, loading_, [this] { loading_->show(); });
+    connect(updateView_, &WebView::NavigateError, this, [this] { updatePageFailed_ = true; });
     connect(updateView_, &WebView::DocumentComplete, this, [this](const QString& address) {
+        const bool failed = std::exchange(updatePageFailed_, false);
         if (address.toLower() == QLatin1String("about:blank"))
             return;
-        updateView_->BodyInnerHTML([this](std::optional<QString> html) {
-            const bool automatic = autoCheckPending_;
-            autoCheckPending_ = false;
+        const bool automatic = std::exchange(autoCheckPending_, false);
+        if (failed) {
+            loading_->hide();
+            if (!automatic)
+                ShowMessageBox(this, QMessageBox::Information, UpdateCheck::kCannotReachText);
+            return;
+        }
+        updateView_->BodyInnerHTML([this, automatic](std::optional<QString> html) {
             CheckVersion(html.value_or(QString()), automatic);
             loading_->hide();
         });

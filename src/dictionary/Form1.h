@@ -97,6 +97,7 @@ private:
     std::unique_ptr<DesktopHotkeyPlatform> hotkeyPlatform_;
     HotkeyFlow* flow_;
     bool autoCheckPending_ = false;
+    bool updatePageFailed_ = false;  // the update view's current navigation failed
     bool unloaded_ = false;
 };
 

@@ -86,7 +86,7 @@ lookup::lookup(AppShell& shell, QWidget* parent)
                            DesignFont(QStringLiteral("MS Sans Serif"), 9.75, true), RGBColour(0, 128, 128), kWhite);
     title->setAlignment(Qt::AlignCenter);
     drag_ = new DragByLabel(title, this);
-    connect(drag_, &DragByLabel::dragFinished, this, &lookup::SavePosition);
+    connect(drag_, &DragByLabel::settled, this, &lookup::SavePosition);
 
     AddLabel(QStringLiteral("Hide Me"), 4110, 90, -1, -1, DesignFont(QStringLiteral("MS Sans Serif"), 8), kWhite);
     auto* hidePicture = AddPicture(QStringLiteral("hide"), QStringLiteral("Minimize to tray"), 4800, 90, 255, 180);

@@ -10,6 +10,8 @@
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -38,7 +40,10 @@ ClickLabel* linkLabel(const QString& caption, const QString& shown, const QStrin
 
 QString frmAbout::VersionText()
 {
-    return QStringLiteral("Version %1.%2.0").arg(WORDMERE_VERSION_MAJOR).arg(WORDMERE_VERSION_MINOR);
+    return QStringLiteral("Version %1.%2.%3")
+        .arg(WORDMERE_VERSION_MAJOR)
+        .arg(WORDMERE_VERSION_MINOR)
+        .arg(WORDMERE_VERSION_PATCH);
 }
 
 QString frmAbout::DisclaimerText()
@@ -96,6 +101,44 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent)
     layout->addWidget(disclaimer, 6, 0, 1, 2);
     layout->addWidget(buttons, 7, 0, 1, 2);
     setFixedWidth(480);
+}
+
+QPoint frmAbout::CentredOn(const QRect& screen, QSize window)
+{
+    return screen.topLeft() + QPoint((screen.width() - window.width()) / 2, (screen.height() - window.height()) / 2);
+}
+
+void frmAbout::showEvent(QShowEvent* event)
+{
+    // Centred on the screen, not on its owner: the main window that owns it
+    // is usually hidden.
+    if (!placed_) {
+        placed_ = true;
+        adjustSize();
+        centre();
+    }
+    QDialog::showEvent(event);
+}
+
+void frmAbout::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    // The window manager's frame is known only once it has taken the window:
+    // centre the framed window once more then.
+    if (placed_ && !framed_ && isVisible() && frameGeometry().size() != size()) {
+        framed_ = true;
+        centre();
+    }
+}
+
+void frmAbout::centre()
+{
+    const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QPoint at = CentredOn(screen->geometry(), frameGeometry().size());
+    if (frameGeometry().topLeft() != at)
+        move(at);
 }
 
 void frmAbout::SystemInfo()

@@ -9,6 +9,7 @@
 #include "Sites.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QPushButton>
 
 namespace wm {
@@ -34,10 +35,7 @@ howtouse::howtouse(AppShell& shell, QWidget* parent)
     new DragByLabel(title, this);
 
     auto* closePicture = AddPicture(QStringLiteral("close"), QStringLiteral("Close"), 9420, 90, 210, 210);
-    connect(closePicture, &ClickLabel::clicked, this, [this] {
-        emit unloaded();
-        close();
-    });
+    connect(closePicture, &ClickLabel::clicked, this, &QWidget::close);
 
     check_ = new QCheckBox(QStringLiteral("Don't show on start up / Baslangicta gosterme"), this);
     PlaceTwips(check_, 210, 6630, 3675, 225);
@@ -67,6 +65,17 @@ howtouse::howtouse(AppShell& shell, QWidget* parent)
 
     // Topmost from the start; whoever opens the window shows it.
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
+void howtouse::closeEvent(QCloseEvent* event)
+{
+    // The close picture, Alt+F4 and the desktop's close all unload the
+    // window alike.
+    BorderlessWindow::closeEvent(event);
+    if (event->isAccepted() && !unloaded_) {
+        unloaded_ = true;
+        emit unloaded();
+    }
 }
 
 void howtouse::DisableContinue()

@@ -26,13 +26,18 @@ public slots:
     void Continue();
 
 signals:
-    // The window was closed with its close picture (unloaded).
+    // The window was closed (unloaded): by its close picture or by the
+    // desktop (Alt+F4, the taskbar, the window manager's close).
     void unloaded();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     AppShell& shell_;
     QCheckBox* check_;
     QPushButton* continue_;
+    bool unloaded_ = false;
 };
 
 }  // namespace wm

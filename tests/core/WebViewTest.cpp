@@ -9,6 +9,11 @@
 
 #include <memory>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 
 const QByteArray kPage = R"(<!doctype html><html><head><title>fixture</title></head><body>
@@ -47,6 +52,10 @@ protected:
         });
         QObject::connect(&view, &wm::WebView::DocumentComplete,
                          [this](const QString& address) { complete << address; });
+        QObject::connect(&view, &wm::WebView::NavigateError, [this](const QString& address, int) {
+            errors << address;
+            errorCameFirst = errorCameFirst && !complete.contains(address);
+        });
     }
 
     void load(const QString& address)
@@ -74,8 +83,28 @@ protected:
     wm::WebView view;
     QStringList before;
     QStringList complete;
+    QStringList errors;
+    bool errorCameFirst = true;
     QString cancelWhen;
 };
+
+// A port on 127.0.0.1 that nothing listens on (bound once, then let go).
+int closedLocalPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        return 0;
+    }
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
 
 TEST_F(WebViewTest, NavigateReportsBeforeAndComplete)
 {
@@ -87,6 +116,68 @@ TEST_F(WebViewTest, NavigateReportsBeforeAndComplete)
     EXPECT_EQ(view.LocationURL(), QStringLiteral("wordmere://test/page.html"));
 }
 
+TEST_F(WebViewTest, FailedNavigationsEndWithAnErrorAndComplete)
+{
+    const int port = closedLocalPort();
+    ASSERT_GT(port, 0);
+    // Refused by the host; not found on the built-in site.
+    const QString refused = QStringLiteral("http://127.0.0.1:%1/page.html").arg(port);
+    const QString missing = QStringLiteral("wordmere://test/missing.html");
+    for (const QString& address : {refused, missing}) {
+        SCOPED_TRACE(address.toStdString());
+        load(QStringLiteral("wordmere://test/page.html"));
+        EXPECT_TRUE(errors.isEmpty()) << "a page that loads is no error";
+        if (address == missing)
+            wm::InstallSiteResponder(nullptr);  // the site answers nothing
+        load(address);
+        wm::InstallSiteResponder(site);
+        EXPECT_EQ(complete.last(), address);
+        EXPECT_EQ(errors, QStringList{address});
+        EXPECT_TRUE(errorCameFirst);
+        errors.clear();
+    }
+    // The view goes on working after a failure.
+    load(QStringLiteral("wordmere://test/page.html"));
+    EXPECT_EQ(value(QStringLiteral("txt")), QStringLiteral("start"));
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(WebViewTest, ANavigationReplacedByANewerOneRaisesNothing)
+{
+    load(QStringLiteral("wordmere://test/page.html"));
+    const qsizetype completed = complete.size();
+    view.Navigate(QStringLiteral("wordmere://test/first.html"));
+    view.Navigate(QStringLiteral("wordmere://test/second.html"));
+    ASSERT_TRUE(wmtest::WaitFor([&] { return complete.size() > completed; }));
+    wmtest::WaitFor([] { return false; }, std::chrono::milliseconds(500));
+    EXPECT_EQ(complete.mid(completed), QStringList{QStringLiteral("wordmere://test/second.html")});
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST(LoadEndOf, TellsPagesFailuresAndCancellationsApart)
+{
+    using Info = QWebEngineLoadingInfo;
+    struct Case {
+        Info::LoadStatus status;
+        Info::ErrorDomain domain;
+        int code;
+        wm::LoadEnd end;
+    };
+    const Case cases[] = {
+        {Info::LoadStartedStatus, Info::NoErrorDomain, 0, wm::LoadEnd::None},
+        {Info::LoadSucceededStatus, Info::NoErrorDomain, 0, wm::LoadEnd::Complete},
+        {Info::LoadStoppedStatus, Info::NoErrorDomain, 0, wm::LoadEnd::None},
+        {Info::LoadFailedStatus, Info::InternalErrorDomain, -3, wm::LoadEnd::None},    // aborted
+        {Info::LoadFailedStatus, Info::ConnectionErrorDomain, -3, wm::LoadEnd::None},
+        {Info::LoadFailedStatus, Info::ConnectionErrorDomain, -102, wm::LoadEnd::Failed},  // refused
+        {Info::LoadFailedStatus, Info::DnsErrorDomain, -105, wm::LoadEnd::Failed},  // name not resolved
+        {Info::LoadFailedStatus, Info::HttpStatusCodeDomain, 404, wm::LoadEnd::Failed},
+        {Info::LoadFailedStatus, Info::InternalErrorDomain, -6, wm::LoadEnd::Failed},  // file not found
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(wm::LoadEndOf(c.status, c.domain, c.code), c.end) << c.status << " " << c.domain << " " << c.code;
+}
+
 TEST_F(WebViewTest, ScriptNavigationCanBeCancelledAndTheDocumentStays)
 {
     load(QStringLiteral("wordmere://test/page.html"));
@@ -95,9 +186,10 @@ TEST_F(WebViewTest, ScriptNavigationCanBeCancelledAndTheDocumentStays)
     view.Navigate(QStringLiteral("javascript:go();void(0);"));
     ASSERT_TRUE(wmtest::WaitFor([&] { return before.last().contains(QLatin1String("target.html")); }));
     EXPECT_EQ(before.last(), QStringLiteral("wordmere://test/target.html?x=1"));
-    // The cancelled load must not count as a completed document.
+    // The cancelled load must not count as a completed document, nor as a failure.
     wmtest::WaitFor([] { return false; }, std::chrono::milliseconds(500));
     EXPECT_EQ(complete.size(), completed);
+    EXPECT_TRUE(errors.isEmpty());
     EXPECT_EQ(view.LocationURL(), QStringLiteral("wordmere://test/page.html"));
     EXPECT_EQ(value(QStringLiteral("txt")), QStringLiteral("start"));
 

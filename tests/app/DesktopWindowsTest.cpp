@@ -1,0 +1,208 @@
+// The real program on a desktop with a window manager (the test bed's
+// icewm): windows closed by the desktop, and the pop-up dictionary dragged
+// by its title with the desktop's own move.
+#include "IniFile.h"
+#include "TestSupport.h"
+#include "platform/x11/X11Windows.h"
+
+#include <QProcess>
+#include <QRect>
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString kHelp = QStringLiteral("How to use?");
+const QString kStartMenu = QStringLiteral("Wordmere");
+const QString kPopup = QStringLiteral("Dictionary / Sozluk");
+const QString kMain = QStringLiteral("English-English, English-Turkish, Turkish-English, Turkish-Turkish Dictionary");
+
+// The mapped window with exactly this title, and where it is on the screen.
+std::optional<QRect> shownAt(const QString& title)
+{
+    Display* d = XOpenDisplay(nullptr);
+    if (!d)
+        return std::nullopt;
+    std::optional<QRect> found;
+    for (const auto& w : wm::x11::FindWindowsByTitle(title)) {
+        XWindowAttributes a;
+        ::Window child = 0;
+        int x = 0, y = 0;
+        if (XGetWindowAttributes(d, w.id, &a) && a.map_state == IsViewable &&
+            XTranslateCoordinates(d, w.id, DefaultRootWindow(d), 0, 0, &x, &y, &child))
+            found = QRect(x, y, a.width, a.height);
+    }
+    XCloseDisplay(d);
+    return found;
+}
+
+bool shown(const QString& title)
+{
+    return shownAt(title).has_value();
+}
+
+// Runs a desktop tool (wmctrl, xdotool) to its end.
+bool run(const QString& program, const QStringList& arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+class DesktopWindows : public testing::Test {
+protected:
+    DesktopWindows() : folder({QStringLiteral("wordmere"), QStringLiteral("pickpad")}) {}
+
+    void TearDown() override
+    {
+        run(QStringLiteral("xdotool"), {"mouseup", "1"});
+        for (QProcess* p : {&first, &second}) {
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(5000);
+            }
+        }
+    }
+
+    void setting(const char* section, const char* key, const char* value)
+    {
+        ASSERT_TRUE(wm::WriteIniFile(folder.settingsFile(), section, key, value));
+    }
+    QString setting(const char* section, const char* key)
+    {
+        return wm::ReadIniFile(folder.settingsFile(), section, key, "missing");
+    }
+
+    void start(QProcess& p)
+    {
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(folder.program(QStringLiteral("wordmere")), {});
+        ASSERT_TRUE(p.waitForStarted());
+    }
+    // A normal start, then a second start that shows the pop-up dictionary.
+    void startWithThePopUp()
+    {
+        setting("ayarlar", "donotshowstartup", "1");
+        start(first);
+        ASSERT_TRUE(wmtest::WaitFor([] { return shown(kStartMenu); }, 20s));
+        showThePopUpAgain();
+    }
+    void showThePopUpAgain()
+    {
+        start(second);
+        ASSERT_TRUE(second.waitForFinished(20000));
+        ASSERT_TRUE(wmtest::WaitFor([] { return shown(kPopup); }, 5s));
+        wmtest::WaitFor([] { return false; }, 500ms);  // placed and settled
+    }
+    bool closeByTheDesktop(const QString& title)
+    {
+        return run(QStringLiteral("wmctrl"), {"-F", "-c", title});
+    }
+
+    wmtest::ProgramFolder folder;
+    QProcess first, second;
+};
+
+TEST_F(DesktopWindows, ClosingTheFirstRunHelpByTheDesktopEndsTheProgram)
+{
+    const QList<std::pair<const char*, std::function<bool()>>> closes{
+        {"the window manager's close", [this] { return closeByTheDesktop(kHelp); }},
+        {"Alt+F4", [] {
+             if (!run(QStringLiteral("wmctrl"), {"-F", "-a", kHelp}))  // focused first
+                 return false;
+             wmtest::WaitFor([] { return false; }, 300ms);
+             return run(QStringLiteral("xdotool"), {"key", "alt+F4"});
+         }},
+    };
+    for (const auto& [name, close] : closes) {
+        SCOPED_TRACE(name);
+        start(first);
+        ASSERT_TRUE(wmtest::WaitFor([] { return shown(kHelp); }, 20s));
+        ASSERT_TRUE(close());
+        EXPECT_TRUE(first.waitForFinished(2000)) << "the process ends with its window";
+        EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(first.exitCode(), 0);
+        if (first.state() != QProcess::NotRunning) {
+            first.kill();
+            first.waitForFinished(5000);
+        }
+    }
+
+    // The next start is a first start again, not a second copy.
+    start(second);
+    EXPECT_TRUE(wmtest::WaitFor([] { return shown(kHelp); }, 20s));
+    EXPECT_EQ(second.state(), QProcess::Running);
+}
+
+TEST_F(DesktopWindows, TheDesktopsCloseHidesThePopUpAndTheMainWindowsCloseEndsTheProgram)
+{
+    startWithThePopUp();
+    ASSERT_TRUE(closeByTheDesktop(kPopup));
+    EXPECT_TRUE(wmtest::WaitFor([] { return !shown(kPopup); }, 5s));
+    wmtest::WaitFor([] { return false; }, 500ms);
+    EXPECT_EQ(first.state(), QProcess::Running);
+    showThePopUpAgain();
+
+    // The main window, shown by the desktop's hand (nothing in the program
+    // shows it without a page), closed by the desktop: the program ends.
+    const auto main = wm::x11::FindWindowsByTitle(kMain);
+    ASSERT_EQ(main.size(), 1);
+    ASSERT_TRUE(run(QStringLiteral("xdotool"), {"windowmap", QString::number(main.first().id)}));
+    ASSERT_TRUE(wmtest::WaitFor([] { return shown(kMain); }, 5s));
+    ASSERT_TRUE(closeByTheDesktop(kMain));
+    EXPECT_TRUE(first.waitForFinished(15000));
+    EXPECT_EQ(first.exitCode(), 0);
+}
+
+TEST_F(DesktopWindows, ThePopUpDraggedWithAPauseComesBackWhereItWasDropped)
+{
+    startWithThePopUp();
+    const std::optional<QRect> before = shownAt(kPopup);
+    ASSERT_TRUE(before);
+    // The title label, 1170,90 3285x300 twips: press near its middle.
+    const QPoint press = before->topLeft() + QPoint(150, 15);
+    const QPoint halfway = press + QPoint(-300, -250);
+    const QPoint dropped = press + QPoint(-600, -500);
+    auto mouse = [](const QStringList& arguments) { return run(QStringLiteral("xdotool"), arguments); };
+    auto to = [](QPoint p) { return QStringList{"mousemove", QString::number(p.x()), QString::number(p.y())}; };
+    ASSERT_TRUE(mouse(to(press)));
+    wmtest::WaitFor([] { return false; }, 300ms);
+    ASSERT_TRUE(mouse({"mousedown", "1"}));
+    wmtest::WaitFor([] { return false; }, 300ms);
+    ASSERT_TRUE(mouse(to(press + QPoint(-10, -10))));
+    ASSERT_TRUE(mouse(to(halfway)));
+    wmtest::WaitFor([] { return false; }, 1500ms);  // a pause with the button held
+    ASSERT_TRUE(mouse(to(dropped + QPoint(10, 10))));
+    ASSERT_TRUE(mouse(to(dropped)));
+    wmtest::WaitFor([] { return false; }, 300ms);
+    ASSERT_TRUE(mouse({"mouseup", "1"}));
+
+    const QPoint expected = before->topLeft() + (dropped - press);
+    ASSERT_TRUE(wmtest::WaitFor([&] {
+        const auto now = shownAt(kPopup);
+        return now && now->topLeft() == expected;
+    }, 5s)) << "the desktop moved the window";
+    // Saved in twips, 15 to a pixel.
+    EXPECT_TRUE(wmtest::WaitFor([&] {
+        return setting("ayarlar", "lookup_left") == QString::number(expected.x() * 15) &&
+               setting("ayarlar", "lookup_top") == QString::number(expected.y() * 15);
+    }, 3s)) << setting("ayarlar", "lookup_left").toStdString() << " " << setting("ayarlar", "lookup_top").toStdString();
+
+    first.kill();
+    first.waitForFinished(5000);
+    start(first);
+    ASSERT_TRUE(wmtest::WaitFor([] { return shown(kStartMenu); }, 20s));
+    showThePopUpAgain();
+    const std::optional<QRect> after = shownAt(kPopup);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->topLeft(), expected);
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+// Pages that cannot be loaded, in the running program's windows: the loading
+// box goes away and the update check ends, with the real web engine.
+#include "Form1.h"
+#include "LoadingIndicator.h"
+#include "MakeSiteResponder.h"
+#include "MessageBoxes.h"
+#include "Program.h"
+#include "Settings.h"
+#include "SiteScheme.h"
+#include "SpeechMessage.h"
+#include "Startup.h"
+#include "TestSupport.h"
+#include "Translator.h"
+#include "UpdateCheck.h"
+#include "WebView.h"
+#include "lookup.h"
+#include "wordsoftheday.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The built-in site with the update page replaced by a fixture.
+class Site : public wm::SiteResponder {
+public:
+    Site() : site_(wm::site::MakeSiteResponder()) {}
+    wm::SiteReply respond(const QUrl& url) override
+    {
+        if (url.path().compare(QLatin1String("/About/VOA.htm"), Qt::CaseInsensitive) == 0) {
+            wm::SiteReply reply;
+            reply.body = "<html><body><p>wordmereversion=16</p></body></html>";
+            return reply;
+        }
+        return site_->respond(url);
+    }
+
+private:
+    std::shared_ptr<wm::SiteResponder> site_;
+};
+
+// A port on 127.0.0.1 that nothing listens on (bound once, then let go).
+int closedLocalPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                       ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return bound ? ntohs(address.sin_port) : 0;
+}
+
+class FailedPages : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        wmtest::ClearProgramSettings();
+        site = std::make_shared<Site>();
+        wm::InstallSiteResponder(site);
+        wm::SetMessageBoxHandler([this](QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons) {
+            messages << text;
+            icons << icon;
+            return QMessageBox::No;
+        });
+        wm::SetMessageHandler([](const QString&, wm::MessageIcon) {});
+        wm::WriteIni("ayarlar", "donotshowstartup", "1");
+        program = std::make_unique<wm::Program>(wm::SpeechEngineFactory());
+        wm::Main(program->windows(), false);
+    }
+    void TearDown() override
+    {
+        program.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        wm::InstallSiteResponder(std::make_shared<Site>());
+        wm::SetMessageBoxHandler({});
+        wm::SetMessageHandler({});
+        wmtest::ClearProgramSettings();
+    }
+
+    wm::Form1* form1() { return program->form1(); }
+
+    // Starts a navigation and waits until the view reports its end.
+    bool completes(wm::WebView* view, const std::function<void()>& start)
+    {
+        bool complete = false;
+        auto connection = QObject::connect(view, &wm::WebView::DocumentComplete, [&] { complete = true; });
+        start();
+        const bool done = wmtest::WaitFor([&] { return complete; }, 20s);
+        QObject::disconnect(connection);
+        return done;
+    }
+
+    std::shared_ptr<Site> site;
+    std::unique_ptr<wm::Program> program;
+    QStringList messages;
+    QList<QMessageBox::Icon> icons;
+};
+
+TEST_F(FailedPages, AFailedLoadHidesTheLoadingBoxOfEveryPageWindow)
+{
+    const int port = closedLocalPort();
+    ASSERT_GT(port, 0);
+    const QString refused = QStringLiteral("http://127.0.0.1:%1/page.html").arg(port);
+    struct Window {
+        const char* name;
+        wm::WebView* view;
+        wm::LoadingIndicator* loading;
+    };
+    auto* popup = static_cast<wm::lookup*>(program->Window(wm::WindowName::lookup));
+    auto* translator = static_cast<wm::Translator*>(program->Window(wm::WindowName::Translator));
+    auto* words = static_cast<wm::wordsoftheday*>(program->Window(QStringLiteral("wordsoftheday")));
+    const Window windows[] = {
+        {"lookup", popup->WebBrowser1(), popup->loading()},
+        {"Form1", form1()->WebBrowser1(), form1()->loading()},
+        {"Translator", translator->WebBrowser1(), translator->loading()},
+        {"wordsoftheday", words->WebBrowser1(), words->loading()},
+    };
+    // Past the start-up pages (the main window's comes two seconds in).
+    ASSERT_TRUE(wmtest::WaitFor([&] {
+        return form1()->WebBrowser1()->LocationURL() == wm::Form1::FirstResultAddress() &&
+               !form1()->WebBrowser1()->page()->isLoading();
+    }, 20s));
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.name);
+        bool shownWhileLoading = false;
+        // Connected after the window's own handler, which shows the box.
+        auto connection = QObject::connect(w.view, &wm::WebView::BeforeNavigate2,
+                                           [&] { shownWhileLoading = !w.loading->isHidden(); });
+        EXPECT_TRUE(completes(w.view, [&] { w.view->Navigate(refused); }));
+        QObject::disconnect(connection);
+        EXPECT_TRUE(shownWhileLoading);
+        EXPECT_TRUE(w.loading->isHidden()) << "the box stops at a failed page";
+    }
+}
+
+struct UnreachableCase {
+    bool automatic;
+    bool said;  // the user is told
+};
+
+class UnreachableUpdateSite : public FailedPages, public testing::WithParamInterface<UnreachableCase> {};
+
+TEST_P(UnreachableUpdateSite, OnlyTheManualCheckSaysSoAndTheCheckEnds)
+{
+    wm::InstallSiteResponder(nullptr);  // the home site answers nothing
+    wm::WebView* update = form1()->WebBrowser2();
+    ASSERT_TRUE(completes(update, [&] {
+        if (GetParam().automatic)
+            form1()->StartAutomaticCheck();
+        else
+            form1()->CheckForUpdates();
+    }));
+    wmtest::WaitFor([&] { return !messages.isEmpty(); }, 1s);
+    if (GetParam().said) {
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0], wm::UpdateCheck::kCannotReachText);
+        EXPECT_EQ(icons[0], QMessageBox::Information);
+    } else {
+        EXPECT_TRUE(messages.isEmpty());
+    }
+    EXPECT_FALSE(form1()->autoCheckPending());
+    EXPECT_TRUE(form1()->loading()->isHidden());
+}
+
+INSTANTIATE_TEST_SUITE_P(Checks, UnreachableUpdateSite,
+                         testing::Values(UnreachableCase{false, true}, UnreachableCase{true, false}));
+
+TEST_F(FailedPages, AFailedAutomaticCheckLeavesTheNextManualCheckItsAnswer)
+{
+    wm::WebView* update = form1()->WebBrowser2();
+    wm::InstallSiteResponder(nullptr);
+    ASSERT_TRUE(completes(update, [&] { form1()->StartAutomaticCheck(); }));
+    EXPECT_TRUE(messages.isEmpty());
+
+    wm::InstallSiteResponder(site);  // back on line
+    ASSERT_TRUE(completes(update, [&] { form1()->CheckForUpdates(); }));
+    ASSERT_TRUE(wmtest::WaitFor([&] { return !messages.isEmpty(); }, 5s));
+    EXPECT_EQ(messages, QStringList{wm::UpdateCheck::kLatestVersionText});
+}
+
+}  // namespace
