@@ -43,7 +43,7 @@ PA
   export WORDMERE_TEST_AUDIO_PID="$pid"
   export WORDMERE_TEST_AUDIO_DIR="$dir"
   # shellcheck disable=SC2064
-  trap "kill $pid 2>/dev/null; rm -rf '$dir'" EXIT
+  trap "kill $pid 2>/dev/null || true; rm -rf '$dir' || true" EXIT
   echo "start-test-audio: PulseAudio with a null sink at $PULSE_SERVER (pid $pid)" >&2
 }
 

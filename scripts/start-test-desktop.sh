@@ -72,7 +72,9 @@ PREFS
   export DISPLAY=":$display"
   export WORDMERE_TEST_DESKTOP_DIR="$dir"
   # shellcheck disable=SC2064
-  trap "kill $wpid $xpid 2>/dev/null; pkill -P $wpid 2>/dev/null; rm -rf '$dir'" EXIT
+  # Each step may find nothing left to do; none may turn the caller's status
+  # into a failure (the caller may run under set -e).
+  trap "kill $wpid $xpid 2>/dev/null || true; pkill -P $wpid 2>/dev/null || true; rm -rf '$dir' || true" EXIT
   echo "start-test-desktop: Xvfb :$display with icewm (pids $xpid, $wpid)" >&2
   return 0
 }
