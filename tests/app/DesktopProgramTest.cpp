@@ -2,16 +2,13 @@
 // and a second start with an address open pages in the running program; the
 // running program ends only its own pick menu; the start menu's exit takes
 // only a left click.
-#include "IniFile.h"
+#include "DesktopDriver.h"
 #include "Sites.h"
-#include "TestSupport.h"
 #include "platform/x11/X11Windows.h"
 
 #include <QProcess>
 #include <QRect>
 #include <gtest/gtest.h>
-
-#include <X11/Xlib.h>
 
 #include <csignal>
 
@@ -28,44 +25,11 @@ const QString kPickMenu = QStringLiteral("HotkeyBalloon");
 const QString kHomePage = QStringLiteral("Wordmere - Wordmere");
 const QString kVersionPage = QStringLiteral("Wordmere version - Wordmere");
 
-QString xdotool(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), args);
-    p.waitForFinished(10000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-
-// The places of the mapped windows titled exactly `title`.
-QList<QRect> mapped(const QString& title)
-{
-    QList<QRect> places;
-    Display* d = XOpenDisplay(nullptr);
-    if (!d)
-        return places;
-    for (const auto& w : wm::x11::FindWindowsByTitle(title)) {
-        XWindowAttributes a;
-        if (XGetWindowAttributes(d, w.id, &a) && a.map_state == IsViewable) {
-            Window child = 0;
-            int x = 0, y = 0;
-            XTranslateCoordinates(d, w.id, a.root, 0, 0, &x, &y, &child);
-            places << QRect(x, y, a.width, a.height);
-        }
-    }
-    XCloseDisplay(d);
-    return places;
-}
-
-bool shown(const QString& title)
-{
-    return !mapped(title).isEmpty();
-}
-
 // The start menu: the window of that title and size (message boxes carry
 // the program's name as their title too).
 QRect startMenu()
 {
-    for (const QRect& place : mapped(kStartMenu))
+    for (const QRect& place : wmtest::MappedWindows(kStartMenu))
         if (place.size() == QSize(600, 335))
             return place;
     return QRect();
@@ -76,29 +40,20 @@ QRect startMenu()
 // blank page in one, a "file:" address show the file's name or address.)
 int pageWindows()
 {
-    const QString ids = xdotool({"search", "--onlyvisible", "--name", "^.* - Wordmere$"});
+    const QString ids = wmtest::Xdotool({"search", "--onlyvisible", "--name", "^.* - Wordmere$"});
     return ids.isEmpty() ? 0 : int(ids.split(u'\n').size());
 }
 
-void pause(std::chrono::milliseconds time)
-{
-    wmtest::WaitFor([] { return false; }, time);
-}
-
-class DesktopProgram : public testing::Test {
+class DesktopProgram : public wmtest::RealProgramFixture {
 protected:
-    DesktopProgram() : folder({QStringLiteral("wordmere"), QStringLiteral("pickpad")}) {}
-
     void SetUp() override
     {
-        xdotool({"mousemove", "1200", "1000"});
+        wmtest::Xdotool({"mousemove", "1200", "1000"});
         setting("ayarlar", "donotshowstartup", "1");
-        first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        first.start(folder.program(QStringLiteral("wordmere")), {});
-        ASSERT_TRUE(first.waitForStarted());
+        ASSERT_NO_FATAL_FAILURE(start(first));
         ASSERT_TRUE(wmtest::WaitFor([] { return startMenu().isValid(); }, 30s));
         ASSERT_TRUE(wmtest::WaitFor([] { return !wm::x11::FindWindowsByTitle(kMain).isEmpty(); }, 15s));
-        pause(1500ms);  // the poll and the input engine run once the main window exists
+        wmtest::Pump(1500ms);  // the poll and the input engine run once the main window exists
     }
     void TearDown() override
     {
@@ -109,15 +64,6 @@ protected:
                 p->waitForFinished(5000);
             }
         }
-    }
-
-    void setting(const char* section, const char* key, const char* value)
-    {
-        ASSERT_TRUE(wm::WriteIniFile(folder.settingsFile(), section, key, value));
-    }
-    QString setting(const char* section, const char* key)
-    {
-        return wm::ReadIniFile(folder.settingsFile(), section, key, "missing");
     }
 
     // `wordmere ADDRESS` while the first copy runs: it ends at once.
@@ -137,19 +83,18 @@ protected:
         pickpad.start(folder.program(QStringLiteral("pickpad")), {});
         EXPECT_TRUE(pickpad.waitForStarted());
         QRect at;
-        EXPECT_TRUE(wmtest::WaitFor([&] { return !(at = mapped(kPickMenu).value(0)).isNull(); }, 10s))
+        EXPECT_TRUE(wmtest::WaitFor([&] { return !(at = wmtest::MappedWindows(kPickMenu).value(0)).isNull(); }, 10s))
             << "no pick menu";
-        pause(300ms);
+        wmtest::Pump(300ms);
         return at;
     }
 
     void click(QPoint at, const char* button)
     {
-        xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", QString::fromLatin1(button)});
+        wmtest::Xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", QString::fromLatin1(button)});
     }
 
-    wmtest::ProgramFolder folder;
-    QProcess first, second, pickpad, other;
+    QProcess pickpad, other;
 };
 
 TEST_F(DesktopProgram, ThePickMenusLinkOpensTheBuiltInHomePageInTheRunningProgram)
@@ -160,11 +105,11 @@ TEST_F(DesktopProgram, ThePickMenusLinkOpensTheBuiltInHomePageInTheRunningProgra
     click(menu.topLeft() + QPoint(200, 107), "1");  // on the link
     ASSERT_TRUE(pickpad.waitForFinished(5000));
     EXPECT_EQ(pickpad.exitStatus(), QProcess::NormalExit);
-    EXPECT_TRUE(wmtest::WaitFor([] { return shown(kHomePage); }, 30s)) << "the home page in a page window";
+    EXPECT_TRUE(wmtest::WaitFor([] { return wmtest::Viewable(kHomePage); }, 30s)) << "the home page in a page window";
     EXPECT_EQ(pageWindows(), 1);
     EXPECT_EQ(setting("PrevInstance", "OpenAddress"), QString()) << "cleared by the running copy";
     EXPECT_EQ(setting("PrevInstance", "PrevInstance"), QStringLiteral("False"));
-    EXPECT_FALSE(shown(kPopup)) << "the page instead of the pop-up dictionary";
+    EXPECT_FALSE(wmtest::Viewable(kPopup)) << "the page instead of the pop-up dictionary";
     EXPECT_EQ(first.state(), QProcess::Running);
     // Nothing was chosen.
     EXPECT_EQ(setting("BalloonMessage", "unloadwithchoice"), QStringLiteral("0"));
@@ -177,15 +122,15 @@ TEST_F(DesktopProgram, ASecondStartWithAnAddressOpensItAndOtherAddressesAreRefus
     for (const char* refused : {"file:///etc/passwd", "javascript:document.title='x'"}) {
         SCOPED_TRACE(refused);
         startAgain(QString::fromLatin1(refused));
-        EXPECT_TRUE(wmtest::WaitFor([] { return shown(kPopup); }, 5s));
+        EXPECT_TRUE(wmtest::WaitFor([] { return wmtest::Viewable(kPopup); }, 5s));
         EXPECT_TRUE(wmtest::WaitFor([&] { return setting("PrevInstance", "PrevInstance") == "False"; }, 3s));
         EXPECT_EQ(setting("PrevInstance", "OpenAddress"), QString());
-        pause(3000ms);
+        wmtest::Pump(3000ms);
         EXPECT_EQ(pageWindows(), 0);
     }
 
     startAgain(QStringLiteral("wordmere://home/About/VOA.htm"));
-    EXPECT_TRUE(wmtest::WaitFor([] { return shown(kVersionPage); }, 30s));
+    EXPECT_TRUE(wmtest::WaitFor([] { return wmtest::Viewable(kVersionPage); }, 30s));
     EXPECT_EQ(pageWindows(), 1);
     EXPECT_EQ(setting("PrevInstance", "OpenAddress"), QString());
     EXPECT_EQ(first.state(), QProcess::Running);
@@ -197,19 +142,14 @@ TEST_F(DesktopProgram, EscClosesOurOwnPickMenuButLeavesAnotherProgramsWindowOfTh
     // requests, and our own pick menu, which stops answering.
     other.start(wmtest::ProgramPath(QStringLiteral("wordmere-test-close-target")), {kPickMenu, "stubborn"});
     ASSERT_TRUE(other.waitForStarted());
-    ASSERT_TRUE(wmtest::WaitFor([&] {
-        for (const auto& w : wm::x11::FindWindowsByTitle(kPickMenu))
-            if (w.pid == other.processId())
-                return true;
-        return false;
-    }));
+    ASSERT_TRUE(wmtest::WaitFor([&] { return wmtest::HasWindowOf(kPickMenu, other.processId()); }));
     startPickMenu();
     ::kill(pid_t(pickpad.processId()), SIGSTOP);
 
-    xdotool({"key", "Escape"});  // the running program closes the pick menu
+    wmtest::Xdotool({"key", "Escape"});  // the running program closes the pick menu
     ASSERT_TRUE(pickpad.waitForFinished(10000)) << "our own pick menu is ended";
     EXPECT_EQ(pickpad.exitStatus(), QProcess::CrashExit);
-    pause(4000ms);  // well after the bound of the wait
+    wmtest::Pump(4000ms);  // well after the bound of the wait
     EXPECT_EQ(other.state(), QProcess::Running) << "another program is left alone";
     EXPECT_EQ(first.state(), QProcess::Running);
 }
@@ -223,7 +163,7 @@ TEST_F(DesktopProgram, ExitToWindowsAndTheClosePictureTakeOnlyALeftClick)
     for (const QPoint at : {exitLabel, closePicture}) {
         for (const char* button : {"3", "2"}) {
             click(at, button);
-            xdotool({"key", "Escape"});  // a context menu, if one came up
+            wmtest::Xdotool({"key", "Escape"});  // a context menu, if one came up
         }
     }
     EXPECT_FALSE(first.waitForFinished(1500)) << "a right or middle click does nothing";

@@ -1,15 +1,12 @@
 // The real program on a desktop with a window manager (the test bed's
 // icewm): windows closed by the desktop, and the pop-up dictionary dragged
 // by its title with the desktop's own move.
-#include "IniFile.h"
-#include "TestSupport.h"
+#include "DesktopDriver.h"
 #include "platform/x11/X11Windows.h"
 
 #include <QProcess>
 #include <QRect>
 #include <gtest/gtest.h>
-
-#include <X11/Xlib.h>
 
 #include <functional>
 #include <optional>
@@ -27,87 +24,39 @@ const QString kMain = QStringLiteral("English-English, English-Turkish, Turkish-
 // The mapped window with exactly this title, and where it is on the screen.
 std::optional<QRect> shownAt(const QString& title)
 {
-    Display* d = XOpenDisplay(nullptr);
-    if (!d)
+    QRect place;
+    if (!wmtest::Viewable(title, &place))
         return std::nullopt;
-    std::optional<QRect> found;
-    for (const auto& w : wm::x11::FindWindowsByTitle(title)) {
-        XWindowAttributes a;
-        ::Window child = 0;
-        int x = 0, y = 0;
-        if (XGetWindowAttributes(d, w.id, &a) && a.map_state == IsViewable &&
-            XTranslateCoordinates(d, w.id, DefaultRootWindow(d), 0, 0, &x, &y, &child))
-            found = QRect(x, y, a.width, a.height);
-    }
-    XCloseDisplay(d);
-    return found;
+    return place;
 }
 
-bool shown(const QString& title)
-{
-    return shownAt(title).has_value();
-}
-
-// Runs a desktop tool (wmctrl, xdotool) to its end.
-bool run(const QString& program, const QStringList& arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-class DesktopWindows : public testing::Test {
+class DesktopWindows : public wmtest::RealProgramFixture {
 protected:
-    DesktopWindows() : folder({QStringLiteral("wordmere"), QStringLiteral("pickpad")}) {}
-
     void TearDown() override
     {
-        run(QStringLiteral("xdotool"), {"mouseup", "1"});
-        for (QProcess* p : {&first, &second}) {
-            if (p->state() != QProcess::NotRunning) {
-                p->kill();
-                p->waitForFinished(5000);
-            }
-        }
+        wmtest::RunTool(QStringLiteral("xdotool"), {"mouseup", "1"});
+        RealProgramFixture::TearDown();
     }
 
-    void setting(const char* section, const char* key, const char* value)
-    {
-        ASSERT_TRUE(wm::WriteIniFile(folder.settingsFile(), section, key, value));
-    }
-    QString setting(const char* section, const char* key)
-    {
-        return wm::ReadIniFile(folder.settingsFile(), section, key, "missing");
-    }
-
-    void start(QProcess& p)
-    {
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(folder.program(QStringLiteral("wordmere")), {});
-        ASSERT_TRUE(p.waitForStarted());
-    }
     // A normal start, then a second start that shows the pop-up dictionary.
     void startWithThePopUp()
     {
         setting("ayarlar", "donotshowstartup", "1");
         start(first);
-        ASSERT_TRUE(wmtest::WaitFor([] { return shown(kStartMenu); }, 20s));
+        ASSERT_TRUE(wmtest::WaitFor([] { return wmtest::Viewable(kStartMenu); }, 20s));
         showThePopUpAgain();
     }
     void showThePopUpAgain()
     {
         start(second);
         ASSERT_TRUE(second.waitForFinished(20000));
-        ASSERT_TRUE(wmtest::WaitFor([] { return shown(kPopup); }, 5s));
+        ASSERT_TRUE(wmtest::WaitFor([] { return wmtest::Viewable(kPopup); }, 5s));
         wmtest::WaitFor([] { return false; }, 500ms);  // placed and settled
     }
     bool closeByTheDesktop(const QString& title)
     {
-        return run(QStringLiteral("wmctrl"), {"-F", "-c", title});
+        return wmtest::RunTool(QStringLiteral("wmctrl"), {"-F", "-c", title});
     }
-
-    wmtest::ProgramFolder folder;
-    QProcess first, second;
 };
 
 TEST_F(DesktopWindows, ClosingTheFirstRunHelpByTheDesktopEndsTheProgram)
@@ -115,16 +64,16 @@ TEST_F(DesktopWindows, ClosingTheFirstRunHelpByTheDesktopEndsTheProgram)
     const QList<std::pair<const char*, std::function<bool()>>> closes{
         {"the window manager's close", [this] { return closeByTheDesktop(kHelp); }},
         {"Alt+F4", [] {
-             if (!run(QStringLiteral("wmctrl"), {"-F", "-a", kHelp}))  // focused first
+             if (!wmtest::RunTool(QStringLiteral("wmctrl"), {"-F", "-a", kHelp}))  // focused first
                  return false;
              wmtest::WaitFor([] { return false; }, 300ms);
-             return run(QStringLiteral("xdotool"), {"key", "alt+F4"});
+             return wmtest::RunTool(QStringLiteral("xdotool"), {"key", "alt+F4"});
          }},
     };
     for (const auto& [name, close] : closes) {
         SCOPED_TRACE(name);
         start(first);
-        ASSERT_TRUE(wmtest::WaitFor([] { return shown(kHelp); }, 20s));
+        ASSERT_TRUE(wmtest::WaitFor([] { return wmtest::Viewable(kHelp); }, 20s));
         ASSERT_TRUE(close());
         EXPECT_TRUE(first.waitForFinished(2000)) << "the process ends with its window";
         EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
@@ -137,7 +86,7 @@ TEST_F(DesktopWindows, ClosingTheFirstRunHelpByTheDesktopEndsTheProgram)
 
     // The next start is a first start again, not a second copy.
     start(second);
-    EXPECT_TRUE(wmtest::WaitFor([] { return shown(kHelp); }, 20s));
+    EXPECT_TRUE(wmtest::WaitFor([] { return wmtest::Viewable(kHelp); }, 20s));
     EXPECT_EQ(second.state(), QProcess::Running);
 }
 
@@ -145,7 +94,7 @@ TEST_F(DesktopWindows, TheDesktopsCloseHidesThePopUpAndTheMainWindowsCloseEndsTh
 {
     startWithThePopUp();
     ASSERT_TRUE(closeByTheDesktop(kPopup));
-    EXPECT_TRUE(wmtest::WaitFor([] { return !shown(kPopup); }, 5s));
+    EXPECT_TRUE(wmtest::WaitFor([] { return !wmtest::Viewable(kPopup); }, 5s));
     wmtest::WaitFor([] { return false; }, 500ms);
     EXPECT_EQ(first.state(), QProcess::Running);
     showThePopUpAgain();
@@ -154,8 +103,8 @@ TEST_F(DesktopWindows, TheDesktopsCloseHidesThePopUpAndTheMainWindowsCloseEndsTh
     // shows it without a page), closed by the desktop: the program ends.
     const auto main = wm::x11::FindWindowsByTitle(kMain);
     ASSERT_EQ(main.size(), 1);
-    ASSERT_TRUE(run(QStringLiteral("xdotool"), {"windowmap", QString::number(main.first().id)}));
-    ASSERT_TRUE(wmtest::WaitFor([] { return shown(kMain); }, 5s));
+    ASSERT_TRUE(wmtest::RunTool(QStringLiteral("xdotool"), {"windowmap", QString::number(main.first().id)}));
+    ASSERT_TRUE(wmtest::WaitFor([] { return wmtest::Viewable(kMain); }, 5s));
     ASSERT_TRUE(closeByTheDesktop(kMain));
     EXPECT_TRUE(first.waitForFinished(15000));
     EXPECT_EQ(first.exitCode(), 0);
@@ -170,7 +119,7 @@ TEST_F(DesktopWindows, ThePopUpDraggedWithAPauseComesBackWhereItWasDropped)
     const QPoint press = before->topLeft() + QPoint(150, 15);
     const QPoint halfway = press + QPoint(-300, -250);
     const QPoint dropped = press + QPoint(-600, -500);
-    auto mouse = [](const QStringList& arguments) { return run(QStringLiteral("xdotool"), arguments); };
+    auto mouse = [](const QStringList& arguments) { return wmtest::RunTool(QStringLiteral("xdotool"), arguments); };
     auto to = [](QPoint p) { return QStringList{"mousemove", QString::number(p.x()), QString::number(p.y())}; };
     ASSERT_TRUE(mouse(to(press)));
     wmtest::WaitFor([] { return false; }, 300ms);
@@ -198,7 +147,7 @@ TEST_F(DesktopWindows, ThePopUpDraggedWithAPauseComesBackWhereItWasDropped)
     first.kill();
     first.waitForFinished(5000);
     start(first);
-    ASSERT_TRUE(wmtest::WaitFor([] { return shown(kStartMenu); }, 20s));
+    ASSERT_TRUE(wmtest::WaitFor([] { return wmtest::Viewable(kStartMenu); }, 20s));
     showThePopUpAgain();
     const std::optional<QRect> after = shownAt(kPopup);
     ASSERT_TRUE(after);

@@ -2,9 +2,9 @@
 // box goes away and the update check ends, with the real web engine.
 #include "Form1.h"
 #include "LoadingIndicator.h"
-#include "MakeSiteResponder.h"
 #include "MessageBoxes.h"
 #include "Program.h"
+#include "ProgramDriver.h"
 #include "Settings.h"
 #include "SiteScheme.h"
 #include "SpeechMessage.h"
@@ -22,46 +22,15 @@
 
 #include <memory>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 namespace {
 
 using namespace std::chrono_literals;
 
-// The built-in site with the update page replaced by a fixture.
-class Site : public wm::SiteResponder {
-public:
-    Site() : site_(wm::site::MakeSiteResponder()) {}
-    wm::SiteReply respond(const QUrl& url) override
-    {
-        if (url.path().compare(QLatin1String("/About/VOA.htm"), Qt::CaseInsensitive) == 0) {
-            wm::SiteReply reply;
-            reply.body = "<html><body><p>wordmereversion=16</p></body></html>";
-            return reply;
-        }
-        return site_->respond(url);
-    }
-
-private:
-    std::shared_ptr<wm::SiteResponder> site_;
-};
-
-// A port on 127.0.0.1 that nothing listens on (bound once, then let go).
-int closedLocalPort()
+// The built-in site with an update page that names a newer version.
+std::shared_ptr<wmtest::SiteWithUpdatePage> makeSite()
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                       ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
-    if (fd >= 0)
-        ::close(fd);
-    return bound ? ntohs(address.sin_port) : 0;
+    return std::make_shared<wmtest::SiteWithUpdatePage>(
+        QStringLiteral("<html><body><p>wordmereversion=16</p></body></html>"));
 }
 
 class FailedPages : public testing::Test {
@@ -69,7 +38,7 @@ protected:
     void SetUp() override
     {
         wmtest::ClearProgramSettings();
-        site = std::make_shared<Site>();
+        site = makeSite();
         wm::InstallSiteResponder(site);
         wm::SetMessageBoxHandler([this](QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons) {
             messages << text;
@@ -85,10 +54,8 @@ protected:
     {
         program.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        wm::InstallSiteResponder(std::make_shared<Site>());
-        wm::SetMessageBoxHandler({});
-        wm::SetMessageHandler({});
-        wmtest::ClearProgramSettings();
+        wm::InstallSiteResponder(makeSite());
+        wmtest::EndQuietProgram();
     }
 
     wm::Form1* form1() { return program->form1(); }
@@ -104,7 +71,7 @@ protected:
         return done;
     }
 
-    std::shared_ptr<Site> site;
+    std::shared_ptr<wmtest::SiteWithUpdatePage> site;
     std::unique_ptr<wm::Program> program;
     QStringList messages;
     QList<QMessageBox::Icon> icons;
@@ -112,7 +79,7 @@ protected:
 
 TEST_F(FailedPages, AFailedLoadHidesTheLoadingBoxOfEveryPageWindow)
 {
-    const int port = closedLocalPort();
+    const int port = wmtest::ClosedLocalPort();
     ASSERT_GT(port, 0);
     const QString refused = QStringLiteral("http://127.0.0.1:%1/page.html").arg(port);
     struct Window {

@@ -3,9 +3,9 @@
 #include "CommandButton.h"
 #include "Form1.h"
 #include "LookupAddress.h"
-#include "MakeSiteResponder.h"
 #include "MessageBoxes.h"
 #include "Program.h"
+#include "ProgramDriver.h"
 #include "Settings.h"
 #include "SiteScheme.h"
 #include "Sites.h"
@@ -32,25 +32,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The built-in site, with the update page replaced by a fixture.
-class SiteWithUpdatePage : public wm::SiteResponder {
-public:
-    SiteWithUpdatePage() : site_(wm::site::MakeSiteResponder()) {}
-    wm::SiteReply respond(const QUrl& url) override
-    {
-        if (url.path().compare(QLatin1String("/About/VOA.htm"), Qt::CaseInsensitive) == 0) {
-            wm::SiteReply reply;
-            reply.body = updatePage.toUtf8();
-            return reply;
-        }
-        return site_->respond(url);
-    }
-    QString updatePage = QStringLiteral("<html><body>no marker here</body></html>");
-
-private:
-    std::shared_ptr<wm::SiteResponder> site_;
-};
-
 struct Message {
     QMessageBox::Icon icon;
     QString text;
@@ -61,7 +42,7 @@ protected:
     void SetUp() override
     {
         wmtest::ClearProgramSettings();
-        site = std::make_shared<SiteWithUpdatePage>();
+        site = std::make_shared<wmtest::SiteWithUpdatePage>();
         wm::InstallSiteResponder(site);
         wm::SetMessageBoxHandler([this](QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons) {
             messages.append({icon, text});
@@ -73,9 +54,7 @@ protected:
     {
         program.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        wm::SetMessageBoxHandler({});
-        wm::SetMessageHandler({});
-        wmtest::ClearProgramSettings();
+        wmtest::EndQuietProgram();
     }
 
     void startNormally()
@@ -88,28 +67,7 @@ protected:
     wm::lookup* popup() { return static_cast<wm::lookup*>(program->Window(wm::WindowName::lookup)); }
     wm::frmmain* startMenu() { return static_cast<wm::frmmain*>(program->Window(wm::WindowName::frmmain)); }
 
-    // The address and the body text of the next page a view completes.
-    QString waitForPage(wm::WebView* view, const std::function<bool(const QString&)>& accept)
-    {
-        QString done;
-        auto connection = QObject::connect(view, &wm::WebView::DocumentComplete, [&](const QString& address) {
-            if (accept(address))
-                done = address;
-        });
-        wmtest::WaitFor([&] { return !done.isEmpty(); }, 20s);
-        QObject::disconnect(connection);
-        return done;
-    }
-    QString bodyText(wm::WebView* view)
-    {
-        std::optional<QString> text;
-        view->RunScript(QStringLiteral("document.body ? document.body.innerText : ''"),
-                        [&](const QVariant& v) { text = v.toString(); });
-        wmtest::WaitFor([&] { return text.has_value(); });
-        return text.value_or(QString());
-    }
-
-    std::shared_ptr<SiteWithUpdatePage> site;
+    std::shared_ptr<wmtest::SiteWithUpdatePage> site;
     std::unique_ptr<wm::Program> program;
     QList<Message> messages;
     QMessageBox::StandardButton answer = QMessageBox::No;
@@ -136,10 +94,10 @@ TEST_F(ProgramTest, AWordLookedUpInThePopUpDictionaryIsAnsweredInTheMainWindow)
     search->SetElementValue(QStringLiteral("txtSearch"), QStringLiteral("peace"));
     search->Navigate(QStringLiteral("javascript:lookup();void(0);"));
     const QString expected = wm::BuildLookupAddress(QStringLiteral("peace"), QStringLiteral("en"), QStringLiteral("tr"));
-    const QString shown = waitForPage(form1()->WebBrowser1(), [&](const QString& a) { return a == expected; });
+    const QString shown = wmtest::WaitForPage(form1()->WebBrowser1(), [&](const QString& a) { return a == expected; });
     EXPECT_EQ(shown, expected);
     EXPECT_TRUE(form1()->isVisible());
-    EXPECT_TRUE(bodyText(form1()->WebBrowser1()).contains(QStringLiteral("barış")));
+    EXPECT_TRUE(wmtest::BodyText(form1()->WebBrowser1()).contains(QStringLiteral("barış")));
     EXPECT_TRUE(search->LocationURL().contains(QLatin1String("searchbox.aspx"))) << "the pop-up stays on its page";
     EXPECT_EQ(wm::ReadIni("ayarlar", "currentdictype", "missing"), QStringLiteral("enen"));
 }
@@ -149,7 +107,7 @@ TEST_F(ProgramTest, AResultLinkWithoutTheMarkerIsOpenedAgainWithIt)
     startNormally();
     wm::WebView* result = form1()->WebBrowser1();
     result->Navigate(wm::HomeSite() + QStringLiteral("/en/dictionary/popupdic.aspx?dic=en-en&word=house"));
-    const QString done = waitForPage(result, [](const QString& a) { return a.contains(QLatin1String("house")); });
+    const QString done = wmtest::WaitForPage(result, [](const QString& a) { return a.contains(QLatin1String("house")); });
     EXPECT_EQ(done, wm::HomeSite() + QStringLiteral("/en/dictionary/popupdic.aspx?dic=en-en&word=house&lng=1"));
 }
 

@@ -1,6 +1,5 @@
 // The real program, started as a user starts it, watched from the X side.
-#include "IniFile.h"
-#include "TestSupport.h"
+#include "DesktopDriver.h"
 #include "platform/x11/X11Windows.h"
 
 #include <QDir>
@@ -9,73 +8,23 @@
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-
 namespace {
 
 using namespace std::chrono_literals;
-
-// Whether a window with exactly this title is mapped (viewable) on the display.
-bool shown(const QString& title)
-{
-    Display* d = XOpenDisplay(nullptr);
-    if (!d)
-        return false;
-    bool viewable = false;
-    for (const auto& w : wm::x11::FindWindowsByTitle(title)) {
-        XWindowAttributes attributes;
-        if (XGetWindowAttributes(d, w.id, &attributes) && attributes.map_state == IsViewable)
-            viewable = true;
-    }
-    XCloseDisplay(d);
-    return viewable;
-}
 
 const QString kStartMenu = QStringLiteral("Wordmere");
 const QString kHelp = QStringLiteral("How to use?");
 const QString kPopup = QStringLiteral("Dictionary / Sozluk");
 const QString kMain = QStringLiteral("English-English, English-Turkish, Turkish-English, Turkish-Turkish Dictionary");
 
-class RealProgram : public testing::Test {
-protected:
-    RealProgram() : folder({QStringLiteral("wordmere"), QStringLiteral("pickpad")}) {}
-
-    void TearDown() override
-    {
-        for (QProcess* p : {&first, &second}) {
-            if (p->state() != QProcess::NotRunning) {
-                p->kill();
-                p->waitForFinished(5000);
-            }
-        }
-    }
-
-    void setting(const char* section, const char* key, const char* value)
-    {
-        ASSERT_TRUE(wm::WriteIniFile(folder.settingsFile(), section, key, value));
-    }
-    QString setting(const char* section, const char* key)
-    {
-        return wm::ReadIniFile(folder.settingsFile(), section, key, "missing");
-    }
-
-    void start(QProcess& p)
-    {
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(folder.program(QStringLiteral("wordmere")), {});
-        ASSERT_TRUE(p.waitForStarted());
-    }
-
-    wmtest::ProgramFolder folder;
-    QProcess first, second;
-};
+class RealProgram : public wmtest::RealProgramFixture {};
 
 TEST_F(RealProgram, FirstRunShowsTheHelpWindowAlone)
 {
     start(first);
-    ASSERT_TRUE(wmtest::WaitFor([] { return shown(kHelp); }, 20s));
+    ASSERT_TRUE(wmtest::WaitFor([] { return wmtest::Viewable(kHelp); }, 20s));
     wmtest::WaitFor([] { return false; }, 1s);
-    EXPECT_FALSE(shown(kStartMenu));
+    EXPECT_FALSE(wmtest::Viewable(kStartMenu));
     EXPECT_TRUE(wm::x11::FindWindowsByTitle(kMain).isEmpty()) << "the main window is not loaded yet";
 }
 
@@ -85,16 +34,16 @@ TEST_F(RealProgram, NormalStartShowsTheStartMenuAndASecondStartThePopUpDictionar
         SCOPED_TRACE(value);
         setting("ayarlar", "donotshowstartup", value);
         start(first);
-        ASSERT_TRUE(wmtest::WaitFor([] { return shown(kStartMenu); }, 20s));
-        EXPECT_FALSE(shown(kHelp));
-        EXPECT_FALSE(shown(kPopup)) << "loaded hidden";
+        ASSERT_TRUE(wmtest::WaitFor([] { return wmtest::Viewable(kStartMenu); }, 20s));
+        EXPECT_FALSE(wmtest::Viewable(kHelp));
+        EXPECT_FALSE(wmtest::Viewable(kPopup)) << "loaded hidden";
         ASSERT_TRUE(wmtest::WaitFor([] { return !wm::x11::FindWindowsByTitle(kMain).isEmpty(); }, 10s));
-        EXPECT_FALSE(shown(kMain)) << "loaded hidden";
+        EXPECT_FALSE(wmtest::Viewable(kMain)) << "loaded hidden";
 
         start(second);
         ASSERT_TRUE(second.waitForFinished(20000));
         EXPECT_EQ(second.exitCode(), 0);
-        EXPECT_TRUE(wmtest::WaitFor([] { return shown(kPopup); }, 5s)) << "the running copy answers";
+        EXPECT_TRUE(wmtest::WaitFor([] { return wmtest::Viewable(kPopup); }, 5s)) << "the running copy answers";
         EXPECT_TRUE(wmtest::WaitFor([&] { return setting("PrevInstance", "PrevInstance") == QLatin1String("False"); }, 3s));
         EXPECT_EQ(first.state(), QProcess::Running);
 
@@ -132,7 +81,7 @@ TEST_F(RealProgram, ClosingTheMainWindowEndsTheProgramAndLeavesNoProcessBehind)
 {
     setting("ayarlar", "donotshowstartup", "1");
     start(first);
-    ASSERT_TRUE(wmtest::WaitFor([] { return shown(kStartMenu); }, 20s));
+    ASSERT_TRUE(wmtest::WaitFor([] { return wmtest::Viewable(kStartMenu); }, 20s));
     // Let the views start their page processes.
     QList<qint64> children;
     wmtest::WaitFor([&] { children = childrenOf(first.processId()); return !children.isEmpty(); }, 10s);

@@ -2,9 +2,8 @@
 // (screenshots/), so a person can look at them; checks that each window
 // really drew something.
 #include "Form1.h"
-#include "MakeSiteResponder.h"
-#include "MessageBoxes.h"
 #include "Program.h"
+#include "ProgramDriver.h"
 #include "Settings.h"
 #include "SiteScheme.h"
 #include "SpeechMessage.h"
@@ -46,12 +45,7 @@ QImage shoot(QWidget* window)
 
 TEST(Screenshots, EveryWindow)
 {
-    wmtest::ClearProgramSettings();
-    wm::InstallSiteResponder(wm::site::MakeSiteResponder());
-    wm::SetMessageBoxHandler([](QMessageBox::Icon, const QString&, QMessageBox::StandardButtons) {
-        return QMessageBox::Ok;
-    });
-    wm::SetMessageHandler([](const QString&, wm::MessageIcon) {});
+    wmtest::StartQuietProgram();
     wm::WriteIni("ayarlar", "donotshowstartup", "1");
     const QString folder = QStringLiteral(WM_SCREENSHOT_DIR);
     QDir().mkpath(folder);
@@ -80,9 +74,7 @@ TEST(Screenshots, EveryWindow)
     EXPECT_GT(colours(aboutImage), 20);
     aboutImage.save(folder + QStringLiteral("/frmAbout.png"));
 
-    wm::SetMessageBoxHandler({});
-    wm::SetMessageHandler({});
-    wmtest::ClearProgramSettings();
+    wmtest::EndQuietProgram();
 }
 
 }  // namespace

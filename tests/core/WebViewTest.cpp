@@ -9,11 +9,6 @@
 
 #include <memory>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 namespace {
 
 const QByteArray kPage = R"(<!doctype html><html><head><title>fixture</title></head><body>
@@ -88,24 +83,6 @@ protected:
     QString cancelWhen;
 };
 
-// A port on 127.0.0.1 that nothing listens on (bound once, then let go).
-int closedLocalPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        if (fd >= 0)
-            ::close(fd);
-        return 0;
-    }
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
 TEST_F(WebViewTest, NavigateReportsBeforeAndComplete)
 {
     load(QStringLiteral("about:blank"));
@@ -118,7 +95,7 @@ TEST_F(WebViewTest, NavigateReportsBeforeAndComplete)
 
 TEST_F(WebViewTest, FailedNavigationsEndWithAnErrorAndComplete)
 {
-    const int port = closedLocalPort();
+    const int port = wmtest::ClosedLocalPort();
     ASSERT_GT(port, 0);
     // Refused by the host; not found on the built-in site.
     const QString refused = QStringLiteral("http://127.0.0.1:%1/page.html").arg(port);

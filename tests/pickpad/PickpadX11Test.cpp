@@ -5,6 +5,7 @@
 #include "core/Sites.h"
 #include "platform/x11/X11Windows.h"
 
+#include "DesktopDriver.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -24,12 +25,10 @@ namespace {
 
 const QString kCaption = QStringLiteral("HotkeyBalloon");
 
+// xdotool, waited for as long as QProcess waits by default.
 QString run(const QStringList& args)
 {
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), args);
-    p.waitForFinished();
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    return wmtest::Xdotool(args, 30000);
 }
 
 class PickpadX11 : public testing::Test {
@@ -320,12 +319,7 @@ TEST_F(PickpadX11, CloseProgramEndsOurOwnPickMenuButNotAnotherProgramsWindowOfTh
     QProcess other;
     other.start(wmtest::ProgramPath(QStringLiteral("wordmere-test-close-target")), {kCaption, "stubborn"});
     ASSERT_TRUE(other.waitForStarted());
-    ASSERT_TRUE(wmtest::WaitFor([&] {
-        for (const auto& w : wm::x11::FindWindowsByTitle(kCaption))
-            if (w.pid == other.processId())
-                return true;
-        return false;
-    }));
+    ASSERT_TRUE(wmtest::WaitFor([&] { return wmtest::HasWindowOf(kCaption, other.processId()); }));
     start();
     ::kill(pid_t(pickpad.processId()), SIGSTOP);
     wm::CloseProgram(kCaption, folder.program(QStringLiteral("pickpad")), std::chrono::milliseconds(500));

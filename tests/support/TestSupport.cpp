@@ -5,6 +5,11 @@
 #include <QFile>
 #include <QThread>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace wmtest {
 
 QString ProgramDir()
@@ -27,6 +32,25 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds t
         QThread::msleep(5);
     }
     return true;
+}
+
+void Pump(std::chrono::milliseconds time)
+{
+    WaitFor([] { return false; }, time);
+}
+
+int ClosedLocalPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                       ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return bound ? ntohs(address.sin_port) : 0;
 }
 
 void ClearProgramSettings()

@@ -17,6 +17,13 @@ QString ProgramPath(const QString& name);
 bool WaitFor(const std::function<bool()>& condition,
              std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
 
+// Runs the event loop for `time`.
+void Pump(std::chrono::milliseconds time);
+
+// A port on 127.0.0.1 that nothing listens on (bound once, then let go), or
+// 0 if none could be had.
+int ClosedLocalPort();
+
 // Removes the settings files of this test program's own folder.
 void ClearProgramSettings();
 

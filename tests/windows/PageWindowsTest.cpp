@@ -3,10 +3,10 @@
 // running program opens them.
 #include "Form1.h"
 #include "LoadingIndicator.h"
-#include "MakeSiteResponder.h"
 #include "MessageBoxes.h"
 #include "NewsReader.h"
 #include "Program.h"
+#include "ProgramDriver.h"
 #include "Settings.h"
 #include "SiteScheme.h"
 #include "Sites.h"
@@ -37,21 +37,14 @@ class PageWindowsTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        wmtest::ClearProgramSettings();
-        wm::InstallSiteResponder(wm::site::MakeSiteResponder());
-        wm::SetMessageBoxHandler([](QMessageBox::Icon, const QString&, QMessageBox::StandardButtons) {
-            return QMessageBox::Ok;
-        });
-        wm::SetMessageHandler([](const QString&, wm::MessageIcon) {});
+        wmtest::StartQuietProgram();
     }
     void TearDown() override
     {
         program.reset();
         windows.clear();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        wm::SetMessageBoxHandler({});
-        wm::SetMessageHandler({});
-        wmtest::ClearProgramSettings();
+        wmtest::EndQuietProgram();
     }
 
     template <class W>
@@ -62,21 +55,9 @@ protected:
         return window;
     }
 
-    // Waits for the view to complete a page whose address `accept`s; returns the address.
-    static QString waitForPage(wm::WebView* view, const std::function<bool(const QString&)>& accept)
-    {
-        QString done;
-        auto connection = QObject::connect(view, &wm::WebView::DocumentComplete, [&](const QString& address) {
-            if (accept(address))
-                done = address;
-        });
-        wmtest::WaitFor([&] { return !done.isEmpty(); }, 20s);
-        QObject::disconnect(connection);
-        return done;
-    }
     static QString waitForPageContaining(wm::WebView* view, const QString& part)
     {
-        return waitForPage(view, [part](const QString& a) { return a.contains(part); });
+        return wmtest::WaitForPage(view, [part](const QString& a) { return a.contains(part); });
     }
     static QVariant evaluate(wm::WebView* view, const QString& script)
     {
@@ -180,7 +161,7 @@ TEST_F(PageWindowsTest, TheLoadingBoxShowsUntilThePageHasLoaded)
     });
     translator->loading()->show();
     view->Navigate(QStringLiteral("about:blank"));
-    ASSERT_FALSE(waitForPage(view, [](const QString& a) { return a == QLatin1String("about:blank"); }).isEmpty());
+    ASSERT_FALSE(wmtest::WaitForPage(view, [](const QString& a) { return a == QLatin1String("about:blank"); }).isEmpty());
     EXPECT_TRUE(translator->loading()->isVisible()) << "about:blank does not end the loading";
     view->Navigate(wm::Translator::PageAddress());
     ASSERT_FALSE(waitForPageContaining(view, QStringLiteral("translator.aspx")).isEmpty());
@@ -260,7 +241,7 @@ TEST_P(ToolWindows, OpenMaximisedOnTheirPageAndAreUnloadedWhenClosed)
     EXPECT_TRUE(tool->windowState() & Qt::WindowMaximized);
     EXPECT_EQ(tool->windowTitle(), GetParam().caption);
     EXPECT_FALSE(tool->windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_EQ(waitForPage(tool->WebBrowser1(), [](const QString& a) { return a != QLatin1String("about:blank"); }),
+    EXPECT_EQ(wmtest::WaitForPage(tool->WebBrowser1(), [](const QString& a) { return a != QLatin1String("about:blank"); }),
               GetParam().page);
     EXPECT_EQ(tool->loading() != nullptr, GetParam().loadingBox);
     if (tool->loading())

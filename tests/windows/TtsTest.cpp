@@ -261,10 +261,20 @@ protected:
         });
     }
     QString wave() const { return dir.filePath(QStringLiteral("speech.wav")); }
+    // The texts of the message boxes shown from now on go to `boxes`, each
+    // answered with OK.
+    void collectMessageBoxes()
+    {
+        wm::SetMessageBoxHandler([this](QMessageBox::Icon, const QString& text, QMessageBox::StandardButtons) {
+            boxes << text;
+            return QMessageBox::Ok;
+        });
+    }
 
     QTemporaryDir dir;
     QList<int> progress;
     QStringList finished;
+    QStringList boxes;
 };
 
 TEST_F(TtsExport, WritesEveryLineAndShowsTheProgress)
@@ -323,11 +333,7 @@ TEST_F(TtsExport, NothingToExportOrNoFileChosenStartsNothing)
 
 TEST_F(TtsExport, AFileThatCannotBeWrittenIsReported)
 {
-    QStringList boxes;
-    wm::SetMessageBoxHandler([&](QMessageBox::Icon, const QString& text, QMessageBox::StandardButtons) {
-        boxes << text;
-        return QMessageBox::Ok;
-    });
+    collectMessageBoxes();
     fake->failOpen = true;
     window->Text1()->setPlainText(QStringLiteral("one\ntwo"));
     window->ExportToWav();
@@ -341,11 +347,7 @@ TEST_F(TtsExport, AFileThatCannotBeWrittenIsReported)
 
 TEST_F(TtsExport, AFailedExportOntoAnExistingFileIsReportedAsAFailure)
 {
-    QStringList boxes;
-    wm::SetMessageBoxHandler([&](QMessageBox::Icon, const QString& text, QMessageBox::StandardButtons) {
-        boxes << text;
-        return QMessageBox::Ok;
-    });
+    collectMessageBoxes();
     QFile old(wave());
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("an older recording");

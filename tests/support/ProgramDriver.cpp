@@ -1,0 +1,71 @@
+#include "ProgramDriver.h"
+
+#include "MakeSiteResponder.h"
+#include "MessageBoxes.h"
+#include "SpeechMessage.h"
+#include "TestSupport.h"
+#include "WebView.h"
+
+#include <QUrl>
+#include <QVariant>
+
+#include <optional>
+
+namespace wmtest {
+
+using namespace std::chrono_literals;
+
+SiteWithUpdatePage::SiteWithUpdatePage(QString page)
+    : updatePage(std::move(page)), site_(wm::site::MakeSiteResponder())
+{
+}
+
+wm::SiteReply SiteWithUpdatePage::respond(const QUrl& url)
+{
+    if (url.path().compare(QLatin1String("/About/VOA.htm"), Qt::CaseInsensitive) == 0) {
+        wm::SiteReply reply;
+        reply.body = updatePage.toUtf8();
+        return reply;
+    }
+    return site_->respond(url);
+}
+
+void StartQuietProgram()
+{
+    ClearProgramSettings();
+    wm::InstallSiteResponder(wm::site::MakeSiteResponder());
+    wm::SetMessageBoxHandler([](QMessageBox::Icon, const QString&, QMessageBox::StandardButtons) {
+        return QMessageBox::Ok;
+    });
+    wm::SetMessageHandler([](const QString&, wm::MessageIcon) {});
+}
+
+void EndQuietProgram()
+{
+    wm::SetMessageBoxHandler({});
+    wm::SetMessageHandler({});
+    ClearProgramSettings();
+}
+
+QString WaitForPage(wm::WebView* view, const std::function<bool(const QString&)>& accept)
+{
+    QString done;
+    auto connection = QObject::connect(view, &wm::WebView::DocumentComplete, [&](const QString& address) {
+        if (accept(address))
+            done = address;
+    });
+    WaitFor([&] { return !done.isEmpty(); }, 20s);
+    QObject::disconnect(connection);
+    return done;
+}
+
+QString BodyText(wm::WebView* view)
+{
+    std::optional<QString> text;
+    view->RunScript(QStringLiteral("document.body ? document.body.innerText : ''"),
+                    [&](const QVariant& v) { text = v.toString(); });
+    WaitFor([&] { return text.has_value(); });
+    return text.value_or(QString());
+}
+
+}  // namespace wmtest
