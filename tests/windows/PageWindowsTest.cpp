@@ -244,8 +244,9 @@ TEST_P(ToolWindows, OpenMaximisedOnTheirPageAndAreUnloadedWhenClosed)
     EXPECT_EQ(wmtest::WaitForPage(tool->WebBrowser1(), [](const QString& a) { return a != QLatin1String("about:blank"); }),
               GetParam().page);
     EXPECT_EQ(tool->loading() != nullptr, GetParam().loadingBox);
-    if (tool->loading())
+    if (tool->loading()) {
         EXPECT_FALSE(tool->loading()->isVisible());
+    }
     EXPECT_EQ(tool->WebBrowser1()->geometry(), tool->rect());
 
     tool->close();
