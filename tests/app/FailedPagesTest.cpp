@@ -140,7 +140,9 @@ TEST_P(UnreachableUpdateSite, OnlyTheManualCheckSaysSoAndTheCheckEnds)
         EXPECT_TRUE(messages.isEmpty());
     }
     EXPECT_FALSE(form1()->autoCheckPending());
-    EXPECT_TRUE(form1()->loading()->isHidden());
+    // The main window's first page (two seconds after its start) may be on its
+    // way by now; it fails as well and must not leave the box behind either.
+    EXPECT_TRUE(wmtest::WaitFor([&] { return form1()->loading()->isHidden(); }, 10s));
 }
 
 INSTANTIATE_TEST_SUITE_P(Checks, UnreachableUpdateSite,
