@@ -138,7 +138,7 @@ void MyVoice::Initialize()
     step([&] { formatCB_->setEditText(QStringLiteral("SAFT22kHz16BitMono")); });
     step([&] { fillAudioOutputs(); });
     if (audioOutputCB_->count() == 0) {
-        ShowMessage(QStringLiteral("There is no available audio output!"), MessageIcon::Critical);
+        ShowMessage(kNoOutputText, MessageIcon::Critical);
     } else if (!noOutput_) {
         step([&] { SelectAudioOutput(0); });
     }
