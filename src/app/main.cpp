@@ -1,4 +1,5 @@
 #include "EspeakEngine.h"
+#include "Fonts.h"
 #include "InstanceLock.h"
 #include "MakeSiteResponder.h"
 #include "Program.h"
@@ -39,6 +40,8 @@ int main(int argc, char** argv)
     int code = 0;
     {
         QApplication app(argc, argv);
+        // Before any window: the layouts were designed in the dialog font.
+        QApplication::setFont(wm::DialogFont());
         QApplication::setApplicationName(QStringLiteral("Wordmere"));
         QApplication::setQuitOnLastWindowClosed(false);
         wm::InstallSiteResponder(wm::site::MakeSiteResponder());

@@ -1,3 +1,4 @@
+#include "Fonts.h"
 #include "WebProfile.h"
 
 #include <QApplication>
@@ -8,5 +9,7 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     wm::PrepareWebEngine();
     QApplication app(argc, argv);
+    // As in the programs: the tests see the windows in the users' font.
+    QApplication::setFont(wm::DialogFont());
     return RUN_ALL_TESTS();
 }

@@ -1,3 +1,5 @@
+#include "Fonts.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -5,5 +7,7 @@ int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    // As in the programs: the tests see the windows in the users' font.
+    QApplication::setFont(wm::DialogFont());
     return RUN_ALL_TESTS();
 }
