@@ -149,6 +149,15 @@ QStringList CandidatesFor(const QString& face)
     return candidates;
 }
 
+// A short column heading for a family.
+QString Heading(const QString& family)
+{
+    QString heading = family;
+    heading.replace(QStringLiteral("Liberation "), QStringLiteral("Lib."));
+    heading.replace(QStringLiteral(" Condensed"), QStringLiteral(" Cd"));
+    return heading;
+}
+
 struct Deviation {
     double sumPercent = 0;
     double largestPercent = -100;
@@ -207,7 +216,7 @@ int main(int argc, char** argv)
             std::printf("\n%s -> stand-in %s\n", caption.face, qPrintable(chosen.family()));
             std::printf("  %-42s %5s %5s %4s", "caption", "size", "room", "ref");
             for (const QString& candidate : CandidatesFor(face))
-                std::printf(" %9.9s", qPrintable(candidate));
+                std::printf(" %11s", qPrintable(Heading(candidate)));
             std::printf(" %6s  %s\n", "chosen", "where");
         }
         const int reference = Reference(caption);
@@ -215,7 +224,7 @@ int main(int argc, char** argv)
                     caption.roomTwips / 15, reference);
         for (const QString& candidate : CandidatesFor(face)) {
             const int width = Measure(candidate, caption.pointSize, caption.bold, text);
-            std::printf(" %9d", width);
+            std::printf(" %11d", width);
             if (reference > 0) {
                 const int room = caption.roomTwips / 15;
                 byFace[caption.face][candidate.toStdString()].Add(width, reference, room);

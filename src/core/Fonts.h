@@ -9,7 +9,8 @@ namespace wm {
 // The windows were laid out for the system dialog font ("MS Sans Serif"
 // 8 pt) and for "Arial", "Verdana", "Times New Roman" and "Courier New".
 // Each of these faces has one stand-in here, chosen by measured caption
-// width (the figures are in Fonts.cpp and in wordmere-bench-fonts).
+// width (the figures are in Fonts.cpp and in wordmere-bench-fonts). All of
+// these are for the user-interface thread, like every font use.
 struct FontStandIn {
     QString designed;      // the face the layouts were designed with
     QStringList families;  // stand-ins, best first; the first installed one is used
