@@ -25,29 +25,41 @@ QString pathOf(const QString& name)
     return QStringLiteral(":/art/") + name + QStringLiteral(".svg");
 }
 
+qreal ratioOrScreens(qreal devicePixelRatio)
+{
+    if (devicePixelRatio > 0)
+        return devicePixelRatio;
+    return qApp ? qApp->devicePixelRatio() : 1.0;
+}
+
 }  // namespace
 
-QImage ArtImage(const QString& name, QSize size)
+QImage ArtImage(const QString& name, QSize size, qreal devicePixelRatio)
 {
+    // The vector picture is drawn at the screen's own pixels, never enlarged
+    // from a smaller drawing.
+    const qreal ratio = ratioOrScreens(devicePixelRatio);
     QSvgRenderer renderer(pathOf(name));
-    if (!renderer.isValid() || size.isEmpty())
+    const QSize pixels = (QSizeF(size) * ratio).toSize();
+    if (!renderer.isValid() || pixels.isEmpty())
         return {};
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    QPainter painter(&image);
-    renderer.render(&painter);
+    {
+        QPainter painter(&image);
+        renderer.render(&painter);
+    }
+    image.setDevicePixelRatio(ratio);
     return image;
 }
 
 QPixmap Art(const QString& name, QSize size, qreal devicePixelRatio)
 {
-    if (devicePixelRatio <= 0)
-        devicePixelRatio = qApp ? qApp->devicePixelRatio() : 1.0;
-    QImage image = ArtImage(name, (QSizeF(size) * devicePixelRatio).toSize());
+    const QImage image = ArtImage(name, size, devicePixelRatio);
     if (image.isNull())
         return {};
     QPixmap pixmap = QPixmap::fromImage(image);
-    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.setDevicePixelRatio(image.devicePixelRatio());
     return pixmap;
 }
 
