@@ -1,7 +1,9 @@
 #include "Artwork.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 
 // The artwork lives in a static library: its resources must be registered
@@ -25,6 +27,20 @@ QString pathOf(const QString& name)
     return QStringLiteral(":/art/") + name + QStringLiteral(".svg");
 }
 
+// The button pictures are drawn on the buttons' mask colour (cyan), which
+// the button leaves out pixel by pixel. Drawn over that backdrop, the smooth
+// edges of the shapes would mix with cyan and stay as a cyan fringe; drawn
+// without it they mix with transparency and blend into any button.
+QByteArray withoutKeyBackdrop(const QString& name)
+{
+    QFile file(pathOf(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    static const QRegularExpression backdrop(QStringLiteral("<rect\\b[^>]*\\bfill=\"#00ffff\"[^>]*/>"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    return QString::fromUtf8(file.readAll()).remove(backdrop).toUtf8();
+}
+
 qreal ratioOrScreens(qreal devicePixelRatio)
 {
     if (devicePixelRatio > 0)
@@ -39,7 +55,7 @@ QImage ArtImage(const QString& name, QSize size, qreal devicePixelRatio)
     // The vector picture is drawn at the screen's own pixels, never enlarged
     // from a smaller drawing.
     const qreal ratio = ratioOrScreens(devicePixelRatio);
-    QSvgRenderer renderer(pathOf(name));
+    QSvgRenderer renderer(withoutKeyBackdrop(name));
     const QSize pixels = (QSizeF(size) * ratio).toSize();
     if (!renderer.isValid() || pixels.isEmpty())
         return {};

@@ -5,6 +5,7 @@
 #include "ColourShift.h"
 #include "CommandButton.h"
 #include "ControlsTestPalette.h"
+#include "Artwork.h"
 
 #include <gtest/gtest.h>
 
@@ -541,5 +542,39 @@ TEST(CommandButtonLayout, StartMenuCaptionsFit)
         EXPECT_TRUE(content.contains(layout.captionBox));
         EXPECT_FALSE(layout.captionCut) << layout.captionText.toStdString();
         EXPECT_EQ(redBounds(button.BackImage()), layout.pictureBox);
+    }
+}
+
+// The program's button pictures, drawn on the mask colour: in a button, at
+// either ratio, no pixel near cyan is left at the smoothed edges of the shapes.
+TEST(ButtonPainter, ArtworkPicturesLeaveNoMaskColourFringe)
+{
+    const char* const names[] = {"start-newsreader", "start-translator", "start-dictionary", "start-tts",
+                                 "start-wordgame", "start-flashcards", "speak", "pause", "continue", "stop"};
+    for (const qreal ratio : {1.0, 2.0}) {
+        for (const char* name : names) {
+            const QImage art = ArtImage(QString::fromLatin1(name), QSize(32, 32), ratio);
+            ASSERT_EQ(art.size(), QSize(32, 32) * ratio) << name;
+            EXPECT_EQ(art.deviceIndependentSize(), QSizeF(32, 32)) << name;
+            ButtonLook look = baseLook(4);
+            look.width = 48;
+            look.height = 48;
+            look.back = QColor(247, 247, 247);
+            look.devicePixelRatio = ratio;
+            look.picture = Picture{art, Picture::Kind::Bitmap};
+            look.iconSize = QSize(32, 32);
+            look.maskColor = QColor(0, 255, 255);
+            const QImage image = paint(look);
+            int fringe = 0;
+            int drawn = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QRgb p = image.pixel(x, y);
+                    fringe += qRed(p) < 96 && qGreen(p) >= 200 && qBlue(p) >= 200;
+                    drawn += p != look.back.rgba();
+                }
+            EXPECT_EQ(fringe, 0) << name << " at ratio " << ratio;
+            EXPECT_GT(drawn, 40 * ratio * ratio) << name;
+        }
     }
 }
