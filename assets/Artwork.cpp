@@ -1,7 +1,9 @@
 #include "Artwork.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 
 // The artwork lives in a static library: its resources must be registered
@@ -25,29 +27,55 @@ QString pathOf(const QString& name)
     return QStringLiteral(":/art/") + name + QStringLiteral(".svg");
 }
 
+// The button pictures are drawn on the buttons' mask colour (cyan), which
+// the button leaves out pixel by pixel. Drawn over that backdrop, the smooth
+// edges of the shapes would mix with cyan and stay as a cyan fringe; drawn
+// without it they mix with transparency and blend into any button.
+QByteArray withoutKeyBackdrop(const QString& name)
+{
+    QFile file(pathOf(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    static const QRegularExpression backdrop(QStringLiteral("<rect\\b[^>]*\\bfill=\"#00ffff\"[^>]*/>"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    return QString::fromUtf8(file.readAll()).remove(backdrop).toUtf8();
+}
+
+qreal ratioOrScreens(qreal devicePixelRatio)
+{
+    if (devicePixelRatio > 0)
+        return devicePixelRatio;
+    return qApp ? qApp->devicePixelRatio() : 1.0;
+}
+
 }  // namespace
 
-QImage ArtImage(const QString& name, QSize size)
+QImage ArtImage(const QString& name, QSize size, qreal devicePixelRatio)
 {
-    QSvgRenderer renderer(pathOf(name));
-    if (!renderer.isValid() || size.isEmpty())
+    // The vector picture is drawn at the screen's own pixels, never enlarged
+    // from a smaller drawing.
+    const qreal ratio = ratioOrScreens(devicePixelRatio);
+    QSvgRenderer renderer(withoutKeyBackdrop(name));
+    const QSize pixels = (QSizeF(size) * ratio).toSize();
+    if (!renderer.isValid() || pixels.isEmpty())
         return {};
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    QPainter painter(&image);
-    renderer.render(&painter);
+    {
+        QPainter painter(&image);
+        renderer.render(&painter);
+    }
+    image.setDevicePixelRatio(ratio);
     return image;
 }
 
 QPixmap Art(const QString& name, QSize size, qreal devicePixelRatio)
 {
-    if (devicePixelRatio <= 0)
-        devicePixelRatio = qApp ? qApp->devicePixelRatio() : 1.0;
-    QImage image = ArtImage(name, (QSizeF(size) * devicePixelRatio).toSize());
+    const QImage image = ArtImage(name, size, devicePixelRatio);
     if (image.isNull())
         return {};
     QPixmap pixmap = QPixmap::fromImage(image);
-    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.setDevicePixelRatio(image.devicePixelRatio());
     return pixmap;
 }
 

@@ -13,7 +13,9 @@ namespace wm {
 QPixmap Art(const QString& name, QSize size, qreal devicePixelRatio = 0);
 // The picture at its designed size.
 QPixmap Art(const QString& name);
-QImage ArtImage(const QString& name, QSize size);
+// The same as an image of `size` logical pixels: it holds size x ratio
+// pixels and carries the ratio (the screen's when 0).
+QImage ArtImage(const QString& name, QSize size, qreal devicePixelRatio = 0);
 
 QIcon AppIcon();
 QCursor HandCursor();

@@ -6,8 +6,11 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QRegion>
+#include <QRegularExpression>
+#include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 namespace wm {
 
@@ -186,10 +189,12 @@ void frame(QPainter& p, const ButtonLook& look)
         defaultFrame(p, look);
 }
 
-// The picture, mask colour left out, at the drawn size.
-QImage preparedPicture(const ButtonLook& look)
+// The picture, mask colour left out, at the drawn size in device pixels.
+QImage preparedPicture(const ButtonLook& look, QSize drawn)
 {
     QImage image = look.picture.image.convertToFormat(QImage::Format_ARGB32);
+    const qreal ratio = look.devicePixelRatio > 0 ? look.devicePixelRatio : 1.0;
+    const QSize device = (QSizeF(drawn) * ratio).toSize();
     if (look.picture.kind == Picture::Kind::Bitmap) {
         const QRgb mask = look.maskColor.rgb() & 0xFFFFFF;
         for (int y = 0; y < image.height(); ++y) {
@@ -198,17 +203,18 @@ QImage preparedPicture(const ButtonLook& look)
                 if ((line[x] & 0xFFFFFF) == mask)
                     line[x] = 0;
         }
-        const QSize own = look.pictureOwnSize.isValid() ? look.pictureOwnSize : image.size();
-        if (own != image.size())
-            image = image.scaled(own, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        return image.scaled(look.iconSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        if (image.size() != device)
+            image = image.scaled(device, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    } else if (image.size() != device) {
+        image = image.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
-    return image.scaled(look.iconSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    image.setDevicePixelRatio(ratio);
+    return image;
 }
 
 QImage silhouette(const QImage& image, const QColor& colour)
 {
-    QImage result = image;
+    QImage result = image;  // keeps the device pixel ratio
     for (int y = 0; y < result.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
         for (int x = 0; x < result.width(); ++x)
@@ -222,9 +228,9 @@ QImage silhouette(const QImage& image, const QColor& colour)
 
 void picture(QPainter& p, const ButtonLook& look, const QRect& box)
 {
-    if (look.picture.isNull() || look.iconSize.isEmpty())
+    if (look.picture.isNull() || box.isEmpty())
         return;
-    const QImage image = preparedPicture(look);
+    const QImage image = preparedPicture(look, box.size());
     QPoint at = box.topLeft();
     if (!look.enabled) {
         p.drawImage(at + QPoint(1, 1), silhouette(image, look.highlight3D));
@@ -240,33 +246,44 @@ void picture(QPainter& p, const ButtonLook& look, const QRect& box)
     p.drawImage(at, image);
 }
 
-void caption(QPainter& p, const ButtonLook& look, QRect box)
+void caption(QPainter& p, const ButtonLook& look, const ButtonLayout& layout)
 {
-    if (look.caption.isEmpty())
+    if (layout.captionText.isEmpty())
         return;
+    QRect box = layout.captionBox;
     if (look.pressed && look.style != 2)
         box.translate(1, 1);
     p.setFont(look.font);
+    // Whatever the font's hinting makes of the measured lines, nothing of the
+    // caption is drawn outside the content box (the press offset aside).
+    p.setClipRect(layout.contentBox.adjusted(0, 0, 1, 1));
     if (!look.enabled) {
         p.setPen(look.highlight3D);
-        p.drawText(box.translated(1, 1), CaptionTextFlags(), look.caption);
+        p.drawText(box.translated(1, 1), CaptionTextFlags(), layout.captionText);
         p.setPen(look.buttonShadow);
     } else {
         p.setPen(look.fore);
     }
-    p.drawText(box, CaptionTextFlags(), look.caption);
+    p.drawText(box, CaptionTextFlags(), layout.captionText);
 }
 
-// The dotted focus rectangle, inverted into the pixels like the system's.
-void focusRectangle(QImage& image, int x1, int y1, int x2, int y2)
+// The dotted focus rectangle, inverted into the pixels like the system's;
+// each pixel of the drawing is `ratio` x `ratio` pixels of the image.
+void focusRectangle(QImage& image, qreal ratio, int x1, int y1, int x2, int y2)
 {
     if (x2 <= x1 || y2 <= y1)
         return;
-    auto invert = [&image](int x, int y) {
-        if (x >= 0 && y >= 0 && x < image.width() && y < image.height()) {
-            const QRgb pixel = image.pixel(x, y);
-            image.setPixel(x, y, qRgba(255 - qRed(pixel), 255 - qGreen(pixel), 255 - qBlue(pixel), 255));
-        }
+    auto invert = [&image, ratio](int x, int y) {
+        const int left = int(x * ratio);
+        const int top = int(y * ratio);
+        const int right = std::max(left + 1, int((x + 1) * ratio));
+        const int bottom = std::max(top + 1, int((y + 1) * ratio));
+        for (int dy = top; dy < bottom; ++dy)
+            for (int dx = left; dx < right; ++dx)
+                if (dx >= 0 && dy >= 0 && dx < image.width() && dy < image.height()) {
+                    const QRgb pixel = image.pixel(dx, dy);
+                    image.setPixel(dx, dy, qRgba(255 - qRed(pixel), 255 - qGreen(pixel), 255 - qBlue(pixel), 255));
+                }
     };
     for (int x = x1; x < x2; x += 2) {
         invert(x, y1);
@@ -278,6 +295,17 @@ void focusRectangle(QImage& image, int x1, int y1, int x2, int y2)
     }
 }
 
+// The visible part of a caption line: "&&" shows one "&", a single "&" none.
+int lineWidth(const QFontMetrics& metrics, const QString& line)
+{
+    return metrics.size(Qt::TextSingleLine | Qt::TextShowMnemonic, line).width();
+}
+
+QString elided(const QFontMetrics& metrics, const QString& text, int width)
+{
+    return metrics.elidedText(text, Qt::ElideRight, std::max(0, width), Qt::TextShowMnemonic);
+}
+
 }  // namespace
 
 int CaptionTextFlags() { return Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap | Qt::TextShowMnemonic; }
@@ -285,37 +313,115 @@ int CaptionTextFlags() { return Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWo
 QColor DefaultHoverColour(const QColor& highlight) { return AddCapped(highlight, 221, 204, 158); }
 QColor DefaultPressedColour(const QColor& highlight) { return AddCapped(highlight, 206, 189, 158); }
 
+FittedCaption FitCaption(const QString& caption, const QFont& font, QSize room)
+{
+    FittedCaption fitted;
+    if (caption.isEmpty())
+        return fitted;
+    const QFontMetrics metrics(font);
+    // One pixel of margin on the left and on the right.
+    const int width = std::max(0, room.width() - 2);
+    const QString space = QStringLiteral(" ");
+
+    // Each line of the caption, broken at spaces where it is too wide.
+    QStringList lines;
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    for (const QString& paragraph : caption.split(lineBreak)) {
+        if (lineWidth(metrics, paragraph) <= width) {
+            lines << paragraph;
+            continue;
+        }
+        QString line;
+        for (const QString& word : paragraph.split(u' ', Qt::SkipEmptyParts)) {
+            const QString longer = line.isEmpty() ? word : line + space + word;
+            if (lineWidth(metrics, longer) <= width) {
+                line = longer;
+                continue;
+            }
+            if (!line.isEmpty())
+                lines << line;
+            line = word;
+            if (lineWidth(metrics, line) > width) {
+                lines << elided(metrics, line, width);
+                fitted.cut = true;
+                line.clear();
+            }
+        }
+        if (!line.isEmpty() || lines.isEmpty())
+            lines << line;
+    }
+
+    // As many lines as the height holds; the last one kept takes the rest
+    // of the caption and ends in an ellipsis where that does not fit.
+    auto heightOf = [&metrics](const QStringList& shown) {
+        return metrics.size(Qt::TextShowMnemonic, shown.join(u'\n')).height();
+    };
+    if (lines.size() > 1 && heightOf(lines) > room.height()) {
+        QStringList kept = lines;
+        while (kept.size() > 1 && heightOf(kept) > room.height())
+            kept.removeLast();
+        const QStringList rest = lines.mid(kept.size());
+        const QString last = kept.last() + space + rest.join(space);
+        kept.last() = elided(metrics, last, width);
+        fitted.cut = true;
+        lines = kept;
+    }
+    if (heightOf(lines) > room.height())
+        fitted.cut = true;  // not even one line fits: it is clipped
+
+    fitted.text = lines.join(u'\n');
+    int widest = 0;
+    for (const QString& line : lines)
+        widest = std::max(widest, lineWidth(metrics, line));
+    fitted.size = QSize(std::min(widest + 2, std::max(0, room.width())),
+                        std::min(heightOf(lines), std::max(0, room.height())));
+    return fitted;
+}
+
 ButtonLayout LayOutButton(const ButtonLook& look)
 {
+    ButtonLayout layout;
     const QRect content(kInset, kInset, std::max(0, look.width - 2 * kInset), std::max(0, look.height - 2 * kInset));
-    QSize text(0, 0);
-    if (!look.caption.isEmpty()) {
-        const QFontMetrics metrics(look.font);
-        // One pixel of margin on the left and on the right.
-        const QRect measured = metrics.boundingRect(content.adjusted(1, 0, -1, 0), CaptionTextFlags(), look.caption);
-        text = QSize(measured.width() + 2, measured.height());
-    }
-    const QSize icon = look.iconSize;
-    const bool hasPicture = !look.picture.isNull();
+    layout.contentBox = content;
+    const bool hasPicture = !look.picture.isNull() && !look.iconSize.isEmpty();
+    const bool hasCaption = !look.caption.isEmpty();
+    // A picture larger than the box is drawn smaller, in proportion.
+    QSize icon = look.iconSize;
+    if (hasPicture && (icon.width() > content.width() || icon.height() > content.height()))
+        icon = icon.scaled(content.size(), Qt::KeepAspectRatio);
+
     const int cx = content.left();
     const int cy = content.top();
     const int cw = content.width();
     const int ch = content.height();
     auto centredX = [&](int width) { return cx + (cw - width) / 2; };
     auto centredY = [&](int height) { return cy + (ch - height) / 2; };
+    auto fit = [&](QSize room) {
+        const FittedCaption fitted = FitCaption(look.caption, look.font, room);
+        layout.captionText = fitted.text;
+        layout.captionCut = fitted.cut;
+        return fitted.size;
+    };
 
-    ButtonLayout layout;
     if (!hasPicture) {
-        layout.captionBox = QRect(centredX(text.width()), centredY(text.height()), text.width(), text.height());
+        if (hasCaption) {
+            const QSize text = fit(content.size());
+            layout.captionBox = QRect(centredX(text.width()), centredY(text.height()), text.width(), text.height());
+        }
         return layout;
     }
-    if (look.caption.isEmpty()) {
+    const bool stacked = look.iconPosition == 0 || look.iconPosition == 3;
+    const QSize room = stacked ? QSize(cw, ch - icon.height() - kGap) : QSize(cw - icon.width() - kGap, ch);
+    if (!hasCaption || room.width() <= 2 || room.height() <= 0) {
+        // No room beside the picture: the picture alone, centred.
         layout.pictureBox = QRect(centredX(icon.width()), centredY(icon.height()), icon.width(), icon.height());
+        layout.captionCut = hasCaption;
         return layout;
     }
     switch (look.iconPosition) {
     case 0:
     case 3: {
+        const QSize text = fit(room);
         const int top = centredY(icon.height() + kGap + text.height());
         const bool above = look.iconPosition == 0;
         const int pictureTop = above ? top : top + text.height() + kGap;
@@ -325,12 +431,14 @@ ButtonLayout LayOutButton(const ButtonLook& look)
         break;
     }
     case 2: {
+        const QSize text = fit(room);
         const int left = centredX(text.width() + kGap + icon.width());
         layout.captionBox = QRect(left, centredY(text.height()), text.width(), text.height());
         layout.pictureBox = QRect(left + text.width() + kGap, centredY(icon.height()), icon.width(), icon.height());
         break;
     }
     default: {  // 1 and anything else: picture left of the caption, the pair centred
+        const QSize text = fit(room);
         const int left = centredX(icon.width() + kGap + text.width());
         layout.pictureBox = QRect(left, centredY(icon.height()), icon.width(), icon.height());
         layout.captionBox = QRect(left + icon.width() + kGap, centredY(text.height()), text.width(), text.height());
@@ -344,8 +452,11 @@ void PaintButton(QImage& target, const ButtonLook& look)
 {
     const int w = look.width;
     const int h = look.height;
-    if (target.size() != QSize(w, h) || target.format() != QImage::Format_ARGB32_Premultiplied)
-        target = QImage(std::max(1, w), std::max(1, h), QImage::Format_ARGB32_Premultiplied);
+    const qreal ratio = look.devicePixelRatio > 0 ? look.devicePixelRatio : 1.0;
+    const QSize device(std::max(1, int(std::ceil(w * ratio))), std::max(1, int(std::ceil(h * ratio))));
+    if (target.size() != device || target.format() != QImage::Format_ARGB32_Premultiplied)
+        target = QImage(device, QImage::Format_ARGB32_Premultiplied);
+    target.setDevicePixelRatio(ratio);
     target.fill(Qt::transparent);
     const ButtonLayout layout = LayOutButton(look);
     {
@@ -359,18 +470,18 @@ void PaintButton(QImage& target, const ButtonLook& look)
         picture(p, look, layout.pictureBox);
     }
     if (look.focused && look.style != 3 && look.focusRect)
-        focusRectangle(target, kInset, kInset, w - kInset, h - kInset);
+        focusRectangle(target, ratio, kInset, kInset, w - kInset, h - kInset);
     {
         QPainter p(&target);
-        caption(p, look, layout.captionBox);
+        caption(p, look, layout);
     }
     if (look.style == 3) {
         // Outside the region: nothing of the button shows there.
+        QPainter p(&target);
+        p.setCompositionMode(QPainter::CompositionMode_Clear);
         const QRegion outside = QRegion(0, 0, w, h).subtracted(RoundedButtonRegion(w, h));
         for (const QRect& r : outside)
-            for (int y = r.top(); y <= r.bottom(); ++y)
-                for (int x = r.left(); x <= r.right(); ++x)
-                    target.setPixel(x, y, 0);
+            p.fillRect(r, Qt::transparent);
     }
 }
 

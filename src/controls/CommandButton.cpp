@@ -130,8 +130,10 @@ void CommandButton::setButtonStyle(int style)
 void CommandButton::setIcon(const Picture& picture)
 {
     icon_ = picture;
-    originalW_ = picture.isNull() ? 32 : picture.size().width();
-    originalH_ = picture.isNull() ? 32 : picture.size().height();
+    // A picture made for a scaled screen holds more pixels than its size.
+    const QSize own = picture.image.deviceIndependentSize().toSize();
+    originalW_ = picture.isNull() ? 32 : own.width();
+    originalH_ = picture.isNull() ? 32 : own.height();
     if (iconSize_ == 2) {
         iconWidth_ = originalW_;
         iconHeight_ = originalH_;
@@ -368,14 +370,17 @@ ButtonLook CommandButton::look() const
     look.font = font();
     look.picture = (hovered_ && !iconHover_.isNull()) ? iconHover_ : icon_;
     look.pictureOwnSize = QSize(originalW_, originalH_);
-    if (look.picture.image.size() != look.pictureOwnSize)
-        look.pictureOwnSize = look.picture.image.size();
+    const QSize own = look.picture.image.deviceIndependentSize().toSize();
+    if (!look.picture.isNull() && own != look.pictureOwnSize)
+        look.pictureOwnSize = own;
     look.iconSize = QSize(iconWidth_, iconHeight_);
     look.iconPosition = iconPosition_;
     look.maskColor = ResolveColour(maskColor_);
+    look.devicePixelRatio = devicePixelRatioF();
     if (transparent_ && parentWidget()) {
         // The window's own background behind the button, without its children.
-        QImage behind(size(), QImage::Format_ARGB32_Premultiplied);
+        QImage behind((QSizeF(size()) * look.devicePixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        behind.setDevicePixelRatio(look.devicePixelRatio);
         behind.fill(Qt::transparent);
         parentWidget()->render(&behind, QPoint(), QRegion(geometry()), QWidget::DrawWindowBackground);
         look.windowBackground = behind;
@@ -396,7 +401,8 @@ void CommandButton::redraw(bool drawUnpressed)
 
 void CommandButton::paintEvent(QPaintEvent*)
 {
-    if (back_.size() != size())
+    // Drawn afresh when the size or the screen's scale changed.
+    if (back_.deviceIndependentSize().toSize() != size() || back_.devicePixelRatio() != devicePixelRatioF())
         redraw();
     QPainter painter(this);
     painter.drawImage(0, 0, back_);

@@ -49,15 +49,20 @@ Form1::Form1(AppShell& shell, SpeechEngineFactory speechEngine, QWidget* parent)
     const QFont arial = DesignFont(QStringLiteral("Arial"), 9.75, true);
 
     auto* menuPicture = AddPicture(QStringLiteral("menu"), QStringLiteral("Main Menu / Ana Menu "), 90, 60, 450, 300);
-    auto* menuLabel = AddLabel(QStringLiteral("Menu"), 540, 120, 615, 240, arial, RGBColour(0, 128, 128));
+    // The title box starts under the right end of "Menu": the label lies
+    // above the title, on a white ground of its own, where red reads.
+    auto* menuLabel = AddLabel(QStringLiteral("Menu"), 540, 120, 615, 240, arial, RGBColour(0, 128, 128), kWhite);
+    menuLabel->setObjectName(QStringLiteral("Label1"));
     menuLabel->setAlignment(Qt::AlignCenter);
     menuLabel->setToolTip(QStringLiteral("Main Menu / Ana Menu "));
     for (ClickLabel* opener : {menuPicture, menuLabel})
         connect(opener, &ClickLabel::pressed, this, [this] { OpenMenu(QCursor::pos()); });
     auto* title = AddLabel(QStringLiteral("Multilingual Dictionary"), 1020, 90, 7425, 300, arial, RGBColour(0, 128, 128),
                            kWhite);
+    title->setObjectName(QStringLiteral("Label2"));
     title->setAlignment(Qt::AlignCenter);
     new DragByLabel(title, this);
+    menuLabel->raise();
     auto* minimise = AddPicture(QStringLiteral("minimize"), QStringLiteral("Minimize"), 8520, 180, 255, 180);
     connect(minimise, &ClickLabel::clicked, this, &QWidget::showMinimized);
     auto* close = AddPicture(QStringLiteral("close"), QStringLiteral("Close"), 8850, 90, 210, 210);

@@ -74,8 +74,10 @@ lookup::lookup(AppShell& shell, QWidget* parent)
     setWindowFlag(Qt::Tool, true);  // no taskbar button
 
     auto* menuPicture = AddPicture(QStringLiteral("menu"), QStringLiteral("Main Menu / Ana Menu "), 90, 90, 450, 300);
+    // Red does not read on the dark title band: the label has a white ground.
     auto* menuLabel = AddLabel(QStringLiteral("Menu"), 570, 120, 555, 240, DesignFont(QStringLiteral("Arial"), 9.75, true),
-                               RGBColour(255, 0, 0));
+                               RGBColour(255, 0, 0), kWhite);
+    menuLabel->setObjectName(QStringLiteral("Label4"));
     menuLabel->setAlignment(Qt::AlignCenter);
     menuLabel->setToolTip(QStringLiteral("Main Menu / Ana Menu "));
     menuLabel->setCursor(HandCursor());
@@ -84,11 +86,21 @@ lookup::lookup(AppShell& shell, QWidget* parent)
 
     auto* title = AddLabel(QStringLiteral("Dictionary"), 1170, 90, 3285, 300,
                            DesignFont(QStringLiteral("MS Sans Serif"), 9.75, true), RGBColour(0, 128, 128), kWhite);
+    title->setObjectName(QStringLiteral("Label2"));
     title->setAlignment(Qt::AlignCenter);
     drag_ = new DragByLabel(title, this);
     connect(drag_, &DragByLabel::settled, this, &lookup::SavePosition);
 
-    AddLabel(QStringLiteral("Hide Me"), 4110, 90, -1, -1, DesignFont(QStringLiteral("MS Sans Serif"), 8), kWhite);
+    // "Hide Me" starts inside the title's white box: it is drawn above the
+    // title, dark on a white ground of its own, so the whole text reads.
+    auto* hideText = AddLabel(QStringLiteral("Hide Me"), 4110, 90, -1, -1, DesignFont(QStringLiteral("MS Sans Serif"), 8),
+                              RGBColour(0, 128, 128), kWhite);
+    hideText->setObjectName(QStringLiteral("Label6"));
+    hideText->setAlignment(Qt::AlignCenter);
+    hideText->setContentsMargins(2, 0, 2, 0);
+    hideText->adjustSize();
+    hideText->setFixedHeight(TwipsToPixels(300));  // the title's height, the text centred in it
+    hideText->raise();
     auto* hidePicture = AddPicture(QStringLiteral("hide"), QStringLiteral("Minimize to tray"), 4800, 90, 255, 180);
     auto* closePicture = AddPicture(QStringLiteral("close"), QStringLiteral("Close"), 5220, 60, 210, 210);
     for (ClickLabel* hider : {hidePicture, closePicture})
@@ -137,6 +149,7 @@ lookup::lookup(AppShell& shell, QWidget* parent)
     });
 
     stayOnTop_ = new QCheckBox(QStringLiteral("Stay on top"), this);
+    stayOnTop_->setObjectName(QStringLiteral("Check1"));
     stayOnTop_->setToolTip(QStringLiteral("Stay on top"));
     PlaceTwips(stayOnTop_, 3870, 1680, 1185, 195);
 

@@ -1,6 +1,8 @@
 #include "PickMenuArt.h"
 
+#include <QApplication>
 #include <QFont>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -65,6 +67,30 @@ void drawIcons(QPainter& p, int row, const QRect& band, bool highlighted)
     p.setRenderHint(QPainter::Antialiasing, false);
 }
 
+qreal ratioOrScreens(qreal devicePixelRatio)
+{
+    if (devicePixelRatio > 0)
+        return devicePixelRatio;
+    return qApp ? qApp->devicePixelRatio() : 1.0;
+}
+
+// The white panel with its grey frame on cyan, one image pixel to a window
+// pixel: the window's colour key cuts the cyan out pixel by pixel, so on a
+// scaled screen the outline is enlarged whole, never smoothed into cyan.
+QImage panel()
+{
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    image.fill(kCyan);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(0, 0, kWidth - 1, kHeight - 1), 7, 7);
+    p.setPen(kFrame);
+    p.setBrush(kPanel);
+    p.drawPath(outline);
+    return image;
+}
+
 }  // namespace
 
 QRect RowRect(int row)
@@ -73,26 +99,21 @@ QRect RowRect(int row)
     return QRect(6, 32 + 22 * row, 209, 20);
 }
 
-QPixmap Picture(int highlightedRow)
+QPixmap Picture(int highlightedRow, qreal devicePixelRatio)
 {
-    QPixmap picture(kWidth, kHeight);
-    picture.fill(kCyan);
+    const qreal ratio = ratioOrScreens(devicePixelRatio);
+    QPixmap picture((QSizeF(kWidth, kHeight) * ratio).toSize());
+    picture.setDevicePixelRatio(ratio);
     QPainter p(&picture);
 
     // The panel with rounded corners; what lies outside them stays cyan.
-    p.setRenderHint(QPainter::Antialiasing, false);
-    QPainterPath panel;
-    panel.addRoundedRect(QRectF(0, 0, kWidth - 1, kHeight - 1), 7, 7);
-    p.setPen(kFrame);
-    p.setBrush(kPanel);
-    p.drawPath(panel);
+    p.drawImage(QRectF(0, 0, kWidth, kHeight), panel());
 
     // The title, to the right of the countdown.
     p.setPen(kTitle);
     p.setFont(menuFont(13, true));
     p.drawText(QRect(34, 6, 160, 20), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Look-Up Definition"));
-    p.setPen(kFrame);
-    p.drawLine(8, 28, kWidth - 9, 28);
+    p.fillRect(8, 28, kWidth - 16, 1, kFrame);
 
     p.setFont(menuFont(12, false));
     for (int row = 0; row < 3; ++row) {
@@ -107,14 +128,15 @@ QPixmap Picture(int highlightedRow)
     }
 
     // The line at the bottom right that the link label covers.
-    p.setPen(kFrame);
-    p.drawLine(92, 99, kWidth - 8, 99);
+    p.fillRect(92, 99, kWidth - 8 - 92 + 1, 1, kFrame);
     return picture;
 }
 
-QPixmap ClosePicture(int size)
+QPixmap ClosePicture(int size, qreal devicePixelRatio)
 {
-    QPixmap picture(size, size);
+    const qreal ratio = ratioOrScreens(devicePixelRatio);
+    QPixmap picture((QSizeF(size, size) * ratio).toSize());
+    picture.setDevicePixelRatio(ratio);
     picture.fill(Qt::transparent);
     QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing, true);

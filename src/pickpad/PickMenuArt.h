@@ -24,10 +24,13 @@ QRect RowRect(int row);
 
 // The menu with row 0..2 highlighted, or none for kNoRow: a white panel with
 // a thin light grey frame and cyan corners, the title and the three rows.
-QPixmap Picture(int highlightedRow);
+// Drawn for a screen of `devicePixelRatio` (the screen's when 0): the panel's
+// outline keeps to whole pixels of the window, as its colour-key shape does,
+// while the texts and icons use every pixel of the screen.
+QPixmap Picture(int highlightedRow, qreal devicePixelRatio = 0);
 
-// The small close picture.
-QPixmap ClosePicture(int size);
+// The small close picture, `size` pixels square, for the same screens.
+QPixmap ClosePicture(int size, qreal devicePixelRatio = 0);
 
 }  // namespace PickMenuArt
 

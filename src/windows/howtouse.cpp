@@ -38,7 +38,11 @@ howtouse::howtouse(AppShell& shell, QWidget* parent)
     connect(closePicture, &ClickLabel::clicked, this, &QWidget::close);
 
     check_ = new QCheckBox(QStringLiteral("Don't show on start up / Baslangicta gosterme"), this);
-    PlaceTwips(check_, 210, 6630, 3675, 225);
+    check_->setObjectName(QStringLiteral("Check1"));
+    // Designed 3675 twips wide: in the dialog font's stand-in the caption
+    // fills the box beside the tick to the last pixel. 90 twips more, into
+    // the free space before "Continue / Devam", give the text its margin.
+    PlaceTwips(check_, 210, 6630, 3765, 225);
     check_->setCursor(HandCursor());
     check_->setChecked(ReadIni(QStringLiteral("ayarlar"), QStringLiteral("donotshowstartup"), 0) ==
                        QLatin1String("1"));

@@ -309,3 +309,31 @@ TEST_F(BalloonTest, CyanIsCutOutOfTheWindow)
 }
 
 }  // namespace
+
+// On a screen of ratio 2 the menu is drawn at the screen's pixels, while its
+// outline keeps to whole window pixels: each window pixel is all cyan or no
+// cyan at all, as the colour key that cuts the window out sees it.
+TEST(PickMenuArt, ScaledScreenDrawsSharpWithinTheSameOutline)
+{
+    namespace Art = wm::PickMenuArt;
+    for (int look : {0, Art::kNoRow}) {
+        const QImage one = Art::Picture(look, 1).toImage();
+        const QImage two = Art::Picture(look, 2).toImage();
+        ASSERT_EQ(two.size(), QSize(444, 238));
+        EXPECT_EQ(two.devicePixelRatio(), 2);
+        int detail = 0;
+        for (int y = 0; y < one.height(); ++y)
+            for (int x = 0; x < one.width(); ++x) {
+                const bool cyan = QColor(one.pixel(x, y)) == Art::kCyan;
+                for (int d = 0; d < 4; ++d)
+                    ASSERT_EQ(QColor(two.pixel(2 * x + d % 2, 2 * y + d / 2)) == Art::kCyan, cyan)
+                        << "look " << look << " at " << x << "," << y;
+                // Texts and icons: finer than an enlarged copy of the small picture.
+                if (two.pixel(2 * x, 2 * y) != two.pixel(2 * x + 1, 2 * y + 1))
+                    ++detail;
+            }
+        EXPECT_GT(detail, 300) << "look " << look;
+    }
+    EXPECT_EQ(Art::ClosePicture(14, 2).size(), QSize(28, 28));
+    EXPECT_EQ(Art::ClosePicture(14, 2).deviceIndependentSize(), QSizeF(14, 14));
+}
