@@ -84,14 +84,12 @@ frmmain::frmmain(AppShell& shell, QWidget* parent)
         button->setMouseIcon(HandCursor().pixmap().toImage());
     }
 
-    auto* help = AddLabel(QStringLiteral("How to use / Help"), 270, 4560, -1, -1,
-                          DesignFont(QStringLiteral("MS Sans Serif"), 9.75), RGBColour(0, 0, 255));
+    auto* help = AddLabel(QStringLiteral("How to use / Help"), 270, 4560, -1, -1, DialogFont(), RGBColour(0, 0, 255));
     help->setCursor(HandCursor());
     connect(help, &ClickLabel::clicked, this, &frmmain::OpenHelp);
     auto* close = AddPicture(QStringLiteral("close"), QStringLiteral("Close"), 7350, 4620, 210, 210);
     connect(close, &ClickLabel::clicked, this, [this] { shell_.Exit(); });
-    auto* exit = AddLabel(QStringLiteral(" Exit to Windows"), 7560, 4620, -1, -1,
-                          DesignFont(QStringLiteral("MS Sans Serif"), 9.75), RGBColour(255, 0, 0));
+    auto* exit = AddLabel(QStringLiteral(" Exit to Windows"), 7560, 4620, -1, -1, DialogFont(), RGBColour(255, 0, 0));
     exit->setCursor(HandCursor());
     connect(exit, &ClickLabel::clicked, this, [this] { shell_.Exit(); });
 }
