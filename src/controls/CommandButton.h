@@ -99,6 +99,8 @@ public:
     bool IsHovered() const { return hovered_; }
     // The persistent back image the widget paints from.
     const QImage& BackImage() const { return back_; }
+    // Where the picture and the caption go at the button's present size.
+    ButtonLayout Layout() const { return LayOutButton(look()); }
 
     QVariantMap SaveProperties() const;
     void LoadProperties(const QVariantMap& values);
