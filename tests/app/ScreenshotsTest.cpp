@@ -1,8 +1,9 @@
 // Writes a screenshot of every window of the program and of the pick menu
 // into the build folder (screenshots/, or the folder WM_SCREENSHOT_DIR names),
 // so a person can look at them; checks that each window is there, has
-// finished loading its pages and really drew something. Run a second time
-// with QT_SCALE_FACTOR=2, it checks that the pictures have twice the pixels.
+// finished loading its pages, really drew something and shows no colour key
+// at the edges of its pictures. Run a second time with QT_SCALE_FACTOR=2, it
+// checks that the pictures have twice the pixels.
 #include "Form1.h"
 #include "LoadingIndicator.h"
 #include "Program.h"
@@ -41,6 +42,22 @@ int colours(const QImage& image)
         for (int x = 0; x < image.width(); x += 2)
             seen.insert(image.pixel(x, y));
     return int(seen.size());
+}
+
+// The pixels that have the colour of the windows' and pictures' colour key
+// (cyan) or come close to it: a shape or a picture edge blended with the key,
+// which should never show.
+QStringList keyColoured(const QImage& image)
+{
+    QStringList found;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qRed(p) < 96 && qGreen(p) >= 200 && qBlue(p) >= 200)
+                found << QStringLiteral("(%1, %2)").arg(x).arg(y);
+        }
+    }
+    return found;
 }
 
 // The share of pixels that differ between two pictures of one size.
@@ -91,18 +108,20 @@ protected:
         return screen->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage();
     }
 
-    // Whether the window's pages have loaded and its loading boxes are gone.
-    static bool pagesDone(QWidget* window)
+    // What the window still waits for: pages loading, loading boxes shown
+    // (empty when nothing).
+    static QString pending(QWidget* window)
     {
+        QStringList waiting;
         for (wm::WebView* view : window->findChildren<wm::WebView*>()) {
             if (view->page()->isLoading() || view->LocationURL().isEmpty())
-                return false;
+                waiting << QStringLiteral("a page loading (%1)").arg(view->LocationURL());
         }
         for (wm::LoadingIndicator* box : window->findChildren<wm::LoadingIndicator*>()) {
             if (box->isVisible())
-                return false;
+                waiting << QStringLiteral("the loading box \"%1\"").arg(box->label()->text());
         }
-        return true;
+        return waiting.join(QStringLiteral(", "));
     }
 
     // Shows the window on the screen, waits until it is mapped and exposed,
@@ -124,7 +143,7 @@ protected:
         QElapsedTimer doneFor;
         const bool loaded = wmtest::WaitFor(
             [&] {
-                if (!pagesDone(window)) {
+                if (!pending(window).isEmpty()) {
                     doneFor.invalidate();
                     return false;
                 }
@@ -133,19 +152,20 @@ protected:
                 return doneFor.elapsed() >= 300;
             },
             30s);
-        EXPECT_TRUE(loaded) << name.toStdString() << ": its pages did not finish loading or a loading box stayed on screen";
+        EXPECT_TRUE(loaded) << name.toStdString() << " still shows " << pending(window).toStdString();
 
-        // Drawn: two pictures 100 ms apart agree (a blinking caret aside).
+        // Drawn: the picture is not blank, and two pictures 100 ms apart
+        // agree (a blinking caret aside).
         QImage image = grab(window);
         wmtest::WaitFor(
             [&] {
                 wmtest::Pump(100ms);
                 QImage next = grab(window);
-                const bool steady = changed(image, next) < 0.002;
+                const bool steady = changed(image, next) < 0.002 && colours(next) > 20;
                 image = std::move(next);
                 return steady;
             },
-            10s);
+            15s);
 
         EXPECT_FALSE(image.isNull());
         const QSize expected(int(std::lround(window->frameGeometry().width() * requestedScale())),
@@ -153,6 +173,10 @@ protected:
         EXPECT_EQ(image.size(), expected) << "the picture has other than " << requestedScale()
                                           << " pixels per logical pixel";
         EXPECT_GT(colours(image), 20) << name.toStdString() << " looks blank";
+        const QStringList keyed = keyColoured(image);
+        EXPECT_TRUE(keyed.isEmpty()) << name.toStdString() << ": " << keyed.size()
+                                     << " pixels of the colour key (cyan) show at the edge of a picture or shape: "
+                                     << keyed.mid(0, 12).join(QStringLiteral(" ")).toStdString();
         EXPECT_TRUE(image.save(folder() + u'/' + name + QStringLiteral(".png")));
         return image;
     }

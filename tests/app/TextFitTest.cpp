@@ -68,6 +68,13 @@ TEST(TextFitChecker, FindsPlantedFaultsAndNothingElse)
              label->setGeometry(10, 10, 30, 20);
          },
          {QStringLiteral("QLabel Clipped \"Stay on top\": caption cut: needs")}},
+        {"a clipped rich text label",
+         [](QWidget* w) {
+             auto* label = new QLabel(QStringLiteral("<a href=\"x\">Stay on <b>top</b></a>"), w);
+             label->setObjectName(QStringLiteral("Link"));
+             label->setGeometry(10, 10, 30, 20);
+         },
+         {QStringLiteral("QLabel Link \"Stay on top\": text cut: needs")}},
         {"a label too low for its glyphs",
          [](QWidget* w) {
              auto* label = new QLabel(QStringLiteral("Stay on top"), w);
