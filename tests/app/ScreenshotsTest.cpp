@@ -4,6 +4,7 @@
 // finished loading its pages, really drew something and shows no colour key
 // at the edges of its pictures. Run a second time with QT_SCALE_FACTOR=2, it
 // checks that the pictures have twice the pixels.
+#include "EspeakEngine.h"
 #include "Form1.h"
 #include "LoadingIndicator.h"
 #include "Program.h"
@@ -186,7 +187,8 @@ protected:
 
 TEST_F(ScreenshotsTest, EveryWindow)
 {
-    wm::Program program{wm::SpeechEngineFactory()};
+    // The real speech engine, as the program has it: the speech panel shows its voices and values.
+    wm::Program program{wm::EspeakEngineFactory()};
     wm::Main(program.windows(), false);
 
     const QStringList names{"frmmain", "lookup",        "Form1",      "howtouse",   "Translator",

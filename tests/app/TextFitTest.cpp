@@ -12,6 +12,7 @@
 #include "pickpad/Balloon.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QWindow>
@@ -103,6 +104,16 @@ TEST(TextFitChecker, FindsPlantedFaultsAndNothingElse)
              label->setGeometry(10, 10, 150, 20);
          },
          {QStringLiteral("text runs out of QWidget Panel")}},
+        {"a drop-down list whose frame hides the lower half of its text",
+         [](QWidget* w) {
+             auto* frame = new QWidget(w);
+             frame->setGeometry(10, 10, 150, 14);
+             auto* list = new QComboBox(frame);
+             list->setObjectName(QStringLiteral("Outputs"));
+             list->addItem(QStringLiteral("NullSink"));
+             list->setGeometry(-1, -1, 152, 30);
+         },
+         {QStringLiteral("QComboBox Outputs \"NullSink\": entry text cut at the bottom")}},
         {"a label parked outside the window",
          [](QWidget* w) { (new QLabel(QStringLiteral("Stay on top"), w))->setGeometry(10, 300, 20, 20); },
          {}},

@@ -20,6 +20,7 @@
 #include <QSet>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTextDocument>
 
 #include <cmath>
@@ -149,6 +150,8 @@ private:
             measureLabel(label, c);
         } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
             measureButton(button, c);
+        } else if (auto* list = qobject_cast<QComboBox*>(w)) {
+            measureList(list);
         }
         controls_ << c;
     }
@@ -281,6 +284,38 @@ private:
             room.setLeft(room.left() + button->iconSize().width() + 4);
         const QRect text = fitPlain(button, c.caption, room, flags, button->rect());
         c.textRect = toWindow(button, text);
+    }
+
+    // A drop-down list's entries are data (the style elides them across),
+    // but its box must be high enough for a line of its font.
+    void measureList(QComboBox* list)
+    {
+        if (list->isEditable())
+            return;
+        QStyleOptionComboBox option;
+        option.initFrom(list);
+        option.currentText = list->currentText();
+        // The field as far as the parents let it show (a flat frame hides the list's edge).
+        const QRect shown = shownPart(list).translated(-list->mapTo(window_, QPoint(0, 0)));
+        const QRect laidOut =
+            list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+        const QRect field = laidOut & shown;
+        const QString sample = list->currentText().isEmpty() ? QStringLiteral("Ag") : list->currentText();
+        const QFontMetrics metrics(list->font());
+        const QRect box = metrics.boundingRect(laidOut, Qt::AlignLeft | Qt::AlignVCenter, sample);
+        const QRect ink = inkOf(metrics, box, sample);
+        if (ink.top() < field.top() - 1 || ink.bottom() > field.bottom() + 1) {
+            fault(list, list->currentText(),
+                  QStringLiteral("entry text cut at the %1: its glyphs need %2 px high (y %3..%4), the box shows %5 px "
+                                 "(y %6..%7)")
+                      .arg(ink.top() < field.top() - 1 ? QStringLiteral("top") : QStringLiteral("bottom"))
+                      .arg(ink.height())
+                      .arg(ink.top())
+                      .arg(ink.bottom())
+                      .arg(field.height())
+                      .arg(field.top())
+                      .arg(field.bottom()));
+        }
     }
 
     void measureCommandButton(wm::CommandButton* button, Control& c)
@@ -421,6 +456,21 @@ private:
     // texts (a light grey on white) stay above it.
     static constexpr double kLeastContrast = 1.5;
 
+    // Whether `o` is a part of a larger control that overlaps the text too
+    // (the list inside a flat frame): the larger one speaks for it.
+    bool insideOverlapping(const Control& o, const Control& t) const
+    {
+        for (const QWidget* a = o.widget->parentWidget(); a && a != window_; a = a->parentWidget()) {
+            if (a->isAncestorOf(t.widget))
+                return false;
+            for (const Control& c : controls_) {
+                if (c.widget == a && c.textRect.isEmpty() && c.paintRect.intersects(t.textRect))
+                    return true;
+            }
+        }
+        return false;
+    }
+
     void checkOverlaps()
     {
         QSet<QString> reported;
@@ -432,7 +482,7 @@ private:
                     o.widget->isAncestorOf(t.widget))
                     continue;
                 const QRect common = t.textRect & o.paintRect;
-                if (common.isEmpty())
+                if (common.isEmpty() || insideOverlapping(o, t))
                     continue;
                 const bool tAbove = isAbove(t.widget, o.widget);
                 if (tAbove)
