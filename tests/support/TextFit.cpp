@@ -4,12 +4,12 @@
 #include "CommandButton.h"
 
 #include <QAbstractButton>
-#include <QBrush>
-#include <QColor>
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
+#include <QBrush>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
@@ -34,7 +34,7 @@ namespace {
 struct Control {
     QWidget* widget = nullptr;
     QString caption;        // empty: no text
-    QRect textRect;         // where its text is drawn (ink height, advance width)
+    QRect textRect;         // where its text's ink lies
     QRect paintRect;        // what it covers of the controls below it
     bool hasText() const { return !caption.isEmpty(); }
 };
