@@ -1,7 +1,12 @@
-// Writes a screenshot of every window of the program into the build folder
-// (screenshots/), so a person can look at them; checks that each window
-// really drew something.
+// Writes a screenshot of every window of the program and of the pick menu
+// into the build folder (screenshots/, or the folder WM_SCREENSHOT_DIR names),
+// so a person can look at them; checks that each window is there, has
+// finished loading its pages, really drew something and shows no colour key
+// at the edges of its pictures. Run a second time with QT_SCALE_FACTOR=2, it
+// checks that the pictures have twice the pixels.
+#include "EspeakEngine.h"
 #include "Form1.h"
+#include "LoadingIndicator.h"
 #include "Program.h"
 #include "ProgramDriver.h"
 #include "Settings.h"
@@ -11,14 +16,20 @@
 #include "TestSupport.h"
 #include "WebView.h"
 #include "frmAbout.h"
+#include "pickpad/Balloon.h"
+#include "pickpad/PickMenuArt.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
 #include <QSet>
+#include <QWindow>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -34,47 +45,177 @@ int colours(const QImage& image)
     return int(seen.size());
 }
 
-QImage shoot(QWidget* window)
+// The pixels that have the colour of the windows' and pictures' colour key
+// (cyan) or come close to it: a shape or a picture edge blended with the key,
+// which should never show.
+QStringList keyColoured(const QImage& image)
 {
-    window->show();
-    window->raise();
-    wmtest::WaitFor([] { return false; }, 1500ms);
-    const QRect r = window->frameGeometry();
-    return QGuiApplication::primaryScreen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage();
+    QStringList found;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qRed(p) < 96 && qGreen(p) >= 200 && qBlue(p) >= 200)
+                found << QStringLiteral("(%1, %2)").arg(x).arg(y);
+        }
+    }
+    return found;
 }
 
-TEST(Screenshots, EveryWindow)
+// The share of pixels that differ between two pictures of one size.
+double changed(const QImage& a, const QImage& b)
 {
-    wmtest::StartQuietProgram();
-    wm::WriteIni("ayarlar", "donotshowstartup", "1");
-    const QString folder = QStringLiteral(WM_SCREENSHOT_DIR);
-    QDir().mkpath(folder);
+    if (a.size() != b.size())
+        return 1.0;
+    qint64 differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* la = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* lb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            differing += la[x] != lb[x];
+    }
+    return double(differing) / double(std::max<qint64>(1, qint64(a.width()) * a.height()));
+}
 
-    wm::Program program{wm::SpeechEngineFactory()};
+QString folder()
+{
+    const QString fromEnvironment = qEnvironmentVariable("WM_SCREENSHOT_DIR");
+    return fromEnvironment.isEmpty() ? QStringLiteral(WM_SCREENSHOT_DIR) : fromEnvironment;
+}
+
+// The scale the run was asked for (1 unless QT_SCALE_FACTOR says otherwise).
+double requestedScale()
+{
+    bool ok = false;
+    const double scale = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
+    return ok && scale > 0 ? scale : 1.0;
+}
+
+class ScreenshotsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        wmtest::StartQuietProgram();
+        wm::WriteIni("ayarlar", "donotshowstartup", "1");
+        QDir().mkpath(folder());
+        screen = QGuiApplication::primaryScreen();
+        ASSERT_NE(screen, nullptr);
+        ASSERT_DOUBLE_EQ(screen->devicePixelRatio(), requestedScale()) << "the scale factor did not take effect";
+    }
+    void TearDown() override { wmtest::EndQuietProgram(); }
+
+    QImage grab(QWidget* window) const
+    {
+        const QRect r = window->frameGeometry();
+        return screen->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage();
+    }
+
+    // What the window still waits for: pages loading, loading boxes shown
+    // (empty when nothing).
+    static QString pending(QWidget* window)
+    {
+        QStringList waiting;
+        for (wm::WebView* view : window->findChildren<wm::WebView*>()) {
+            if (view->page()->isLoading() || view->LocationURL().isEmpty())
+                waiting << QStringLiteral("a page loading (%1)").arg(view->LocationURL());
+        }
+        for (wm::LoadingIndicator* box : window->findChildren<wm::LoadingIndicator*>()) {
+            if (box->isVisible())
+                waiting << QStringLiteral("the loading box \"%1\"").arg(box->label()->text());
+        }
+        return waiting.join(QStringLiteral(", "));
+    }
+
+    // Shows the window on the screen, waits until it is mapped and exposed,
+    // its pages have loaded (for 300 ms on end: a page may load another) and
+    // its picture has stopped changing, then takes the picture and saves it.
+    QImage shoot(QWidget* window, const QString& name)
+    {
+        SCOPED_TRACE(name.toStdString());
+        window->show();
+        window->raise();
+        EXPECT_TRUE(wmtest::WaitFor([&] { return window->windowHandle() && window->windowHandle()->isExposed(); }, 10s))
+            << name.toStdString() << " was never exposed";
+        // The whole window on the screen, so that the picture is not cut.
+        if (!screen->geometry().contains(window->frameGeometry()))
+            window->move(screen->geometry().topLeft());
+        EXPECT_TRUE(screen->geometry().contains(window->frameGeometry()))
+            << name.toStdString() << " is larger than the screen: " << window->width() << 'x' << window->height();
+
+        QElapsedTimer doneFor;
+        const bool loaded = wmtest::WaitFor(
+            [&] {
+                if (!pending(window).isEmpty()) {
+                    doneFor.invalidate();
+                    return false;
+                }
+                if (!doneFor.isValid())
+                    doneFor.start();
+                return doneFor.elapsed() >= 300;
+            },
+            30s);
+        EXPECT_TRUE(loaded) << name.toStdString() << " still shows " << pending(window).toStdString();
+
+        // Drawn: the picture is not blank, and two pictures 100 ms apart
+        // agree (a blinking caret aside).
+        QImage image = grab(window);
+        wmtest::WaitFor(
+            [&] {
+                wmtest::Pump(100ms);
+                QImage next = grab(window);
+                const bool steady = changed(image, next) < 0.002 && colours(next) > 20;
+                image = std::move(next);
+                return steady;
+            },
+            15s);
+
+        EXPECT_FALSE(image.isNull());
+        const QSize expected(int(std::lround(window->frameGeometry().width() * requestedScale())),
+                             int(std::lround(window->frameGeometry().height() * requestedScale())));
+        EXPECT_EQ(image.size(), expected) << "the picture has other than " << requestedScale()
+                                          << " pixels per logical pixel";
+        EXPECT_GT(colours(image), 20) << name.toStdString() << " looks blank";
+        const QStringList keyed = keyColoured(image);
+        EXPECT_TRUE(keyed.isEmpty()) << name.toStdString() << ": " << keyed.size()
+                                     << " pixels of the colour key (cyan) show at the edge of a picture or shape: "
+                                     << keyed.mid(0, 12).join(QStringLiteral(" ")).toStdString();
+        EXPECT_TRUE(image.save(folder() + u'/' + name + QStringLiteral(".png")));
+        return image;
+    }
+
+    QScreen* screen = nullptr;
+};
+
+TEST_F(ScreenshotsTest, EveryWindow)
+{
+    // The real speech engine, as the program has it: the speech panel shows its voices and values.
+    wm::Program program{wm::EspeakEngineFactory()};
     wm::Main(program.windows(), false);
-    // Pages need their first loads.
-    wm::WebView* result = program.form1()->WebBrowser1();
-    wmtest::WaitFor([&] { return result->LocationURL().contains(QLatin1String("peace")) && !result->page()->isLoading(); },
-                    20s);
 
-    const QStringList names{"frmmain", "lookup", "Form1", "howtouse", "Translator", "tts", "wordsoftheday",
-                            "flashcards", "NewsReader", "wordgame"};
+    const QStringList names{"frmmain", "lookup",        "Form1",      "howtouse",   "Translator",
+                            "tts",     "wordsoftheday", "flashcards", "NewsReader", "wordgame"};
     for (const QString& name : names) {
         QWidget* window = program.Window(name);
-        if (!window)
-            continue;
-        const QImage image = shoot(window);
-        ASSERT_FALSE(image.isNull()) << name.toStdString();
-        EXPECT_GT(colours(image), 20) << name.toStdString() << " looks blank";
-        EXPECT_TRUE(image.save(folder + u'/' + name + QStringLiteral(".png"))) << name.toStdString();
+        ASSERT_NE(window, nullptr) << "no window " << name.toStdString();
+        shoot(window, name);
         window->hide();
     }
     wm::frmAbout about;
-    const QImage aboutImage = shoot(&about);
-    EXPECT_GT(colours(aboutImage), 20);
-    aboutImage.save(folder + QStringLiteral("/frmAbout.png"));
+    shoot(&about, QStringLiteral("frmAbout"));
+}
 
-    wmtest::EndQuietProgram();
+TEST_F(ScreenshotsTest, PickMenu)
+{
+    wm::Balloon balloon([](const QString&) { return QStringLiteral("0"); }, [](const QString&, const QString&) {},
+                        [](const QString&) {});
+    balloon.Load();
+    const QImage image = shoot(&balloon, QStringLiteral("pickmenu"));
+    // The artwork: the title's red and the frame's grey are there.
+    ASSERT_FALSE(image.isNull());
+    bool title = false;
+    for (int y = 0; y < image.height() && !title; ++y)
+        for (int x = 0; x < image.width() && !title; ++x)
+            title = QColor(image.pixel(x, y)) == wm::PickMenuArt::kTitle;
+    EXPECT_TRUE(title) << "the pick menu's title colour is missing";
 }
 
 }  // namespace
