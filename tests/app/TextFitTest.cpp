@@ -168,7 +168,7 @@ TEST(TextFitChecker, FindsPlantedFaultsAndNothingElse)
              button->setCaption(QStringLiteral("FlashCards"));
              button->setGeometry(60, 10, 30, 30);
          },
-         {QStringLiteral("CommandButton Narrow \"FlashCards\": caption leaves the content box")}},
+         {QStringLiteral("CommandButton Narrow \"FlashCards\": caption cut: needs")}},
         {"a white text on a white box",
          [](QWidget* w) {
              auto* title = new QLabel(QStringLiteral("Dictionary"), w);
