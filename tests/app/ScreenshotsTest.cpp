@@ -127,8 +127,9 @@ protected:
 
     // Shows the window on the screen, waits until it is mapped and exposed,
     // its pages have loaded (for 300 ms on end: a page may load another) and
-    // its picture has stopped changing, then takes the picture and saves it.
-    QImage shoot(QWidget* window, const QString& name)
+    // its picture has stopped changing, then takes the picture and saves it
+    // (only `saved`, in the window's logical pixels, when given).
+    QImage shoot(QWidget* window, const QString& name, QRect saved = {})
     {
         SCOPED_TRACE(name.toStdString());
         window->show();
@@ -178,7 +179,10 @@ protected:
         EXPECT_TRUE(keyed.isEmpty()) << name.toStdString() << ": " << keyed.size()
                                      << " pixels of the colour key (cyan) show at the edge of a picture or shape: "
                                      << keyed.mid(0, 12).join(QStringLiteral(" ")).toStdString();
-        EXPECT_TRUE(image.save(folder() + u'/' + name + QStringLiteral(".png")));
+        const QImage file = saved.isEmpty() ? image
+                                             : image.copy(QRect(saved.topLeft() * requestedScale(),
+                                                                saved.size() * requestedScale()));
+        EXPECT_TRUE(file.save(folder() + u'/' + name + QStringLiteral(".png")));
         return image;
     }
 
@@ -208,7 +212,9 @@ TEST_F(ScreenshotsTest, PickMenu)
     wm::Balloon balloon([](const QString&) { return QStringLiteral("0"); }, [](const QString&, const QString&) {},
                         [](const QString&) {});
     balloon.Load();
-    const QImage image = shoot(&balloon, QStringLiteral("pickmenu"));
+    // The file holds the panel; the rest of the window is see-through.
+    const QImage image = shoot(&balloon, QStringLiteral("pickmenu"),
+                               QRect(0, 0, wm::PickMenuArt::kWidth, wm::PickMenuArt::kHeight));
     // The artwork: the title's red and the frame's grey are there.
     ASSERT_FALSE(image.isNull());
     bool title = false;
