@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QWebEngineLoadingInfo>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -167,6 +168,52 @@ TEST_F(PageWindowsTest, TheLoadingBoxShowsUntilThePageHasLoaded)
     ASSERT_FALSE(waitForPageContaining(view, QStringLiteral("translator.aspx")).isEmpty());
     EXPECT_FALSE(translator->loading()->isVisible());
     EXPECT_EQ(shownAt, QStringList{wm::Translator::PageAddress()});
+}
+
+// At start-up the engine is slow: the window's page may be asked for while
+// its first "about:blank" is still loading. The page must still end the
+// loading, in a window that is loaded hidden and shown later, as the
+// program's start does.
+TEST_F(PageWindowsTest, ThePageEndsTheLoadingAlsoWhenAskedForWhileTheBlankPageStillLoads)
+{
+    for (int round = 0; round < 3; ++round) {
+        auto* translator = make<wm::Translator>();
+        translator->hide();
+        wm::WebView* view = translator->WebBrowser1();
+        translator->Timer1()->stop();
+        bool asked = false;
+        QObject::connect(view->page(), &QWebEnginePage::loadingChanged, view, [&](const QWebEngineLoadingInfo& info) {
+            if (!asked && info.status() == QWebEngineLoadingInfo::LoadStartedStatus &&
+                info.url() == QUrl(QStringLiteral("about:blank"))) {
+                asked = true;
+                view->Navigate(wm::Translator::PageAddress());
+            }
+        });
+        if (!wmtest::WaitFor([&] { return asked; }, 10s)) {
+            // The blank page had loaded before the hook was in place: ask now.
+            asked = true;
+            view->Navigate(wm::Translator::PageAddress());
+        }
+        ASSERT_TRUE(wmtest::WaitFor(
+            [&] {
+                return view->LocationURL() == wm::Translator::PageAddress() &&
+                       evaluate(view, QStringLiteral("document.readyState")).toString() == QLatin1String("complete");
+            },
+            20s));
+        EXPECT_TRUE(wmtest::WaitFor([&] { return translator->loading()->isHidden(); }, 5s)) << "round " << round;
+        EXPECT_TRUE(wmtest::WaitFor(
+            [&] {
+                return evaluate(view, QStringLiteral("document.body.getAttribute('scroll')")).toString() ==
+                       QLatin1String("no");
+            },
+            2s))
+            << "the page's completion ran: round " << round;
+        translator->show();
+        EXPECT_FALSE(translator->loading()->isVisible()) << "round " << round;
+        translator->hide();
+        translator->show();
+        EXPECT_FALSE(translator->loading()->isVisible()) << "round " << round;
+    }
 }
 
 // --- Words of the day -----------------------------------------------------
