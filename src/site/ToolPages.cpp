@@ -38,7 +38,7 @@ main{padding:6px 12px}
 #translator p{margin:4px 0}
 #translator p.muted{margin:6px 0}
 #txtsource{height:120px;resize:none}
-#txtresult{height:136px;resize:none}
+#txtresult{height:160px;resize:none}
 )";
 
 const char kTranslatorScript[] = R"(
