@@ -65,24 +65,87 @@ WebView::WebView(QWidget* parent) : QWebEngineView(parent), page_(new WebPage(We
     setPage(page_);
     connect(page_, &WebPage::navigationRequested, this, [this](const QUrl& url, bool* cancel) {
         emit BeforeNavigate2(url.toString(), cancel);
+        if (!*cancel)
+            navigationAccepted(url);
     });
     // Every navigation reports its own end, also when a new one started
     // before the last had finished (one loadFinished would cover both). A
     // failed load ends too, after its error; one that was cancelled (by a
     // BeforeNavigate2 handler, a stop or a newer navigation) does not.
-    connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
-        switch (LoadEndOf(info.status(), info.errorDomain(), info.errorCode())) {
-        case LoadEnd::Complete:
-            emit DocumentComplete(info.url().toString());
-            break;
-        case LoadEnd::Failed:
-            emit NavigateError(info.url().toString(), info.errorCode());
-            emit DocumentComplete(info.url().toString());
-            break;
-        case LoadEnd::None:
-            break;
-        }
-    });
+    connect(page_, &QWebEnginePage::loadingChanged, this, &WebView::loadingChanged);
+    watch_.setInterval(100);
+    connect(&watch_, &QTimer::timeout, this, &WebView::watchAwaited);
+}
+
+void WebView::navigationAccepted(const QUrl& url)
+{
+    awaited_ = url;
+    reportedByWatch_.clear();
+    watch_.stop();
+}
+
+void WebView::loadingChanged(const QWebEngineLoadingInfo& info)
+{
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+        // The engine tracks the awaited navigation itself.
+        if (info.url() == awaited_)
+            watch_.stop();
+        return;
+    }
+    switch (LoadEndOf(info.status(), info.errorDomain(), info.errorCode())) {
+    case LoadEnd::Complete:
+        reportEnd(info.url(), false, 0);
+        break;
+    case LoadEnd::Failed:
+        reportEnd(info.url(), true, info.errorCode());
+        break;
+    case LoadEnd::None:
+        break;
+    }
+}
+
+void WebView::reportEnd(const QUrl& url, bool failed, int errorCode)
+{
+    if (reportedByWatch_.isValid() && url == reportedByWatch_) {
+        reportedByWatch_.clear();  // already reported
+        return;
+    }
+    if (failed)
+        emit NavigateError(url.toString(), errorCode);
+    if (url == awaited_) {
+        awaited_.clear();
+        watch_.stop();
+    } else if (awaited_.isValid() && !watch_.isActive()) {
+        // An older page ended after the awaited navigation was let through:
+        // the engine may not report the awaited one.
+        watchTicks_ = 0;
+        watch_.start();
+    }
+    emit DocumentComplete(url.toString());
+}
+
+void WebView::watchAwaited()
+{
+    // Gives up after a minute: a page that never completes keeps its
+    // loading state, as it would with the engine's own report.
+    if (!awaited_.isValid() || ++watchTicks_ > 600) {
+        watch_.stop();
+        return;
+    }
+    const QUrl expected = awaited_;
+    RunScript(QStringLiteral("(function(){try{return [String(location.href),String(document.readyState)];}"
+                             "catch(x){return null;}})()"),
+              [this, expected](const QVariant& v) {
+                  const QVariantList answer = v.toList();
+                  if (answer.size() != 2 || awaited_ != expected || !watch_.isActive())
+                      return;
+                  if (QUrl(answer[0].toString()) != expected || answer[1].toString() != QLatin1String("complete"))
+                      return;
+                  watch_.stop();
+                  awaited_.clear();
+                  reportedByWatch_ = expected;
+                  emit DocumentComplete(expected.toString());
+              });
 }
 
 void WebView::Navigate(const QString& address)

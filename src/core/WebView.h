@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QStringList>
+#include <QTimer>
+#include <QUrl>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -90,8 +92,23 @@ signals:
     void NavigateError(const QString& address, int statusCode);
 
 private:
+    void navigationAccepted(const QUrl& url);
+    void loadingChanged(const QWebEngineLoadingInfo& info);
+    void reportEnd(const QUrl& url, bool failed, int errorCode);
+    void watchAwaited();
+
     WebPage* page_;
     bool registerAsBrowser_ = true;
+    // The latest navigation let through whose end has not been reported.
+    QUrl awaited_;
+    // A navigation the engine has not been seen to start, though another
+    // load ended after it was let through: the engine then may never report
+    // its end (a navigation started while the previous page was still
+    // loading), so the view looks at the document itself.
+    QTimer watch_;
+    int watchTicks_ = 0;
+    // Reported by the watch; a late report of the engine for it is dropped.
+    QUrl reportedByWatch_;
 };
 
 // `text` as a JavaScript string literal (JSON-escaped, quotes included).

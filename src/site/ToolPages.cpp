@@ -28,6 +28,19 @@ QString LanguageOptions(const QString& selected)
     return html;
 }
 
+// The translator window shows this page without scrolling in a frame whose
+// visible part is 578 x 439 pixels (the rest lies under the window's edge),
+// so the page keeps within 576 x 437: a fixed width, and text boxes of a
+// fixed height that the user cannot drag larger.
+const char kTranslatorStyle[] = R"(
+body{width:576px;overflow:hidden}
+main{padding:6px 12px}
+#translator p{margin:4px 0}
+#translator p.muted{margin:6px 0}
+#txtsource{height:120px;resize:none}
+#txtresult{height:160px;resize:none}
+)";
+
 const char kTranslatorScript[] = R"(
 function translateText() {
   var source = document.getElementById("txtsource").value;
@@ -141,6 +154,7 @@ document.addEventListener("DOMContentLoaded", function () { showScores(scores())
 PageReply TranslatorPage()
 {
     const QString body =
+        QStringLiteral("<style>") + QString::fromLatin1(kTranslatorStyle) + QStringLiteral("</style>") +
         QStringLiteral("<form id=\"translator\" onsubmit=\"return translateText();\">"
                        "<p><label>From <select id=\"lngsource\">") +
         LanguageOptions(QStringLiteral("en")) +

@@ -66,6 +66,20 @@ Translator::Translator(QWidget* parent)
     loading_->raise();
 }
 
+QRect Translator::VisiblePageRect() const
+{
+    QRect visible = view_->rect();
+    for (const QWidget* w = view_->parentWidget(); w; w = w->parentWidget()) {
+        QRect area = w->rect();
+        if (w == frame_)
+            area.adjust(1, 1, -1, -1);  // the frame's border is drawn over the view
+        visible &= area.translated(view_->mapFrom(w, QPoint(0, 0)));
+        if (w->isWindow())
+            break;
+    }
+    return visible;
+}
+
 void Translator::Translate(const QString& text)
 {
     kept_ = text;

@@ -26,6 +26,11 @@ public:
     void Translate(const QString& text);
 
     QString KeptText() const { return kept_; }
+    // The part of the view the user sees, in the view's own coordinates:
+    // the view clipped by the frame's border, the container and the window.
+    // The frame runs past the container at the right, so the page shows
+    // less than the view's width.
+    QRect VisiblePageRect() const;
     WebView* WebBrowser1() const { return view_; }
     FlatControl* FlatControl1() const { return frame_; }
     LoadingIndicator* loading() const { return loading_; }

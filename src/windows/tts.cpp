@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
@@ -89,6 +90,16 @@ tts::tts(SpeechEngineFactory speechEngine, QWidget* parent)
 
     voice_ = new MyVoice(this, std::move(speechEngine));
     PlaceTwips(voice_, 240, 540, 4215, 1425);
+    // The panel's texts in the fonts its layout was made for: the captions in
+    // the dialog font ("Audio Output" at left 0 has the 1020 twips up to the
+    // lists), the values in bold Arial, centred in their 390 twips.
+    for (int i = 1; i <= 5; ++i) {
+        QLabel* caption = voice_->Caption(i);
+        caption->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 8));
+        caption->adjustSize();
+    }
+    for (QLabel* value : {voice_->Rateval(), voice_->Volval()})
+        value->setFont(DesignFont(QStringLiteral("Arial"), 8.25, true));
 
     voicesLink_ = AddLabel(QString(), 4680, 570, -1, -1, DesignFont(QStringLiteral("Verdana"), 9), RGBColour(0, 0, 255));
     voicesLink_->setCursor(HandCursor());

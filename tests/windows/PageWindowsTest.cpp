@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QWebEngineLoadingInfo>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -167,6 +168,93 @@ TEST_F(PageWindowsTest, TheLoadingBoxShowsUntilThePageHasLoaded)
     ASSERT_FALSE(waitForPageContaining(view, QStringLiteral("translator.aspx")).isEmpty());
     EXPECT_FALSE(translator->loading()->isVisible());
     EXPECT_EQ(shownAt, QStringList{wm::Translator::PageAddress()});
+}
+
+// At start-up the engine is slow: the window's page may be asked for while
+// its first "about:blank" is still loading. The page must still end the
+// loading, in a window that is loaded hidden and shown later, as the
+// program's start does.
+TEST_F(PageWindowsTest, ThePageEndsTheLoadingAlsoWhenAskedForWhileTheBlankPageStillLoads)
+{
+    for (int round = 0; round < 3; ++round) {
+        auto* translator = make<wm::Translator>();
+        translator->hide();
+        wm::WebView* view = translator->WebBrowser1();
+        translator->Timer1()->stop();
+        bool asked = false;
+        QObject::connect(view->page(), &QWebEnginePage::loadingChanged, view, [&](const QWebEngineLoadingInfo& info) {
+            if (!asked && info.status() == QWebEngineLoadingInfo::LoadStartedStatus &&
+                info.url() == QUrl(QStringLiteral("about:blank"))) {
+                asked = true;
+                view->Navigate(wm::Translator::PageAddress());
+            }
+        });
+        if (!wmtest::WaitFor([&] { return asked; }, 10s)) {
+            // The blank page had loaded before the hook was in place: ask now.
+            asked = true;
+            view->Navigate(wm::Translator::PageAddress());
+        }
+        ASSERT_TRUE(wmtest::WaitFor(
+            [&] {
+                return view->LocationURL() == wm::Translator::PageAddress() &&
+                       evaluate(view, QStringLiteral("document.readyState")).toString() == QLatin1String("complete");
+            },
+            20s));
+        EXPECT_TRUE(wmtest::WaitFor([&] { return translator->loading()->isHidden(); }, 5s)) << "round " << round;
+        EXPECT_TRUE(wmtest::WaitFor(
+            [&] {
+                return evaluate(view, QStringLiteral("document.body.getAttribute('scroll')")).toString() ==
+                       QLatin1String("no");
+            },
+            2s))
+            << "the page's completion ran: round " << round;
+        translator->show();
+        EXPECT_FALSE(translator->loading()->isVisible()) << "round " << round;
+        translator->hide();
+        translator->show();
+        EXPECT_FALSE(translator->loading()->isVisible()) << "round " << round;
+    }
+}
+
+// The page cannot scroll (its body's scroll is "no") and the frame runs past
+// the window's container, so everything of the page must lie in the part of
+// the view that the user sees, at the window's design size.
+TEST_F(PageWindowsTest, TheTranslatorPageFitsTheVisiblePartOfItsFrame)
+{
+    auto* translator = make<wm::Translator>();
+    translator->show();
+    ASSERT_EQ(translator->size(), QSize(610, 480));
+    wm::WebView* view = translator->WebBrowser1();
+    ASSERT_FALSE(waitForPageContaining(view, QStringLiteral("translator.aspx")).isEmpty());
+    translator->Translate(QString(400, u'w'));  // a long text stays in its box
+
+    const QRect visible = translator->VisiblePageRect();
+    EXPECT_LT(visible.width(), view->width()) << "the frame is clipped at the right, as designed";
+    EXPECT_GT(visible.width(), 500);
+    EXPECT_GT(visible.height(), 400);
+    // The extent of the page's content, and of every element in it, in the
+    // view's coordinates (the page's zoom is 1).
+    const QVariantList extent =
+        evaluate(view, QStringLiteral("(function(){var b=document.body,r=b.offsetLeft+b.scrollWidth,"
+                                      "d=b.offsetTop+b.scrollHeight;var all=b.querySelectorAll('*');"
+                                      "for(var i=0;i<all.length;i++){var c=all[i].getBoundingClientRect();"
+                                      "if(c.width&&c.height){r=Math.max(r,c.right);d=Math.max(d,c.bottom);}}"
+                                      "return [Math.ceil(r),Math.ceil(d)];})()"))
+            .toList();
+    ASSERT_EQ(extent.size(), 2);
+    EXPECT_LE(extent[0].toInt(), visible.right() + 1) << "visible " << visible.width() << " wide";
+    EXPECT_LE(extent[1].toInt(), visible.bottom() + 1) << "visible " << visible.height() << " high";
+    for (const char* id : {"txtsource", "txtresult", "btnTranslate", "lngtarget"}) {
+        const QVariantList box =
+            evaluate(view, QStringLiteral("(function(){var c=document.getElementById('%1').getBoundingClientRect();"
+                                          "return [c.left,c.top,c.right,c.bottom];})()")
+                               .arg(QString::fromLatin1(id)))
+                .toList();
+        ASSERT_EQ(box.size(), 4) << id;
+        const QRectF element(QPointF(box[0].toDouble(), box[1].toDouble()), QPointF(box[2].toDouble(), box[3].toDouble()));
+        EXPECT_TRUE(QRectF(visible).contains(element)) << id << " lies outside what the frame shows";
+    }
+    EXPECT_EQ(evaluate(view, QStringLiteral("document.body.getAttribute('scroll')")).toString(), QStringLiteral("no"));
 }
 
 // --- Words of the day -----------------------------------------------------

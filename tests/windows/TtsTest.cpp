@@ -1,6 +1,10 @@
 // The text-to-speech window on a fake speech engine, with the real web view
 // and the built-in site for its banner.
 #include "Browser.h"
+#include "EspeakEngine.h"
+#include "FlatControl.h"
+#include "IniFile.h"
+#include "MySlider.h"
 #include "CommandButton.h"
 #include "FakeEngine.h"
 #include "MakeSiteResponder.h"
@@ -15,6 +19,10 @@
 #include "tts.h"
 
 #include <QApplication>
+#include <QAudioDevice>
+#include <QComboBox>
+#include <QLabel>
+#include <QMediaDevices>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -424,3 +432,101 @@ TEST_F(TtsExport, WaitsWhileTheTextIsBeingRead)
 }
 
 }  // namespace
+
+// --- The speech panel at start, on the real engine -------------------------
+
+struct PanelStart {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> stored;  // TTS.ini before the start
+    int voice;
+    const char* rate;    // as shown
+    const char* volume;  // as shown
+    float volumeSlider;
+};
+
+class TtsPanelAtStart : public testing::TestWithParam<PanelStart> {
+protected:
+    void SetUp() override
+    {
+        wmtest::ClearProgramSettings();
+        wm::InstallSiteResponder(wm::site::MakeSiteResponder());
+        wm::SetMessageHandler([this](const QString& text, wm::MessageIcon) { messages << text; });
+        wm::SetNoteHandler([](const QString&, wm::MessageIcon) {});
+    }
+    void TearDown() override
+    {
+        wm::SetMessageHandler({});
+        wm::SetNoteHandler({});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        wmtest::ClearProgramSettings();
+    }
+    QStringList messages;
+};
+
+// Loaded hidden, as the program's start does, and shown later: the lists
+// hold the engine's voices and outputs, the sliders and values the stored
+// or default settings.
+TEST_P(TtsPanelAtStart, ShowsTheEnginesListsAndTheSettings)
+{
+    for (const auto& [key, value] : GetParam().stored)
+        wm::WriteIniFile(wm::SpeechSettingsFilePath(), QStringLiteral("SpeechAyar"), QString::fromLatin1(key),
+                         QString::fromLatin1(value));
+    wm::tts window(wm::EspeakEngineFactory());
+    window.hide();
+    wm::MyVoice* v = window.MyVoice1();
+    ASSERT_TRUE(wmtest::WaitFor([&] { return v->Engine() != nullptr; }, 5s));
+    window.show();
+    window.hide();
+    window.show();
+
+    ASSERT_GT(v->VoiceCB()->count(), GetParam().voice);
+    EXPECT_EQ(v->VoiceCB()->currentIndex(), GetParam().voice);
+    EXPECT_FALSE(v->VoiceCB()->currentText().isEmpty());
+    EXPECT_EQ(v->Rateval()->text(), QString::fromLatin1(GetParam().rate));
+    EXPECT_EQ(v->Volval()->text(), QString::fromLatin1(GetParam().volume));
+    EXPECT_EQ(v->MySlider2()->Value(), GetParam().volumeSlider);
+    EXPECT_EQ(v->FormatCB()->currentText(), QStringLiteral("SAFT22kHz16BitMono"));
+    const QList<QAudioDevice> outputs = QMediaDevices::audioOutputs();
+    if (outputs.isEmpty()) {
+        EXPECT_EQ(v->AudioOutputCB()->count(), 1);
+        EXPECT_EQ(v->AudioOutputCB()->currentText(), QStringLiteral("No audio ouput object available"));
+        EXPECT_FALSE(v->AudioOutputCB()->isEnabled());
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    } else {
+        EXPECT_FALSE(qEnvironmentVariableIsSet("WORDMERE_EXPECT_NO_AUDIO")) << "an output without a sound server";
+        EXPECT_EQ(v->AudioOutputCB()->count(), outputs.size());
+        EXPECT_EQ(v->AudioOutputCB()->currentIndex(), 0);
+        EXPECT_FALSE(v->AudioOutputCB()->currentText().isEmpty());
+        EXPECT_TRUE(v->AudioOutputCB()->isEnabled());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, TtsPanelAtStart,
+    testing::Values(PanelStart{"Defaults", {}, 0, "50", "100", 100.f},
+                    PanelStart{"Stored", {{"Voice_", "1"}, {"Rate_", "4"}, {"Volume_", "30"}}, 1, "70", "30", 30.f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The panel's texts have room in the designed layout: every caption ends
+// before the lists at 1020 twips, and the values "100" fit their boxes
+// beside the sliders with room to spare.
+TEST(TtsPanelLayout, CaptionsAndValuesFitTheirPlaces)
+{
+    wm::tts window([] { return std::unique_ptr<wm::SpeechEngine>(); });
+    wm::MyVoice* v = window.MyVoice1();
+    const int listLeft = v->Frame(1)->x();
+    ASSERT_EQ(listLeft, 68);
+    for (int i = 1; i <= 5; ++i) {
+        QLabel* caption = v->Caption(i);
+        const int textWidth = QFontMetrics(caption->font()).horizontalAdvance(caption->text());
+        EXPECT_LE(caption->x() + textWidth, listLeft - 2) << caption->text().toStdString();
+        EXPECT_GE(caption->width(), textWidth) << caption->text().toStdString();
+    }
+    for (QLabel* value : {v->Rateval(), v->Volval()}) {
+        const int textWidth = QFontMetrics(value->font()).horizontalAdvance(QStringLiteral("100"));
+        EXPECT_GE(value->width() - textWidth, 4) << "\"100\" in " << value->width() << " pixels";
+        EXPECT_LE(QFontMetrics(value->font()).height(), value->height() + 1);
+    }
+    EXPECT_LT(v->MySlider1()->geometry().right(), v->Rateval()->x());
+    EXPECT_LT(v->MySlider2()->geometry().right(), v->Volval()->x());
+}
