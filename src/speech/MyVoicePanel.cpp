@@ -2,6 +2,7 @@
 #include "MyVoice.h"
 
 #include "FlatControl.h"
+#include "Fonts.h"
 #include "MySlider.h"
 #include "SpeechError.h"
 #include "Twips.h"
@@ -85,7 +86,7 @@ void MyVoice::buildPanel()
     }
     voiceCB_ = new QComboBox(frames_[0]);
     voiceCB_->setObjectName(QStringLiteral("VoiceCB"));
-    voiceCB_->setFont(QFont(QStringLiteral("Times New Roman"), 9));
+    voiceCB_->setFont(DesignFont(QStringLiteral("Times New Roman"), 9));
     formatCB_ = new QComboBox(frames_[3]);
     formatCB_->setObjectName(QStringLiteral("FormatCB"));
     formatCB_->setEditable(true);
@@ -93,11 +94,13 @@ void MyVoice::buildPanel()
     formatCB_->setEditText(QStringLiteral("FormatCB"));
     audioOutputCB_ = new QComboBox(frames_[4]);
     audioOutputCB_->setObjectName(QStringLiteral("AudioOutputCB"));
+    // A list is as tall as its font makes it, and its frame follows it.
+    for (QComboBox* list : {voiceCB_, formatCB_, audioOutputCB_}) {
+        list->resize(list->width(), list->sizeHint().height());
+        list->setCursor(Qt::PointingHandCursor);
+    }
     for (int i = 0; i < 5; ++i) {
         frames_[i]->UpdateLayout();
-    }
-    for (QComboBox* list : {voiceCB_, formatCB_, audioOutputCB_}) {
-        list->setCursor(Qt::PointingHandCursor);
     }
     connect(voiceCB_, &QComboBox::activated, this, [this](int) { voiceSelected(); });
     connect(formatCB_, &QComboBox::activated, this, [this](int) { formatSelected(); });
@@ -116,9 +119,7 @@ void MyVoice::buildPanel()
         connect(slider, &MySlider::Scroll, this, [this, slider] { sliderMoved(slider); });
     }
 
-    QFont valueFont(QStringLiteral("Arial"));
-    valueFont.setPointSizeF(8.25);
-    valueFont.setBold(true);
+    const QFont valueFont = DesignFont(QStringLiteral("Arial"), 8.25, true);
     rateval_ = new QLabel(QStringLiteral("100"), this);
     rateval_->setObjectName(QStringLiteral("Rateval"));
     volval_ = new QLabel(QStringLiteral("100"), this);
