@@ -106,6 +106,10 @@ TEST_F(ProgramTest, AResultLinkWithoutTheMarkerIsOpenedAgainWithIt)
 {
     startNormally();
     wm::WebView* result = form1()->WebBrowser1();
+    // After the main window's own first page, which would replace this one.
+    ASSERT_TRUE(wmtest::WaitFor([&] {
+        return result->LocationURL() == wm::Form1::FirstResultAddress() && !result->page()->isLoading();
+    }, 20s));
     result->Navigate(wm::HomeSite() + QStringLiteral("/en/dictionary/popupdic.aspx?dic=en-en&word=house"));
     const QString done = wmtest::WaitForPage(result, [](const QString& a) { return a.contains(QLatin1String("house")); });
     EXPECT_EQ(done, wm::HomeSite() + QStringLiteral("/en/dictionary/popupdic.aspx?dic=en-en&word=house&lng=1"));
