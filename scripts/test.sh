@@ -5,7 +5,11 @@
 # window manager and tray (scripts/start-test-desktop.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+# CI builds stop on any compiler warning; a developer's build only shows them.
+# The option is passed either way, so a build folder set up by CI and reused
+# by hand goes back to warnings-only.
+if [ "${CI:-}" = true ]; then werror=ON; else werror=OFF; fi
+WORDMERE_CMAKE_ARGS="-DWORDMERE_WERROR=$werror ${WORDMERE_CMAKE_ARGS:-}" bash scripts/setup.sh
 
 export QTWEBENGINE_CHROMIUM_FLAGS="--disable-background-networking --disable-component-update --disable-sync"
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d /tmp/wordmere-runtime.XXXXXX)}"

@@ -51,7 +51,7 @@ protected:
         start(second);
         ASSERT_TRUE(second.waitForFinished(20000));
         ASSERT_TRUE(wmtest::WaitFor([] { return wmtest::Viewable(kPopup); }, 5s));
-        wmtest::WaitFor([] { return false; }, 500ms);  // placed and settled
+        wmtest::Pause(500ms, "the window manager places it and settles");
     }
     bool closeByTheDesktop(const QString& title)
     {
@@ -66,7 +66,8 @@ TEST_F(DesktopWindows, ClosingTheFirstRunHelpByTheDesktopEndsTheProgram)
         {"Alt+F4", [] {
              if (!wmtest::RunTool(QStringLiteral("wmctrl"), {"-F", "-a", kHelp}))  // focused first
                  return false;
-             wmtest::WaitFor([] { return false; }, 300ms);
+             if (!wmtest::WaitFor([] { return wmtest::Xdotool({"getactivewindow", "getwindowname"}) == kHelp; }, 5s))
+                 return false;
              return wmtest::RunTool(QStringLiteral("xdotool"), {"key", "alt+F4"});
          }},
     };
@@ -95,7 +96,7 @@ TEST_F(DesktopWindows, TheDesktopsCloseHidesThePopUpAndTheMainWindowsCloseEndsTh
     startWithThePopUp();
     ASSERT_TRUE(closeByTheDesktop(kPopup));
     EXPECT_TRUE(wmtest::WaitFor([] { return !wmtest::Viewable(kPopup); }, 5s));
-    wmtest::WaitFor([] { return false; }, 500ms);
+    wmtest::Pause(500ms, "time for the program to end, which it must not");
     EXPECT_EQ(first.state(), QProcess::Running);
     showThePopUpAgain();
 
@@ -122,15 +123,15 @@ TEST_F(DesktopWindows, ThePopUpDraggedWithAPauseComesBackWhereItWasDropped)
     auto mouse = [](const QStringList& arguments) { return wmtest::RunTool(QStringLiteral("xdotool"), arguments); };
     auto to = [](QPoint p) { return QStringList{"mousemove", QString::number(p.x()), QString::number(p.y())}; };
     ASSERT_TRUE(mouse(to(press)));
-    wmtest::WaitFor([] { return false; }, 300ms);
+    wmtest::Pause(300ms, "the pointer arrives before the press");
     ASSERT_TRUE(mouse({"mousedown", "1"}));
-    wmtest::WaitFor([] { return false; }, 300ms);
+    wmtest::Pause(300ms, "the press lands before the drag");
     ASSERT_TRUE(mouse(to(press + QPoint(-10, -10))));
     ASSERT_TRUE(mouse(to(halfway)));
-    wmtest::WaitFor([] { return false; }, 1500ms);  // a pause with the button held
+    wmtest::Pause(1500ms, "a pause with the button held is what is tested");
     ASSERT_TRUE(mouse(to(dropped + QPoint(10, 10))));
     ASSERT_TRUE(mouse(to(dropped)));
-    wmtest::WaitFor([] { return false; }, 300ms);
+    wmtest::Pause(300ms, "the last move lands before the release");
     ASSERT_TRUE(mouse({"mouseup", "1"}));
 
     const QPoint expected = before->topLeft() + (dropped - press);

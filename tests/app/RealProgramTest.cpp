@@ -23,7 +23,7 @@ TEST_F(RealProgram, FirstRunShowsTheHelpWindowAlone)
 {
     start(first);
     ASSERT_TRUE(wmtest::WaitFor([] { return wmtest::Viewable(kHelp); }, 20s));
-    wmtest::WaitFor([] { return false; }, 1s);
+    wmtest::Pause(1s, "time for a start menu that must not come");
     EXPECT_FALSE(wmtest::Viewable(kStartMenu));
     EXPECT_TRUE(wm::x11::FindWindowsByTitle(kMain).isEmpty()) << "the main window is not loaded yet";
 }

@@ -227,8 +227,9 @@ TEST_F(TextFitTest, EveryWindowShowsItsWholeText)
         ASSERT_NE(window, nullptr) << name.toStdString();
         const QSize designed = window->size();
         showAndSettle(window);
-        if (!(window->windowState() & Qt::WindowMaximized))
+        if (!(window->windowState() & Qt::WindowMaximized)) {
             EXPECT_EQ(window->size(), designed) << name.toStdString() << ": showing the window changed its size";
+        }
         const QStringList faults = wmtest::TextFitFaults(window, kAllowed, name);
         EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults in " << name.toStdString() << ':' << joined(faults).toStdString();
         window->hide();

@@ -129,7 +129,7 @@ TEST_F(CloseProgramTest, AnotherProgramIgnoringTheRequestIsLeftAlone)
     // Nothing of ours to wait for: the caller (the hotkey flow, at every
     // left click) is not held up by a window it will not end.
     EXPECT_LT(clock.elapsed(), 1000);
-    wmtest::WaitFor([] { return false; }, 2500ms);  // well after the bound
+    wmtest::Pause(2500ms, "well after the bound, the window is still not ended");
     EXPECT_EQ(target.state(), QProcess::Running);
     EXPECT_EQ(wm::x11::FindWindowsByTitle(caption).size(), 1);
 }
@@ -166,7 +166,7 @@ TEST_F(CloseProgramTest, TheProcessAWindowClaimsIsNotTakenOnTrust)
         startTarget(stubborn, caption, true);
         claimPid(caption, claimed);
         wm::CloseProgram(caption, another(), 300ms);
-        wmtest::WaitFor([] { return false; }, 500ms);
+        wmtest::Pause(500ms, "time for an ending that must not happen");
         EXPECT_TRUE(alive(bystander.processId()));
         EXPECT_EQ(stubborn.state(), QProcess::Running);
         stubborn.kill();

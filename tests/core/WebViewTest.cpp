@@ -126,7 +126,7 @@ TEST_F(WebViewTest, ANavigationReplacedByANewerOneRaisesNothing)
     view.Navigate(QStringLiteral("wordmere://test/first.html"));
     view.Navigate(QStringLiteral("wordmere://test/second.html"));
     ASSERT_TRUE(wmtest::WaitFor([&] { return complete.size() > completed; }));
-    wmtest::WaitFor([] { return false; }, std::chrono::milliseconds(500));
+    wmtest::Pause(std::chrono::milliseconds(500), "time for a second completion that must not come");
     EXPECT_EQ(complete.mid(completed), QStringList{QStringLiteral("wordmere://test/second.html")});
     EXPECT_TRUE(errors.isEmpty());
 }
@@ -164,7 +164,7 @@ TEST_F(WebViewTest, ScriptNavigationCanBeCancelledAndTheDocumentStays)
     ASSERT_TRUE(wmtest::WaitFor([&] { return before.last().contains(QLatin1String("target.html")); }));
     EXPECT_EQ(before.last(), QStringLiteral("wordmere://test/target.html?x=1"));
     // The cancelled load must not count as a completed document, nor as a failure.
-    wmtest::WaitFor([] { return false; }, std::chrono::milliseconds(500));
+    wmtest::Pause(std::chrono::milliseconds(500), "time for a completion or failure that must not come");
     EXPECT_EQ(complete.size(), completed);
     EXPECT_TRUE(errors.isEmpty());
     EXPECT_EQ(view.LocationURL(), QStringLiteral("wordmere://test/page.html"));

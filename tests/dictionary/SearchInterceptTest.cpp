@@ -140,7 +140,7 @@ TEST_F(SearchInterceptTest, AnEmptyBoxLooksNothingUpAndSavesAnEmptyType)
     EXPECT_EQ(cancelled.size(), 1);
 
     load(QStringLiteral("searchbox.aspx"));
-    wmtest::WaitFor([] { return false; }, std::chrono::milliseconds(300));
+    wmtest::Pause(std::chrono::milliseconds(300), "time for a restore that must not happen");
     EXPECT_TRUE(checked(QStringLiteral("enen"))) << "no radio choice is restored";
 }
 

@@ -86,7 +86,7 @@ private:
 // Pauses with the event loop running.
 void pump(std::chrono::milliseconds time)
 {
-    wmtest::WaitFor([] { return false; }, time);
+    wmtest::Pump(time);
 }
 
 class InputMonitorDesktop : public testing::Test {

@@ -43,7 +43,7 @@ protected:
             return out.count('\n') >= count;
         }, std::chrono::milliseconds(5000));
         // Give stray extra lines a moment to show up too.
-        wmtest::WaitFor([] { return false; }, std::chrono::milliseconds(200));
+        wmtest::Pause(std::chrono::milliseconds(200), "time for stray extra lines to show up");
         out += monitor.readAllStandardOutput();
         return QString::fromUtf8(out).split(u'\n', Qt::SkipEmptyParts);
     }
@@ -92,7 +92,7 @@ TEST_F(InputMonitorX11, ThreeButtonsAndADoubleClick)
     xdotool({"click", "3"});
     xdotool({"click", "2"});
     // Wait out the double-click period of the first left click.
-    wmtest::WaitFor([] { return false; }, std::chrono::milliseconds(1000));
+    wmtest::Pause(std::chrono::milliseconds(1000), "wait out the double-click period of the first left click");
     xdotool({"mousemove", "100", "200"});
     xdotool({"click", "--repeat", "2", "--delay", "50", "1"});
     const QStringList all = lines(11);

@@ -113,7 +113,7 @@ TEST_F(BalloonTest, AChoiceBeforeTheFirstExposeStillResetsTheChannelFirst)
     QTest::mousePress(balloon->entry(2), Qt::LeftButton, {}, QPoint(20, 10));
     EXPECT_EQ(writes, Writes({"GetDefinition=0", "Speak=0", "Translate=0", "unload=0", "unloadwithchoice=0",
                               "lookupdef=0", "translateme=0", "speak=1", "unloadwithchoice=1"}));
-    wmtest::WaitFor([] { return false; }, std::chrono::milliseconds(100));
+    wmtest::Pause(std::chrono::milliseconds(100), "time for a second reset that must not come");
     EXPECT_EQ(writes.size(), 9);  // and only once
 }
 

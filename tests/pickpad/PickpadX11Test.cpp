@@ -80,7 +80,7 @@ protected:
         }
         // Once on screen it resets the channel.
         EXPECT_TRUE(wmtest::WaitFor([&] { return value("unloadwithchoice") == "0"; }));
-        wmtest::WaitFor([] { return false; }, std::chrono::milliseconds(100));  // let it settle
+        wmtest::Pause(std::chrono::milliseconds(100), "the window manager settles the new window");
     }
     void click(int x, int y, const char* button = "1")
     {
@@ -134,7 +134,7 @@ TEST_F(PickpadX11, TheFocusStaysWhereItWas)
     ASSERT_TRUE(wmtest::WaitFor([&] { return other.isActiveWindow(); }));
     const QString focused = run({"getwindowfocus"});
     start();
-    wmtest::WaitFor([] { return false; }, std::chrono::milliseconds(300));
+    wmtest::Pause(std::chrono::milliseconds(300), "time for a focus change that must not happen");
     EXPECT_TRUE(other.isActiveWindow());
     EXPECT_EQ(run({"getwindowfocus"}), focused);
     EXPECT_EQ(focused.toULongLong(), other.winId());
@@ -325,7 +325,7 @@ TEST_F(PickpadX11, CloseProgramEndsOurOwnPickMenuButNotAnotherProgramsWindowOfTh
     wm::CloseProgram(kCaption, folder.program(QStringLiteral("pickpad")), std::chrono::milliseconds(500));
     EXPECT_TRUE(pickpad.waitForFinished(2000));
     EXPECT_EQ(pickpad.exitStatus(), QProcess::CrashExit);
-    wmtest::WaitFor([] { return false; }, std::chrono::milliseconds(1000));  // well after the bound
+    wmtest::Pause(std::chrono::milliseconds(1000), "well after the bound, nothing else is ended");
     EXPECT_EQ(other.state(), QProcess::Running);
     const auto left = wm::x11::FindWindowsByTitle(kCaption);
     ASSERT_EQ(left.size(), 1);

@@ -36,7 +36,17 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds t
 
 void Pump(std::chrono::milliseconds time)
 {
-    WaitFor([] { return false; }, time);
+    QDeadlineTimer deadline(time);
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+}
+
+void Pause(std::chrono::milliseconds time, const char* why)
+{
+    Q_UNUSED(why);
+    Pump(time);
 }
 
 int ClosedLocalPort()

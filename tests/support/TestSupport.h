@@ -20,6 +20,12 @@ bool WaitFor(const std::function<bool()>& condition,
 // Runs the event loop for `time`.
 void Pump(std::chrono::milliseconds time);
 
+// A deliberate fixed pause with the event loop running, for where a time is
+// what is meant: proving that nothing happens during it, or giving the
+// desktop (window manager, double-click period) time no state tells of.
+// `why` says which, at the call.
+void Pause(std::chrono::milliseconds time, const char* why);
+
 // A port on 127.0.0.1 that nothing listens on (bound once, then let go), or
 // 0 if none could be had.
 int ClosedLocalPort();
