@@ -3,6 +3,7 @@
 #include "AddressKinds.h"
 #include "Browser.h"
 #include "Settings.h"
+#include "SettingsKeys.h"
 #include "Startup.h"
 #include "WindowHelpers.h"
 #include "WindowRegistry.h"
@@ -16,9 +17,9 @@ namespace wm {
 
 namespace {
 
-const QString kSection = QStringLiteral("PrevInstance");
-const QString kFlag = QStringLiteral("PrevInstance");
-const QString kAddress = QStringLiteral("OpenAddress");
+const QString& kSection = SettingsKeys::kPrevInstanceSection;
+const QString& kFlag = SettingsKeys::kPrevInstanceFlag;
+const QString& kAddress = SettingsKeys::kPrevInstanceAddress;
 
 }  // namespace
 

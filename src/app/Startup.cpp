@@ -3,6 +3,7 @@
 #include "AddressKinds.h"
 #include "SecondStartPoll.h"
 #include "Settings.h"
+#include "SettingsKeys.h"
 #include "WindowRegistry.h"
 
 #include <QWidget>
@@ -24,7 +25,7 @@ bool Main(WindowRegistry& windows, bool anotherCopyRunning, const QString& addre
     }
     if (OpensInPageWindow(address))  // one the poll would refuse is dropped here
         LeaveSecondStartFlag(address);
-    const QString flag = ReadIni(QStringLiteral("ayarlar"), QStringLiteral("donotshowstartup"), 0);
+    const QString flag = ReadIni(SettingsKeys::kSection, SettingsKeys::kDoNotShowStartup, 0);
     switch (DecideStart(false, flag)) {
     case StartKind::FirstRunHelp:
         if (QWidget* help = windows.Window(WindowName::howtouse))

@@ -1,5 +1,7 @@
 #include "MessageBoxes.h"
 
+#include <QPointer>
+
 namespace wm {
 
 namespace {
@@ -7,6 +9,12 @@ namespace {
 MessageBoxHandler& handler()
 {
     static MessageBoxHandler h;
+    return h;
+}
+
+NoteHandler& noteHandler()
+{
+    static NoteHandler h;
     return h;
 }
 
@@ -25,6 +33,31 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler h)
 {
     MessageBoxHandler old = std::move(handler());
     handler() = std::move(h);
+    return old;
+}
+
+void ShowNote(const QString& text)
+{
+    if (noteHandler()) {
+        noteHandler()(text);
+        return;
+    }
+    static QPointer<QMessageBox> note;
+    if (!note) {
+        note = new QMessageBox(QMessageBox::Information, kProgramTitle, text, QMessageBox::Ok);
+        note->setWindowModality(Qt::NonModal);
+        note->setAttribute(Qt::WA_DeleteOnClose);
+        note->setAttribute(Qt::WA_ShowWithoutActivating);
+        note->setObjectName(QStringLiteral("SpeechNote"));
+    }
+    note->setText(text);
+    note->show();
+}
+
+NoteHandler SetNoteHandler(NoteHandler h)
+{
+    NoteHandler old = std::move(noteHandler());
+    noteHandler() = std::move(h);
     return old;
 }
 

@@ -21,6 +21,16 @@ QMessageBox::StandardButton ShowMessageBox(QWidget* parent, QMessageBox::Icon ic
 // Replaces the boxes (an empty handler restores them); returns the old one.
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 
+// Tells the user something without holding anything up: a note window
+// titled "Wordmere" that blocks no other window and does not take the focus;
+// while one is open, a second note replaces its text. Tests install a
+// handler that takes the notes instead.
+using NoteHandler = std::function<void(const QString& text)>;
+
+void ShowNote(const QString& text);
+// Replaces the note window (an empty handler restores it); returns the old one.
+NoteHandler SetNoteHandler(NoteHandler handler);
+
 inline const QString kProgramTitle = QStringLiteral("Wordmere");
 
 }  // namespace wm

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PickChannel.h"
 #include "hotkeys/HotkeyFlow.h"
 
 namespace wm {
@@ -25,7 +26,7 @@ public:
     void HideStartMenu() override;
     void ReportPickMenuUnavailable() override;
 
-    static QString PickMenuCaption() { return QStringLiteral("HotkeyBalloon"); }
+    static QString PickMenuCaption() { return PickChannel::kCaption; }
     static QString PickMenuProgram();
 
 private:

@@ -2,6 +2,7 @@
 
 #include "LanguageTable.h"
 #include "Settings.h"
+#include "SettingsKeys.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>
@@ -10,9 +11,9 @@ namespace wm {
 
 namespace {
 
-const QString kSection = QStringLiteral("ayarlar");
-const QString kFromKey = QStringLiteral("fromlng");
-const QString kToKey = QStringLiteral("tolng");
+const QString& kSection = SettingsKeys::kSection;
+const QString& kFromKey = SettingsKeys::kFromLanguage;
+const QString& kToKey = SettingsKeys::kToLanguage;
 
 }  // namespace
 

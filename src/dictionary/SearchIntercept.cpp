@@ -3,6 +3,7 @@
 #include "DictionaryType.h"
 #include "LookupAddress.h"
 #include "Settings.h"
+#include "SettingsKeys.h"
 #include "WebView.h"
 
 #include <QPointer>
@@ -11,8 +12,8 @@ namespace wm {
 
 namespace {
 
-const QString kSection = QStringLiteral("ayarlar");
-const QString kTypeKey = QStringLiteral("currentdictype");
+const QString& kSection = SettingsKeys::kSection;
+const QString& kTypeKey = SettingsKeys::kDictionaryType;
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "LanguageSelection.h"
 #include "LoadingIndicator.h"
 #include "Settings.h"
+#include "SettingsKeys.h"
 #include "Sites.h"
 #include "Twips.h"
 #include "WebView.h"
@@ -26,7 +27,7 @@ namespace wm {
 
 namespace {
 
-const QString kSection = QStringLiteral("ayarlar");
+const QString& kSection = SettingsKeys::kSection;
 constexpr OleColor kListColour = RGBColour(0, 158, 198);
 
 void colourText(QWidget* widget, const QColor& colour)
@@ -156,7 +157,7 @@ lookup::lookup(AppShell& shell, QWidget* parent)
     // Load steps, in order.
     loading_->show();
     loading_->raise();
-    const bool onTop = ReadIni(kSection, QStringLiteral("lookupalwaysontop"), 0) == QLatin1String("1");
+    const bool onTop = ReadIni(kSection, SettingsKeys::kLookupAlwaysOnTop, 0) == QLatin1String("1");
     stayOnTop_->setChecked(onTop);
     setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
     resize(343, 130);
@@ -168,8 +169,8 @@ lookup::lookup(AppShell& shell, QWidget* parent)
             const QString value = ReadIni(kSection, key, absent);
             return value == absent ? std::nullopt : std::optional(value);
         };
-        const std::optional<QString> left = saved(QStringLiteral("lookup_left"));
-        const std::optional<QString> top = saved(QStringLiteral("lookup_top"));
+        const std::optional<QString> left = saved(SettingsKeys::kLookupLeft);
+        const std::optional<QString> top = saved(SettingsKeys::kLookupTop);
         move(Placement(left, top, screen->geometry().size(), size(),
                        TaskbarHeight()));
     }
@@ -210,7 +211,7 @@ lookup::lookup(AppShell& shell, QWidget* parent)
     stayOnTop_->setPalette(white);
     stayOnTop_->setAutoFillBackground(true);
     connect(stayOnTop_, &QCheckBox::toggled, this, [this](bool on) {
-        WriteIni(kSection, QStringLiteral("lookupalwaysontop"), on ? QStringLiteral("1") : QStringLiteral("0"));
+        WriteIni(kSection, SettingsKeys::kLookupAlwaysOnTop, on ? QStringLiteral("1") : QStringLiteral("0"));
         if (isVisible())
             FormOnTop(this, on);
         else
@@ -244,8 +245,8 @@ void lookup::OpenMenu(const QPoint& at)
 
 void lookup::SavePosition()
 {
-    WriteIni(kSection, QStringLiteral("lookup_left"), QString::number(PixelsToTwips(x())));
-    WriteIni(kSection, QStringLiteral("lookup_top"), QString::number(PixelsToTwips(y())));
+    WriteIni(kSection, SettingsKeys::kLookupLeft, QString::number(PixelsToTwips(x())));
+    WriteIni(kSection, SettingsKeys::kLookupTop, QString::number(PixelsToTwips(y())));
 }
 
 void lookup::mouseMoveEvent(QMouseEvent* event)

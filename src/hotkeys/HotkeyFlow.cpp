@@ -1,5 +1,6 @@
 #include "HotkeyFlow.h"
 
+#include "core/PickChannel.h"
 #include "core/Settings.h"
 #include "core/Twips.h"
 
@@ -7,16 +8,16 @@ namespace wm {
 
 namespace {
 
-const QString kChannel = QStringLiteral("BalloonMessage");
+const QString& kChannel = PickChannel::kSection;
 
-QString channel(const char* key)
+QString channel(const QString& key)
 {
-    return ReadIni(kChannel, QString::fromLatin1(key), 0);
+    return ReadIni(kChannel, key, 0);
 }
 
-void setChannel(const char* key, const QString& value)
+void setChannel(const QString& key, const QString& value)
 {
-    WriteIni(kChannel, QString::fromLatin1(key), value);
+    WriteIni(kChannel, key, value);
 }
 
 }  // namespace
@@ -68,10 +69,10 @@ void HotkeyFlow::launch()
 {
     balloonLaunched_ = true;
     const QSize screen = platform_.ScreenSize();
-    setChannel("Left", LeftText(screen));
-    setChannel("Top", TopText(screen));
-    setChannel("unload", QStringLiteral("0"));
-    setChannel("unloadwithchoice", QStringLiteral("0"));
+    setChannel(PickChannel::kLeft, LeftText(screen));
+    setChannel(PickChannel::kTop, TopText(screen));
+    setChannel(PickChannel::kUnload, QStringLiteral("0"));
+    setChannel(PickChannel::kUnloadWithChoice, QStringLiteral("0"));
     platform_.ClosePickMenu();
     platform_.ProcessEvents();
     if (!platform_.StartPickMenu() && !reportedUnavailable_) {
@@ -124,8 +125,8 @@ void HotkeyFlow::Timer3Tick()
         timer3_.stop();
         pollCount_ = 0;
     }
-    const QString withChoice = channel("unloadwithchoice");
-    const QString unload = channel("unload");
+    const QString withChoice = channel(PickChannel::kUnloadWithChoice);
+    const QString unload = channel(PickChannel::kUnload);
     if (unload == QLatin1String("1")) {
         timer3_.stop();
         pollCount_ = 0;
@@ -134,15 +135,15 @@ void HotkeyFlow::Timer3Tick()
     if (withChoice != QLatin1String("1"))
         return;
     timer3_.stop();
-    if (channel("lookupdef") == QLatin1String("1") && txt_.size() <= kMaxDefinitionLength) {
+    if (channel(PickChannel::kChoseLookUp) == QLatin1String("1") && txt_.size() <= kMaxDefinitionLength) {
         pollCount_ = 0;
         platform_.LookUp(txt_);
         platform_.HideStartMenu();
-    } else if (channel("translateme") == QLatin1String("1")) {
+    } else if (channel(PickChannel::kChoseTranslate) == QLatin1String("1")) {
         platform_.Translate(txt_);
         pollCount_ = 0;
         platform_.HideStartMenu();
-    } else if (channel("speak") == QLatin1String("1")) {
+    } else if (channel(PickChannel::kChoseSpeak) == QLatin1String("1")) {
         platform_.Speak(txt_);
         pollCount_ = 0;
         platform_.HideStartMenu();

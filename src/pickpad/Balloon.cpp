@@ -2,6 +2,7 @@
 
 #include "PickMenuArt.h"
 #include "core/AddressKinds.h"
+#include "core/PickChannel.h"
 #include "core/Settings.h"
 #include "core/Sites.h"
 #include "core/Twips.h"
@@ -23,7 +24,7 @@ namespace wm {
 
 namespace {
 
-const QString kSection = QStringLiteral("BalloonMessage");
+const QString& kSection = PickChannel::kSection;
 constexpr int kWidth = 222;
 constexpr int kHeight = 188;
 
@@ -57,7 +58,7 @@ Balloon::Balloon(ChannelRead read, ChannelWrite write, OpenAddress open)
       label3_(new QLabel(QStringLiteral("9"), this))
 {
     setObjectName(QStringLiteral("Balloon"));
-    setWindowTitle(QStringLiteral("HotkeyBalloon"));
+    setWindowTitle(PickChannel::kCaption);
     // No border and no taskbar button; shown without taking the focus.
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -123,8 +124,8 @@ Balloon::Balloon(ChannelRead read, ChannelWrite write, OpenAddress open)
 
 void Balloon::Load()
 {
-    const long long left = LeadingNumber(read_(QStringLiteral("Left")));
-    const long long top = LeadingNumber(read_(QStringLiteral("Top")));
+    const long long left = LeadingNumber(read_(PickChannel::kLeft));
+    const long long top = LeadingNumber(read_(PickChannel::kTop));
     move(TwipsToPixels(double(left)), TwipsToPixels(double(top)));
 
     showPicture(PickMenuArt::kNoRow);
@@ -153,11 +154,11 @@ void Balloon::writeStartKeys()
     if (!startWritesPending_)
         return;
     startWritesPending_ = false;
-    write_(QStringLiteral("GetDefinition"), QStringLiteral("0"));
-    write_(QStringLiteral("Speak"), QStringLiteral("0"));
-    write_(QStringLiteral("Translate"), QStringLiteral("0"));
-    write_(QStringLiteral("unload"), QStringLiteral("0"));
-    write_(QStringLiteral("unloadwithchoice"), QStringLiteral("0"));
+    write_(PickChannel::kGetDefinition, QStringLiteral("0"));
+    write_(PickChannel::kSpeak, QStringLiteral("0"));
+    write_(PickChannel::kTranslate, QStringLiteral("0"));
+    write_(PickChannel::kUnload, QStringLiteral("0"));
+    write_(PickChannel::kUnloadWithChoice, QStringLiteral("0"));
 }
 
 QString Balloon::countdownText() const
@@ -285,11 +286,11 @@ void Balloon::choose(int index)
     ending_ = true;
     timer1_.stop();
     writeStartKeys();
-    write_(QStringLiteral("lookupdef"), index == 0 ? QStringLiteral("1") : QStringLiteral("0"));
-    write_(QStringLiteral("translateme"), index == 1 ? QStringLiteral("1") : QStringLiteral("0"));
-    write_(QStringLiteral("speak"), index == 2 ? QStringLiteral("1") : QStringLiteral("0"));
+    write_(PickChannel::kChoseLookUp, index == 0 ? QStringLiteral("1") : QStringLiteral("0"));
+    write_(PickChannel::kChoseTranslate, index == 1 ? QStringLiteral("1") : QStringLiteral("0"));
+    write_(PickChannel::kChoseSpeak, index == 2 ? QStringLiteral("1") : QStringLiteral("0"));
     // Always last: the main program reads the choice once it sees this.
-    write_(QStringLiteral("unloadwithchoice"), QStringLiteral("1"));
+    write_(PickChannel::kUnloadWithChoice, QStringLiteral("1"));
     waitAndClose();
 }
 
@@ -299,7 +300,7 @@ void Balloon::closeWithoutChoice()
         return;
     ending_ = true;
     writeStartKeys();
-    write_(QStringLiteral("unload"), QStringLiteral("1"));
+    write_(PickChannel::kUnload, QStringLiteral("1"));
     close();
 }
 

@@ -1,9 +1,9 @@
 #include "MyVoice.h"
 
+#include "MessageBoxes.h"
 #include "MySlider.h"
 #include "SaftFormats.h"
 #include "SpeechError.h"
-#include "SpeechMessage.h"
 #include "SpeechSettings.h"
 
 #include <QComboBox>
@@ -32,7 +32,7 @@ bool Try(Step&& step, const QString& prefix = QString(), const QString& suffix =
         return true;
     } catch (const SpeechError& error) {
         if (!prefix.isEmpty()) {
-            ShowMessage(prefix + error.description + suffix);
+            ShowMessageBox(nullptr, QMessageBox::NoIcon, prefix + error.description + suffix);
         }
         return false;
     }
@@ -138,7 +138,7 @@ void MyVoice::Initialize()
     step([&] { formatCB_->setEditText(QStringLiteral("SAFT22kHz16BitMono")); });
     step([&] { fillAudioOutputs(); });
     if (audioOutputCB_->count() == 0) {
-        ShowMessage(kNoOutputText, MessageIcon::Critical);
+        ShowMessageBox(nullptr, QMessageBox::Critical, kNoOutputText);
     } else if (!noOutput_) {
         step([&] { SelectAudioOutput(0); });
     }

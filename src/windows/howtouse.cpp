@@ -6,6 +6,7 @@
 #include "DragByLabel.h"
 #include "Fonts.h"
 #include "Settings.h"
+#include "SettingsKeys.h"
 #include "Sites.h"
 
 #include <QCheckBox>
@@ -44,7 +45,7 @@ howtouse::howtouse(AppShell& shell, QWidget* parent)
     // the free space before "Continue / Devam", give the text its margin.
     PlaceTwips(check_, 210, 6630, 3765, 225);
     check_->setCursor(HandCursor());
-    check_->setChecked(ReadIni(QStringLiteral("ayarlar"), QStringLiteral("donotshowstartup"), 0) ==
+    check_->setChecked(ReadIni(SettingsKeys::kSection, SettingsKeys::kDoNotShowStartup, 0) ==
                        QLatin1String("1"));
     QPalette checkColours = check_->palette();
     checkColours.setColor(QPalette::WindowText, Qt::red);
@@ -52,7 +53,7 @@ howtouse::howtouse(AppShell& shell, QWidget* parent)
     check_->setAutoFillBackground(true);
     check_->setPalette(checkColours);
     connect(check_, &QCheckBox::toggled, this, [](bool on) {
-        WriteIni(QStringLiteral("ayarlar"), QStringLiteral("donotshowstartup"), on ? QStringLiteral("1")
+        WriteIni(SettingsKeys::kSection, SettingsKeys::kDoNotShowStartup, on ? QStringLiteral("1")
                                                                                   : QStringLiteral("0"));
     });
 

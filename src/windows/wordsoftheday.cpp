@@ -7,6 +7,7 @@
 #include "LoadingIndicator.h"
 #include "PageBox.h"
 #include "Settings.h"
+#include "SettingsKeys.h"
 #include "Sites.h"
 #include "WebView.h"
 
@@ -60,7 +61,7 @@ wordsoftheday::wordsoftheday(QWidget* parent)
     // Load steps, in order. A hand-edited value is read by its leading
     // number: 0 (or no number) leaves the box unticked.
     check_->setChecked(
-        LeadingNumber(ReadIni(QStringLiteral("ayarlar"), QStringLiteral("donotshowstartupwordoftheday"), 0)) != 0);
+        LeadingNumber(ReadIni(SettingsKeys::kSection, SettingsKeys::kDoNotShowStartupWordOfTheDay, 0)) != 0);
     resize(610, 480);
     view_->setRegisterAsBrowser(true);
     view_->Navigate(QStringLiteral("about:blank"));

@@ -7,7 +7,6 @@
 #include "ProgramDriver.h"
 #include "Settings.h"
 #include "SiteScheme.h"
-#include "SpeechMessage.h"
 #include "Startup.h"
 #include "TestSupport.h"
 #include "Translator.h"
@@ -41,11 +40,12 @@ protected:
         site = makeSite();
         wm::InstallSiteResponder(site);
         wm::SetMessageBoxHandler([this](QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons) {
+            if (wmtest::IsSpeechControlBox(text))
+                return QMessageBox::Ok;
             messages << text;
             icons << icon;
             return QMessageBox::No;
         });
-        wm::SetMessageHandler([](const QString&, wm::MessageIcon) {});
         wm::WriteIni("ayarlar", "donotshowstartup", "1");
         program = std::make_unique<wm::Program>(wm::SpeechEngineFactory());
         wm::Main(program->windows(), false);

@@ -9,7 +9,6 @@
 #include "Settings.h"
 #include "SiteScheme.h"
 #include "Sites.h"
-#include "SpeechMessage.h"
 #include "Startup.h"
 #include "SysTray.h"
 #include "TestSupport.h"
@@ -45,10 +44,11 @@ protected:
         site = std::make_shared<wmtest::SiteWithUpdatePage>();
         wm::InstallSiteResponder(site);
         wm::SetMessageBoxHandler([this](QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons) {
+            if (wmtest::IsSpeechControlBox(text))
+                return QMessageBox::Ok;
             messages.append({icon, text});
             return answer;
         });
-        wm::SetMessageHandler([](const QString&, wm::MessageIcon) {});
     }
     void TearDown() override
     {

@@ -11,7 +11,7 @@
 #include "ProgramDriver.h"
 #include "Settings.h"
 #include "SiteScheme.h"
-#include "SpeechMessage.h"
+#include "MessageBoxes.h"
 #include "Startup.h"
 #include "TestSupport.h"
 #include "WebView.h"

@@ -4,7 +4,7 @@
 #include "IniFile.h"
 #include "MyVoice.h"
 #include "Settings.h"
-#include "SpeechMessage.h"
+#include "MessageBoxes.h"
 #include "TestSupport.h"
 #include "WaveFileCheck.h"
 
@@ -25,7 +25,10 @@ protected:
     {
         wmtest::ClearProgramSettings();
         // Without a sound server the output selection reports an error; no box may block.
-        previous_ = SetMessageHandler([this](const QString& text, MessageIcon) { messages.append(text); });
+        previous_ = SetMessageBoxHandler([this](QMessageBox::Icon, const QString& text, QMessageBox::StandardButtons) {
+            messages.append(text);
+            return QMessageBox::Ok;
+        });
         voice = std::make_unique<MyVoice>(nullptr, EspeakEngineFactory());
         voice->Initialize();
         QObject::connect(voice.get(), &MyVoice::WavetoFileDuration, [this](short p) { percents.append(p); });
@@ -34,7 +37,7 @@ protected:
     void TearDown() override
     {
         voice.reset();
-        SetMessageHandler(previous_);
+        SetMessageBoxHandler(previous_);
     }
     WaveInfo Export(const QString& text)
     {
@@ -53,7 +56,7 @@ protected:
     int completes = 0;
 
 private:
-    MessageHandler previous_;
+    MessageBoxHandler previous_;
 };
 
 }  // namespace

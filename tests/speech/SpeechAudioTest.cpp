@@ -4,7 +4,7 @@
 #include "EspeakVoices.h"
 #include "MonitorRecording.h"
 #include "MyVoice.h"
-#include "SpeechMessage.h"
+#include "MessageBoxes.h"
 #include "SpeechRenderer.h"
 #include "SpeechStream.h"
 #include "TestSupport.h"
@@ -56,7 +56,10 @@ protected:
             GTEST_SKIP() << "No sound server: source scripts/start-test-audio.sh before ctest to run these.";
         }
         wmtest::ClearProgramSettings();
-        previous_ = SetMessageHandler([this](const QString& text, MessageIcon) { messages.append(text); });
+        previous_ = SetMessageBoxHandler([this](QMessageBox::Icon, const QString& text, QMessageBox::StandardButtons) {
+            messages.append(text);
+            return QMessageBox::Ok;
+        });
         voice = std::make_unique<MyVoice>(nullptr, EspeakEngineFactory());
         voice->Initialize();
         const int nullSink = voice->AudioOutputCB()->findText(QStringLiteral("NullSink"));
@@ -80,7 +83,7 @@ protected:
         if (voice) {
             if (auto* engine = static_cast<EspeakEngine*>(voice->Engine())) engine->ReleaseAudio();
             voice.reset();
-            SetMessageHandler(previous_);
+            SetMessageBoxHandler(previous_);
         }
     }
 
@@ -101,7 +104,7 @@ protected:
     double stoppAt = -1;
 
 private:
-    MessageHandler previous_;
+    MessageBoxHandler previous_;
 };
 
 }  // namespace
@@ -268,9 +271,12 @@ TEST(NoAudioOutputTest, StartsWithoutABoxAndSpeakTellsOnce)
     }
     QStringList messages;
     QStringList notes;
-    const MessageHandler previous =
-        SetMessageHandler([&](const QString& text, MessageIcon) { messages.append(text); });
-    const MessageHandler previousNote = SetNoteHandler([&](const QString& text, MessageIcon) { notes.append(text); });
+    const MessageBoxHandler previous =
+        SetMessageBoxHandler([&](QMessageBox::Icon, const QString& text, QMessageBox::StandardButtons) {
+            messages.append(text);
+            return QMessageBox::Ok;
+        });
+    const NoteHandler previousNote = SetNoteHandler([&](const QString& text) { notes.append(text); });
     MyVoice::ForgetNoOutputNote();
     {
         MyVoice voice(nullptr, EspeakEngineFactory());
@@ -294,6 +300,6 @@ TEST(NoAudioOutputTest, StartsWithoutABoxAndSpeakTellsOnce)
         EXPECT_GT(QFileInfo(path).size(), 10000);
         EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
     }
-    SetMessageHandler(previous);
+    SetMessageBoxHandler(previous);
     SetNoteHandler(previousNote);
 }

@@ -6,7 +6,7 @@
 #include "MonitorRecording.h"
 #include "MyVoice.h"
 #include "Settings.h"
-#include "SpeechMessage.h"
+#include "MessageBoxes.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -121,8 +121,11 @@ protected:
     {
         ASSERT_TRUE(SinkLoaded("wmsecond")) << "the test's own sound server is not running";
         wmtest::ClearProgramSettings();
-        previous_ = SetMessageHandler([this](const QString& text, MessageIcon) { messages.append(text); });
-        previousNote_ = SetNoteHandler([this](const QString& text, MessageIcon) { notes.append(text); });
+        previous_ = SetMessageBoxHandler([this](QMessageBox::Icon, const QString& text, QMessageBox::StandardButtons) {
+            messages.append(text);
+            return QMessageBox::Ok;
+        });
+        previousNote_ = SetNoteHandler([this](const QString& text) { notes.append(text); });
         voice = std::make_unique<MyVoice>(nullptr, EspeakEngineFactory());
         voice->Initialize();
         QObject::connect(voice.get(), &MyVoice::Stopp, [this](bool) { ++stopps; });
@@ -133,7 +136,7 @@ protected:
             static_cast<EspeakEngine*>(voice->Engine())->ReleaseAudio();
             voice.reset();
         }
-        SetMessageHandler(previous_);
+        SetMessageBoxHandler(previous_);
         SetNoteHandler(previousNote_);
         // The server is this program's own, but leave it as it was found.
         if (!SinkLoaded("wmfirst")) {
@@ -166,8 +169,8 @@ protected:
     int stopps = 0;
 
 private:
-    MessageHandler previous_;
-    MessageHandler previousNote_;
+    MessageBoxHandler previous_;
+    NoteHandler previousNote_;
 };
 
 }  // namespace

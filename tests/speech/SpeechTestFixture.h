@@ -4,7 +4,7 @@
 #include "IniFile.h"
 #include "MyVoice.h"
 #include "Settings.h"
-#include "SpeechMessage.h"
+#include "MessageBoxes.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,16 +18,18 @@ protected:
     void SetUp() override
     {
         wmtest::ClearProgramSettings();
-        previous_ = wm::SetMessageHandler([this](const QString& text, wm::MessageIcon icon) {
-            messages.append((icon == wm::MessageIcon::Critical ? QStringLiteral("critical: ") : QString()) + text);
-        });
-        previousNote_ = wm::SetNoteHandler([this](const QString& text, wm::MessageIcon) { notes.append(text); });
+        previous_ = wm::SetMessageBoxHandler(
+            [this](QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons) {
+                messages.append((icon == QMessageBox::Critical ? QStringLiteral("critical: ") : QString()) + text);
+                return QMessageBox::Ok;
+            });
+        previousNote_ = wm::SetNoteHandler([this](const QString& text) { notes.append(text); });
         wm::MyVoice::ForgetNoOutputNote();
     }
     void TearDown() override
     {
         voice.reset();
-        wm::SetMessageHandler(previous_);
+        wm::SetMessageBoxHandler(previous_);
         wm::SetNoteHandler(previousNote_);
     }
 
@@ -75,6 +77,6 @@ protected:
     QStringList events;
 
 private:
-    wm::MessageHandler previous_;
-    wm::MessageHandler previousNote_;
+    wm::MessageBoxHandler previous_;
+    wm::NoteHandler previousNote_;
 };

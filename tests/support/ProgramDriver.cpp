@@ -2,7 +2,6 @@
 
 #include "MakeSiteResponder.h"
 #include "MessageBoxes.h"
-#include "SpeechMessage.h"
 #include "TestSupport.h"
 #include "WebView.h"
 
@@ -30,6 +29,12 @@ wm::SiteReply SiteWithUpdatePage::respond(const QUrl& url)
     return site_->respond(url);
 }
 
+bool IsSpeechControlBox(const QString& text)
+{
+    return text.startsWith(QLatin1String("Error in initialization TTS engine: ")) ||
+           text == QLatin1String("There is no available audio output!");
+}
+
 void StartQuietProgram()
 {
     ClearProgramSettings();
@@ -37,13 +42,11 @@ void StartQuietProgram()
     wm::SetMessageBoxHandler([](QMessageBox::Icon, const QString&, QMessageBox::StandardButtons) {
         return QMessageBox::Ok;
     });
-    wm::SetMessageHandler([](const QString&, wm::MessageIcon) {});
 }
 
 void EndQuietProgram()
 {
     wm::SetMessageBoxHandler({});
-    wm::SetMessageHandler({});
     ClearProgramSettings();
 }
 

@@ -31,6 +31,11 @@ private:
 // Clears this test program's settings, serves the built-in site and answers
 // every message box with OK and every spoken message with nothing.
 void StartQuietProgram();
+
+// A box of the speech control about its engine or outputs: in a test program
+// without a speech engine these come at start-up, and the tests of the
+// program's own boxes leave them aside.
+bool IsSpeechControlBox(const QString& text);
 // Puts message boxes and spoken messages back and clears the settings again.
 void EndQuietProgram();
 

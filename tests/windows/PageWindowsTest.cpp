@@ -10,7 +10,6 @@
 #include "Settings.h"
 #include "SiteScheme.h"
 #include "Sites.h"
-#include "SpeechMessage.h"
 #include "Startup.h"
 #include "TestSupport.h"
 #include "Translator.h"

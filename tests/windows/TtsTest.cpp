@@ -6,14 +6,13 @@
 #include "IniFile.h"
 #include "MySlider.h"
 #include "CommandButton.h"
-#include "FakeEngine.h"
+#include "FakeSpeechEngine.h"
 #include "MakeSiteResponder.h"
 #include "MessageBoxes.h"
 #include "MyVoice.h"
 #include "ProgressBar.h"
 #include "Settings.h"
 #include "SiteScheme.h"
-#include "SpeechMessage.h"
 #include "TestSupport.h"
 #include "WebView.h"
 #include "tts.h"
@@ -48,9 +47,16 @@ protected:
     {
         wmtest::ClearProgramSettings();
         wm::InstallSiteResponder(wm::site::MakeSiteResponder());
-        wm::SetMessageHandler([this](const QString& text, wm::MessageIcon) { messages << text; });
+        wm::SetMessageBoxHandler([this](QMessageBox::Icon, const QString& text, QMessageBox::StandardButtons) {
+            messages << text;
+            return QMessageBox::Ok;
+        });
         window = std::make_unique<wm::tts>([this] {
-            auto engine = std::make_unique<FakeEngine>();
+            auto engine = std::make_unique<FakeSpeechEngine>();
+            engine->voices = {QStringLiteral("English")};
+            engine->outputs = {QStringLiteral("Speakers")};
+            engine->outputIds = {QStringLiteral("Speakers")};
+            engine->writesWaveFile = true;
             fake = engine.get();
             return std::unique_ptr<wm::SpeechEngine>(std::move(engine));
         });
@@ -65,10 +71,16 @@ protected:
     {
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        wm::SetMessageHandler({});
+        wm::SetMessageBoxHandler({});
         wmtest::ClearProgramSettings();
     }
 
+    // The pause, resume and wave file calls, by name.
+    QStringList controlCalls()
+    {
+        return fake->CallsNamed({QStringLiteral("Pause"), QStringLiteral("Resume"), QStringLiteral("OpenWaveFile"),
+                                 QStringLiteral("CloseWaveFile")});
+    }
     wm::CommandButton* button(int index) { return window->CommandButton1(index); }
     QString selected() { return window->Text1()->textCursor().selectedText(); }
     // Enabled state of the three buttons, "speak pause stop" as 1 and 0.
@@ -93,7 +105,7 @@ protected:
     }
 
     std::unique_ptr<wm::tts> window;
-    FakeEngine* fake = nullptr;
+    FakeSpeechEngine* fake = nullptr;
     QStringList messages;
     QString chosenFile;
     int chooserCalls = 0;
@@ -170,12 +182,12 @@ TEST_F(TtsTest, ThePauseButtonChoosesByItsToolTip)
     fake->calls.clear();
     ASSERT_EQ(button(1)->ToolTipT(), QStringLiteral("Pause"));
     window->ClickButton(1);
-    EXPECT_EQ(fake->calls, QStringList{QStringLiteral("Pause")});
+    EXPECT_EQ(controlCalls(), QStringList{QStringLiteral("Pause")});
     EXPECT_EQ(button(1)->ToolTipT(), QStringLiteral("Speak")) << "paused: the button offers to go on";
     EXPECT_EQ(enabledButtons(), QStringLiteral("011"));
 
     window->ClickButton(1);
-    EXPECT_EQ(fake->calls, (QStringList{QStringLiteral("Pause"), QStringLiteral("Resume")}));
+    EXPECT_EQ(controlCalls(), (QStringList{QStringLiteral("Pause"), QStringLiteral("Resume")}));
     EXPECT_EQ(button(1)->ToolTipT(), QStringLiteral("Pause"));
 
     window->ClickButton(2);
@@ -196,7 +208,7 @@ TEST_F(TtsTest, SpeakWhilePausedReadsAndHighlightsTheNewText)
     window->speak(QStringLiteral("a second text"));  // as the hotkey look-up does
     EXPECT_EQ(window->Text1()->toPlainText(), QStringLiteral("a second text"));
     EXPECT_EQ(fake->spoken.last(), QStringLiteral("11|a second text"));
-    EXPECT_EQ(fake->calls, QStringList{QStringLiteral("Resume")});
+    EXPECT_EQ(controlCalls(), QStringList{QStringLiteral("Resume")});
     EXPECT_FALSE(window->MyVoice1()->Paused());
     EXPECT_EQ(button(1)->ToolTipT(), QStringLiteral("Pause")) << "the new text is read, not paused";
 
@@ -320,7 +332,7 @@ TEST_F(TtsExport, CancelStopsAfterTheCurrentLineAndRemovesTheFile)
     EXPECT_EQ(finished, QStringList{wave() + QStringLiteral(" 0")});
     EXPECT_LT(progress.size(), 8);
     EXPECT_FALSE(QFile::exists(wave()));
-    EXPECT_TRUE(fake->calls.contains(QStringLiteral("CloseWaveFile")));
+    EXPECT_TRUE(controlCalls().contains(QStringLiteral("CloseWaveFile")));
     EXPECT_TRUE(button(0)->Enabled());
     EXPECT_EQ(window->ProgressBar1()->Value(), 0);
 }
@@ -336,13 +348,13 @@ TEST_F(TtsExport, NothingToExportOrNoFileChosenStartsNothing)
     window->ExportToWav();
     EXPECT_EQ(chooserCalls, 1);
     EXPECT_FALSE(window->Exporting());
-    EXPECT_FALSE(fake->calls.contains(QStringLiteral("OpenWaveFile")));
+    EXPECT_FALSE(controlCalls().contains(QStringLiteral("OpenWaveFile")));
 }
 
 TEST_F(TtsExport, AFileThatCannotBeWrittenIsReported)
 {
     collectMessageBoxes();
-    fake->failOpen = true;
+    fake->failing = {QStringLiteral("OpenWaveFile")};
     window->Text1()->setPlainText(QStringLiteral("one\ntwo"));
     window->ExportToWav();
     ASSERT_TRUE(wmtest::WaitFor([&] { return !finished.isEmpty(); }, 5s));
@@ -360,7 +372,7 @@ TEST_F(TtsExport, AFailedExportOntoAnExistingFileIsReportedAsAFailure)
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("an older recording");
     old.close();
-    fake->failClose = true;  // the writer could not complete the file
+    fake->failing = {QStringLiteral("CloseWaveFile")};  // the writer could not complete the file
     window->Text1()->setPlainText(QStringLiteral("one\ntwo"));
     window->ExportToWav();
     ASSERT_TRUE(wmtest::WaitFor([&] { return !finished.isEmpty(); }, 5s));
@@ -450,12 +462,15 @@ protected:
     {
         wmtest::ClearProgramSettings();
         wm::InstallSiteResponder(wm::site::MakeSiteResponder());
-        wm::SetMessageHandler([this](const QString& text, wm::MessageIcon) { messages << text; });
-        wm::SetNoteHandler([](const QString&, wm::MessageIcon) {});
+        wm::SetMessageBoxHandler([this](QMessageBox::Icon, const QString& text, QMessageBox::StandardButtons) {
+            messages << text;
+            return QMessageBox::Ok;
+        });
+        wm::SetNoteHandler([](const QString&) {});
     }
     void TearDown() override
     {
-        wm::SetMessageHandler({});
+        wm::SetMessageBoxHandler({});
         wm::SetNoteHandler({});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         wmtest::ClearProgramSettings();

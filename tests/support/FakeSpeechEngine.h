@@ -3,10 +3,14 @@
 #include "SpeechEngine.h"
 #include "SpeechError.h"
 
+#include <QFile>
 #include <QSet>
 #include <QStringList>
 
-// An engine that records every call; a call named in `failing` throws.
+// A speech engine that records every call; a call named in `failing` throws.
+// With `writesWaveFile`, OpenWaveFile creates the file and every Speak call
+// while it is open writes its text into it as a line. Tests raise the engine's
+// events themselves (StartStream, Word, EndStream).
 class FakeSpeechEngine : public wm::SpeechEngine {
 public:
     QStringList voices{QStringLiteral("English (Great Britain)"), QStringLiteral("Turkish"),
@@ -14,7 +18,9 @@ public:
     QStringList outputs{QStringLiteral("Speakers"), QStringLiteral("Headphones")};
     QStringList outputIds{QStringLiteral("speakers-id"), QStringLiteral("headphones-id")};
     QSet<QString> failing;
-    QStringList calls;
+    bool writesWaveFile = false;
+    QStringList calls;   // every call with its arguments, e.g. "SetVoice 1", "Pause"
+    QStringList spoken;  // "flags|text" of every Speak call ("<null>" for a null text)
     int voice = -1;
     int output = -1;
     int format = 22;
@@ -68,14 +74,26 @@ public:
     void Speak(const QString& text, int flags) override
     {
         call(QStringLiteral("Speak %1 [%2]").arg(flags).arg(text.isNull() ? QStringLiteral("null") : text), "Speak");
+        spoken << QString::number(flags) + u'|' + (text.isNull() ? QStringLiteral("<null>") : text);
+        if (file_.isOpen())
+            file_.write(text.toUtf8() + '\n');
     }
     void Pause() override { call("Pause"); }
     void Resume() override { call("Resume"); }
     void OpenWaveFile(const QString& path, int number) override
     {
         call(QStringLiteral("OpenWaveFile %1 %2").arg(path).arg(number), "OpenWaveFile");
+        if (!writesWaveFile)
+            return;
+        file_.setFileName(path);
+        file_.open(QIODevice::WriteOnly | QIODevice::Truncate);
     }
-    void CloseWaveFile() override { call("CloseWaveFile"); }
+    // A failing close still ends the file, as when it could not be completed.
+    void CloseWaveFile() override
+    {
+        file_.close();
+        call("CloseWaveFile");
+    }
 
     // Calls recorded since the last Take.
     QStringList Take()
@@ -83,6 +101,17 @@ public:
         QStringList taken = calls;
         calls.clear();
         return taken;
+    }
+    // The recorded calls of these names, without their arguments, in order.
+    QStringList CallsNamed(const QStringList& names) const
+    {
+        QStringList named;
+        for (const QString& entry : calls) {
+            const QString name = entry.section(u' ', 0, 0);
+            if (names.contains(name))
+                named << name;
+        }
+        return named;
     }
 
 private:
@@ -94,4 +123,6 @@ private:
         }
     }
     void call(const char* name) { call(QString::fromLatin1(name), name); }
+
+    QFile file_;
 };
