@@ -5,7 +5,6 @@
 #include "Browser.h"
 #include "CommandButton.h"
 #include "DesktopHotkeyPlatform.h"
-#include "DragByLabel.h"
 #include "FlatControl.h"
 #include "Fonts.h"
 #include "LoadingIndicator.h"
@@ -13,9 +12,7 @@
 #include "MessageBoxes.h"
 #include "MyVoice.h"
 #include "PageBox.h"
-#include "Picture.h"
 #include "ProgressBar.h"
-#include "SpeakButtons.h"
 #include "Sites.h"
 #include "SysTray.h"
 #include "UpdateCheck.h"
@@ -57,16 +54,14 @@ Form1::Form1(AppShell& shell, SpeechEngineFactory speechEngine, QWidget* parent)
     menuLabel->setToolTip(QStringLiteral("Main Menu / Ana Menu "));
     for (ClickLabel* opener : {menuPicture, menuLabel})
         connect(opener, &ClickLabel::pressed, this, [this] { OpenMenu(QCursor::pos()); });
-    auto* title = AddLabel(QStringLiteral("Multilingual Dictionary"), 1020, 90, 7425, 300, arial, RGBColour(0, 128, 128),
-                           kWhite);
-    title->setObjectName(QStringLiteral("Label2"));
-    title->setAlignment(Qt::AlignCenter);
-    new DragByLabel(title, this);
+    TitleBarDesign bar;
+    bar.text = QStringLiteral("Multilingual Dictionary");
+    bar.left = 1020;
+    bar.width = 7425;
+    bar.font = arial;
+    bar.objectName = QStringLiteral("Label2");
+    ClickLabel* title = AddTitleBar(bar).title;
     menuLabel->raise();
-    auto* minimise = AddPicture(QStringLiteral("minimize"), QStringLiteral("Minimize"), 8520, 180, 255, 180);
-    connect(minimise, &ClickLabel::clicked, this, &QWidget::showMinimized);
-    auto* close = AddPicture(QStringLiteral("close"), QStringLiteral("Close"), 8850, 90, 210, 210);
-    connect(close, &ClickLabel::clicked, this, &QWidget::hide);
 
     auto* box = new PageBox(this, 240, 8730, 6510);
     PlaceTwips(box, 120, 450, 8895, 6555);
@@ -77,26 +72,16 @@ Form1::Form1(AppShell& shell, SpeechEngineFactory speechEngine, QWidget* parent)
     loading_ = new LoadingIndicator(this, 250);
     PlaceTwips(loading_, 480, 690, 1515, 315);
 
-    const int buttonLefts[3] = {120, 1860, 2310};
-    const int buttonWidths[3] = {1695, 405, 405};
-    for (int i = 0; i < 3; ++i) {
-        auto* button = new CommandButton(this);
-        PlaceTwips(button, buttonLefts[i], 7050, buttonWidths[i], 375);
-        connect(button, &CommandButton::Click, this, [this, i] { ClickSpeakButton(i); });
-        buttons_ << button;
-    }
-    buttons_[0]->setCaption(QStringLiteral("Speak / Telaffuz"));
-    buttons_[1]->setCaption(QString());
-    buttons_[2]->setCaption(QString());
-    progress_ = new ProgressBar(this);
-    PlaceTwips(progress_, 2790, 7080, 6225, 315);
-    speakButtons_ = std::make_unique<SpeakButtons>(buttons_, progress_);
-
-    // Working controls below the window's shape, never seen.
+    // Working controls below the window's shape, never seen: the selection
+    // being spoken and the speech control.
     text1_ = new QPlainTextEdit(this);
     text1_->setGeometry(0, 600, 100, 40);
     voice_ = new MyVoice(this, std::move(speechEngine));
     voice_->move(0, 700);
+
+    speakButtons_ = new SpeakButtons(this, {120, 7050, 2790, 7080, 6225, 315}, *voice_, *text1_);
+    connect(speakButtons_, &SpeakButtons::speakClicked, this, [this] { ClickSpeakButton(0); });
+
     input_ = new dx8_keyboard_mouse(this);
     input_->move(200, 700);
     updateView_ = new WebView(this);
@@ -116,16 +101,6 @@ Form1::Form1(AppShell& shell, SpeechEngineFactory speechEngine, QWidget* parent)
     updateView_->setSilent(true);
     WId handle = winId();
     input_->Initialize_Input_Engine(handle);
-    for (int i = 0; i < 3; ++i) {
-        setButtonPicture(i, i);
-        buttons_[i]->setMousePointer(99);
-        buttons_[i]->setMouseIcon(HandCursor().pixmap().toImage());
-    }
-    buttons_[1]->setButtonEnabled(false);
-    buttons_[2]->setButtonEnabled(false);
-    buttons_[0]->setToolTipT(QStringLiteral("Speak"));
-    buttons_[1]->setToolTipT(QStringLiteral("Pause"));
-    buttons_[2]->setToolTipT(QStringLiteral("Stop"));
     ApplyColor();
     timer1_.setSingleShot(true);
     timer1_.setInterval(2000);
@@ -190,12 +165,6 @@ Form1::Form1(AppShell& shell, SpeechEngineFactory speechEngine, QWidget* parent)
     connect(input_, &dx8_keyboard_mouse::HotKeysUp, flow_, &HotkeyFlow::HotKeysUp);
     connect(input_, &dx8_keyboard_mouse::GlobalMouseDown, flow_, &HotkeyFlow::GlobalMouseDown);
     connect(input_, &dx8_keyboard_mouse::GlobalMouseUp, flow_, &HotkeyFlow::GlobalMouseUp);
-
-    // Speech events drive the buttons and the progress bar.
-    connect(voice_, &MyVoice::SpokenPos, this, &Form1::onSpokenPos);
-    connect(voice_, &MyVoice::Pause, this, &Form1::onPause);
-    connect(voice_, &MyVoice::Resumee, this, &Form1::onResumee);
-    connect(voice_, &MyVoice::Stopp, this, &Form1::onStopp);
 }
 
 Form1::~Form1()
@@ -265,25 +234,7 @@ void Form1::buildMenu()
 
 void Form1::ApplyColor()
 {
-    progress_->setProgressColor(0x996648);
-    progress_->setBorderColor(0x996648);
-    progress_->setBackColor(LightenColor(0, 250));
-    progress_->Refresh();
-    const OleColor back = LightenColor(0, 230);
-    const int pictures[3] = {0, 1, 3};
-    const char* tips[3] = {"Speak", "Pause", "Stop"};
-    for (int i = 0; i < 3; ++i) {
-        buttons_[i]->setIconSize(2);
-        setButtonPicture(i, pictures[i]);
-        buttons_[i]->setMaskColor(kCyan);
-        buttons_[i]->setBackColor(back);
-        buttons_[i]->setToolTipT(QString::fromLatin1(tips[i]));
-    }
-}
-
-void Form1::setButtonPicture(int button, int picture)
-{
-    speakButtons_->SetPicture(button, picture);
+    speakButtons_->ApplyColor();
 }
 
 void Form1::ShowResult(const QString& address)
@@ -326,30 +277,9 @@ void Form1::ClickSpeakButton(int index)
         });
         break;
     default:
-        speakButtons_->Click(index, *voice_);
+        speakButtons_->Click(index);
         break;
     }
-}
-
-void Form1::onSpokenPos(int pos, int length)
-{
-    const QString spoken = text1_->toPlainText();
-    speakButtons_->Speaking(spoken.isEmpty() ? 0 : int((qint64(pos) + length) * 100 / spoken.size()));
-}
-
-void Form1::onPause()
-{
-    speakButtons_->Paused();
-}
-
-void Form1::onResumee()
-{
-    speakButtons_->Resumed();
-}
-
-void Form1::onStopp()
-{
-    speakButtons_->Stopped();
 }
 
 void Form1::CheckVersion(const QString& html, bool Noalert)

@@ -44,8 +44,8 @@ public:
     WebView* WebBrowser2() const { return updateView_; }
     MyVoice* MyVoice1() const { return voice_; }
     dx8_keyboard_mouse* dx8_keyboard_mouse1() const { return input_; }
-    CommandButton* CommandButton1(int index) const { return buttons_.value(index); }
-    ProgressBar* ProgressBar1() const { return progress_; }
+    CommandButton* CommandButton1(int index) const { return speakButtons_->Button(index); }
+    ProgressBar* ProgressBar1() const { return speakButtons_->Bar(); }
     LoadingIndicator* loading() const { return loading_; }
     QPlainTextEdit* Text1() const { return text1_; }
     bool autoCheckPending() const { return autoCheckPending_; }
@@ -74,11 +74,6 @@ protected:
 
 private:
     void buildMenu();
-    void onSpokenPos(int pos, int length);
-    void onPause();
-    void onResumee();
-    void onStopp();
-    void setButtonPicture(int button, int picture);
 
     AppShell& shell_;
     QMenu* menu_ = nullptr;
@@ -86,9 +81,7 @@ private:
     WebView* updateView_;
     FlatControl* frame_;
     LoadingIndicator* loading_;
-    QList<CommandButton*> buttons_;
-    ProgressBar* progress_;
-    std::unique_ptr<SpeakButtons> speakButtons_;
+    SpeakButtons* speakButtons_;
     QPlainTextEdit* text1_;
     MyVoice* voice_;
     dx8_keyboard_mouse* input_;

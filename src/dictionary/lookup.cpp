@@ -84,11 +84,15 @@ lookup::lookup(AppShell& shell, QWidget* parent)
     for (ClickLabel* opener : {menuPicture, menuLabel})
         connect(opener, &ClickLabel::pressed, this, [this] { OpenMenu(QCursor::pos()); });
 
-    auto* title = AddLabel(QStringLiteral("Dictionary"), 1170, 90, 3285, 300,
-                           DesignFont(QStringLiteral("MS Sans Serif"), 9.75, true), RGBColour(0, 128, 128), kWhite);
-    title->setObjectName(QStringLiteral("Label2"));
-    title->setAlignment(Qt::AlignCenter);
-    drag_ = new DragByLabel(title, this);
+    // The title only: the pictures at its right end are the tray window's own.
+    TitleBarDesign bar;
+    bar.text = QStringLiteral("Dictionary");
+    bar.left = 1170;
+    bar.width = 3285;
+    bar.objectName = QStringLiteral("Label2");
+    bar.minimise.reset();
+    bar.close.reset();
+    drag_ = AddTitleBar(bar).drag;
     connect(drag_, &DragByLabel::settled, this, &lookup::SavePosition);
 
     // "Hide Me" starts inside the title's white box: it is drawn above the
