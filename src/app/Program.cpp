@@ -1,5 +1,6 @@
 #include "Program.h"
 
+#include "DesktopHotkeyPlatform.h"
 #include "FeatureWindows.h"
 #include "Form1.h"
 #include "SecondStartPoll.h"
@@ -29,7 +30,9 @@ void Program::registerWindows()
 {
     RegisterFeatureWindows(windows_, *this, speechEngine_);
     windows_.Register(WindowName::Form1, [this]() -> QWidget* {
-        auto* form = new Form1(*this, speechEngine_);
+        auto* form = new Form1(*this, speechEngine_, [this](Form1& self) -> std::unique_ptr<HotkeyPlatform> {
+            return std::make_unique<DesktopHotkeyPlatform>(*this, self);
+        });
         new SecondStartPoll(windows_, form);  // runs from the window's creation
         QObject::connect(form, &Form1::unloading, form, [this, form] {
             Shutdown(windows_, [form] { form->dx8_keyboard_mouse1()->SetEnabled(false); });

@@ -4,7 +4,6 @@
 #include "Artwork.h"
 #include "Browser.h"
 #include "CommandButton.h"
-#include "DesktopHotkeyPlatform.h"
 #include "FlatControl.h"
 #include "Fonts.h"
 #include "LoadingIndicator.h"
@@ -36,23 +35,40 @@ QString Form1::FirstResultAddress()
     return HomeSite() + QStringLiteral("/en/dictionary/popupdic.aspx?dic=en-en&lng=1&word=peace");
 }
 
-Form1::Form1(AppShell& shell, SpeechEngineFactory speechEngine, QWidget* parent)
+Form1::Form1(AppShell& shell, SpeechEngineFactory speechEngine, const HotkeyPlatformFactory& hotkeyPlatform,
+             QWidget* parent)
     : BorderlessWindow(QStringLiteral("English-English, English-Turkish, Turkish-English, Turkish-Turkish Dictionary"),
                        QSize(610, 500), QStringLiteral("bg-form1"), parent),
       shell_(shell)
 {
     setCentreOnFirstShow(true);
     setMinimumDesignSize(QSize(610, 480));
-    const QFont arial = DesignFont(QStringLiteral("Arial"), 9.75, true);
+    buildTitleBar();
+    buildControls(std::move(speechEngine));
+    buildMenu();
+    load();
+    wireResultView();
+    wireUpdateCheck();
+    wireHotkeys(hotkeyPlatform);
+}
 
+Form1::~Form1()
+{
+    delete flow_;
+    RemoveTrayIcon();
+}
+
+void Form1::buildTitleBar()
+{
+    const QFont arial = DesignFont(QStringLiteral("Arial"), 9.75, true);
     auto* menuPicture = AddPicture(QStringLiteral("menu"), QStringLiteral("Main Menu / Ana Menu "), 90, 60, 450, 300);
     // The title box starts under the right end of "Menu": the label lies
     // above the title, on a white ground of its own, where red reads.
-    auto* menuLabel = AddLabel(QStringLiteral("Menu"), 540, 120, 615, 240, arial, RGBColour(0, 128, 128), kWhite);
-    menuLabel->setObjectName(QStringLiteral("Label1"));
-    menuLabel->setAlignment(Qt::AlignCenter);
-    menuLabel->setToolTip(QStringLiteral("Main Menu / Ana Menu "));
-    for (ClickLabel* opener : {menuPicture, menuLabel})
+    menuLabel_ = AddLabel(QStringLiteral("Menu"), 540, 120, 615, 240, arial, RGBColour(0, 128, 128), kWhite);
+    menuLabel_->setObjectName(QStringLiteral("Label1"));
+    menuLabel_->setAlignment(Qt::AlignCenter);
+    menuLabel_->setToolTip(QStringLiteral("Main Menu / Ana Menu "));
+    for (ClickLabel* opener : {menuPicture, menuLabel_})
         connect(opener, &ClickLabel::pressed, this, [this] { OpenMenu(QCursor::pos()); });
     TitleBarDesign bar;
     bar.text = QStringLiteral("Multilingual Dictionary");
@@ -60,9 +76,12 @@ Form1::Form1(AppShell& shell, SpeechEngineFactory speechEngine, QWidget* parent)
     bar.width = 7425;
     bar.font = arial;
     bar.objectName = QStringLiteral("Label2");
-    ClickLabel* title = AddTitleBar(bar).title;
-    menuLabel->raise();
+    title_ = AddTitleBar(bar).title;
+    menuLabel_->raise();
+}
 
+void Form1::buildControls(SpeechEngineFactory speechEngine)
+{
     auto* box = new PageBox(this, 240, 8730, 6510);
     PlaceTwips(box, 120, 450, 8895, 6555);
     frame_ = new FlatControl(box);
@@ -86,12 +105,13 @@ Form1::Form1(AppShell& shell, SpeechEngineFactory speechEngine, QWidget* parent)
     input_->move(200, 700);
     updateView_ = new WebView(this);
     updateView_->setGeometry(400, 700, 50, 50);
+}
 
-    buildMenu();
-
+void Form1::load()
+{
     // Load steps, in order; each goes on whatever the one before did.
     hide();
-    AddTrayIcon(this, AppIcon(), title->text());
+    AddTrayIcon(this, AppIcon(), title_->text());
     connect(&SysTray::instance(), &SysTray::trayMessage, this, &Form1::HandleTrayMessage);
     resize(610, 500);
     resultView_->setRegisterAsBrowser(true);
@@ -109,19 +129,22 @@ Form1::Form1(AppShell& shell, SpeechEngineFactory speechEngine, QWidget* parent)
         resultView_->Navigate(FirstResultAddress());
     });
     timer1_.start();
-    frame_->setGeometry(0, 0, box->width(), box->height());
+    frame_->setGeometry(QRect(QPoint(0, 0), frame_->parentWidget()->size()));  // the whole page box
     frame_->UpdateLayout();
-    QFont titleFont = title->font();
+    QFont titleFont = title_->font();
     titleFont.setPointSizeF(10);
-    title->setFont(titleFont);
-    QFont menuFont = menuLabel->font();
+    title_->setFont(titleFont);
+    QFont menuFont = menuLabel_->font();
     menuFont.setPointSizeF(8);
-    menuLabel->setFont(menuFont);
-    QPalette red = menuLabel->palette();
+    menuLabel_->setFont(menuFont);
+    QPalette red = menuLabel_->palette();
     red.setColor(QPalette::WindowText, Qt::red);
-    menuLabel->setPalette(red);
-    menuLabel->setCursor(HandCursor());
+    menuLabel_->setPalette(red);
+    menuLabel_->setCursor(HandCursor());
+}
 
+void Form1::wireResultView()
+{
     // The result view: the loading box and the "&lng=1" rule.
     connect(resultView_, &WebView::BeforeNavigate2, this, [this](const QString& address, bool* cancel) {
         loading_->show();
@@ -132,7 +155,10 @@ Form1::Form1(AppShell& shell, SpeechEngineFactory speechEngine, QWidget* parent)
         }
     });
     connect(resultView_, &WebView::DocumentComplete, loading_, &QWidget::hide);
+}
 
+void Form1::wireUpdateCheck()
+{
     // The update check. A page that could not be loaded ends the check too:
     // the manual one says so, the automatic one stays quiet.
     connect(updateView_, &WebView::BeforeNavigate2, loading_, [this] { loading_->show(); });
@@ -157,20 +183,17 @@ Form1::Form1(AppShell& shell, SpeechEngineFactory speechEngine, QWidget* parent)
     timer5_.setInterval(10000);
     connect(&timer5_, &QTimer::timeout, this, &Form1::StartAutomaticCheck);
     timer5_.start();
+}
 
+void Form1::wireHotkeys(const HotkeyPlatformFactory& hotkeyPlatform)
+{
     // The hotkey look-up, on the input engine's events.
-    hotkeyPlatform_ = std::make_unique<DesktopHotkeyPlatform>(shell_, *this);
+    hotkeyPlatform_ = hotkeyPlatform(*this);
     flow_ = new HotkeyFlow(*hotkeyPlatform_, txt, isCTRLpressed, this);
     connect(input_, &dx8_keyboard_mouse::HotKeysDown, flow_, &HotkeyFlow::HotKeysDown);
     connect(input_, &dx8_keyboard_mouse::HotKeysUp, flow_, &HotkeyFlow::HotKeysUp);
     connect(input_, &dx8_keyboard_mouse::GlobalMouseDown, flow_, &HotkeyFlow::GlobalMouseDown);
     connect(input_, &dx8_keyboard_mouse::GlobalMouseUp, flow_, &HotkeyFlow::GlobalMouseUp);
-}
-
-Form1::~Form1()
-{
-    delete flow_;
-    RemoveTrayIcon();
 }
 
 void Form1::buildMenu()
