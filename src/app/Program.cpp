@@ -73,6 +73,20 @@ void Program::ShowWindow(const QString& name)
     }
 }
 
+void Program::ShowHelp()
+{
+    if (auto* help = qobject_cast<howtouse*>(windows_.Window(WindowName::howtouse))) {
+        help->DisableContinue();
+        help->show();
+    }
+}
+
+void Program::ShowResult(const QString& address)
+{
+    if (auto* form = qobject_cast<Form1*>(windows_.Window(WindowName::Form1)))
+        form->ShowResult(address);
+}
+
 void Program::PopupMainMenu(const QPoint& at)
 {
     if (Form1* form = form1())

@@ -207,19 +207,14 @@ void Form1::buildMenu()
     };
     auto separator = [](QMenu* in, const char* name) { in->addSeparator()->setObjectName(QString::fromLatin1(name)); };
     auto browse = [](const QString& address) { return [address] { OpenInBrowser(address); }; };
-    auto open = [this](const char* name) { return [this, name] { shell_.ShowWindow(QString::fromLatin1(name)); }; };
+    auto open = [this](const QString& name) { return [this, name] { shell_.ShowWindow(name); }; };
 
     entry(menu_, "mnabout", QStringLiteral("About -->> Hakkinda"), [this] {
         frmAbout about(this);
         about.setAttribute(Qt::WA_DeleteOnClose, false);
         about.exec();
     });
-    entry(menu_, "mnhelp", QStringLiteral("Help -->> Yardim"), [this] {
-        if (QWidget* help = shell_.Window(QStringLiteral("howtouse"))) {
-            help->show();
-            QMetaObject::invokeMethod(help, "DisableContinue");
-        }
-    });
+    entry(menu_, "mnhelp", QStringLiteral("Help -->> Yardim"), [this] { shell_.ShowHelp(); });
     entry(menu_, "mncheckforupdate", QStringLiteral("Check for updates -->> Guncellestirmelere bak"),
           [this] { CheckForUpdates(); });
     entry(menu_, "mnhomepage", QStringLiteral("Home Page -->> Ana Sayfa"),
@@ -244,13 +239,13 @@ void Form1::buildMenu()
     entry(tools, "mniye", QStringLiteral("***Wordmere -->> Dilmera"),
           browse(HomeSite() + QStringLiteral("/en/products/wordmerepro/wordmerepro.aspx")));
     separator(menu_, "bbhhyy");
-    entry(menu_, "mnnnhaberokuyucu", QStringLiteral("News reader -->> Haber Okuyucu"), open("NewsReader"));
-    entry(menu_, "mnflashcards1", QStringLiteral("FlashCards (Vocabulary Builder)"), open("flashcards"));
-    entry(menu_, "mnwordsoftheday", QStringLiteral("Words of the Day -->> Gunun Kelimeleri"), open("wordsoftheday"));
-    entry(menu_, "mntexttospeech", QStringLiteral("Text to Speech (TTS) -->> Telaffuz"), open("tts"));
-    entry(menu_, "mntranslator", QStringLiteral("Translator -->> Ceviri-Tercume"), open("Translator"));
+    entry(menu_, "mnnnhaberokuyucu", QStringLiteral("News reader -->> Haber Okuyucu"), open(WindowName::NewsReader));
+    entry(menu_, "mnflashcards1", QStringLiteral("FlashCards (Vocabulary Builder)"), open(WindowName::flashcards));
+    entry(menu_, "mnwordsoftheday", QStringLiteral("Words of the Day -->> Gunun Kelimeleri"), open(WindowName::wordsoftheday));
+    entry(menu_, "mntexttospeech", QStringLiteral("Text to Speech (TTS) -->> Telaffuz"), open(WindowName::tts));
+    entry(menu_, "mntranslator", QStringLiteral("Translator -->> Ceviri-Tercume"), open(WindowName::Translator));
     entry(menu_, "mndictionary", QStringLiteral("Dictionary -->> Sozluk"), [this] { show(); });
-    entry(menu_, "mnmain", QStringLiteral("Main Screen -->> Ana Ekran"), open("frmmain"));
+    entry(menu_, "mnmain", QStringLiteral("Main Screen -->> Ana Ekran"), open(WindowName::frmmain));
     separator(menu_, "mna1");
     entry(menu_, "mnexit", QStringLiteral("Exit to Windows -->> Kapat"), [this] { shell_.Exit(); });
 }
@@ -280,7 +275,7 @@ void Form1::HandleTrayMessage(int message)
     if (isCTRLpressed)
         return;
     if (message == kTrayLeftDown)
-        shell_.ShowWindow(QStringLiteral("lookup"));
+        shell_.ShowWindow(WindowName::lookup);
     else if (message == kTrayRightUp)
         menu_->popup(QCursor::pos());
 }

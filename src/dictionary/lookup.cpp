@@ -138,13 +138,8 @@ lookup::lookup(AppShell& shell, QWidget* parent)
         link->setCursor(HandCursor());
         connect(link, &ClickLabel::entered, this, [this, link] { setHover(link); });
     }
-    connect(wordsLink_, &ClickLabel::clicked, this, [this] { shell_.ShowWindow(QStringLiteral("wordsoftheday")); });
-    connect(helpLink_, &ClickLabel::clicked, this, [this] {
-        if (QWidget* help = shell_.Window(QStringLiteral("howtouse"))) {
-            help->show();
-            QMetaObject::invokeMethod(help, "DisableContinue");
-        }
-    });
+    connect(wordsLink_, &ClickLabel::clicked, this, [this] { shell_.ShowWindow(WindowName::wordsoftheday); });
+    connect(helpLink_, &ClickLabel::clicked, this, [this] { shell_.ShowHelp(); });
 
     auto* reload = AddPicture(QStringLiteral("reload"), QStringLiteral("Refresh / Yeniden yukle"), 3540, 1650, 240, 240);
     connect(reload, &ClickLabel::clicked, this, [this] {
@@ -194,10 +189,7 @@ lookup::lookup(AppShell& shell, QWidget* parent)
 
     host_.sourceCode = [this] { return languages_->SourceCode(); };
     host_.targetCode = [this] { return languages_->TargetCode(); };
-    host_.showResult = [this](const QString& address) {
-        if (QWidget* form1 = shell_.Window(QStringLiteral("Form1")))
-            QMetaObject::invokeMethod(form1, "ShowResult", Q_ARG(QString, address));
-    };
+    host_.showResult = [this](const QString& address) { shell_.ShowResult(address); };
     connect(view_, &WebView::BeforeNavigate2, this, &lookup::beforeNavigate);
     connect(view_, &WebView::DocumentComplete, this, &lookup::documentComplete);
     view_->setRegisterAsBrowser(true);
