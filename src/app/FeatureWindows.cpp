@@ -16,11 +16,11 @@ void RegisterFeatureWindows(WindowRegistry& windows, AppShell& /*shell*/, const 
     // Created once, then only shown and hidden.
     windows.Register(WindowName::tts, [speechEngine] { return new tts(speechEngine); });
     windows.Register(WindowName::Translator, [] { return new Translator; });
-    windows.Register(QStringLiteral("wordsoftheday"), [] { return new wordsoftheday; });
+    windows.Register(WindowName::wordsoftheday, [] { return new wordsoftheday; });
     // Unloaded when closed: the registry loads them afresh the next time.
-    windows.Register(QStringLiteral("flashcards"), [] { return new flashcards; });
-    windows.Register(QStringLiteral("NewsReader"), [] { return new NewsReader; });
-    windows.Register(QStringLiteral("wordgame"), [] { return new wordgame; });
+    windows.Register(WindowName::flashcards, [] { return new flashcards; });
+    windows.Register(WindowName::NewsReader, [] { return new NewsReader; });
+    windows.Register(WindowName::wordgame, [] { return new wordgame; });
 }
 
 }  // namespace wm

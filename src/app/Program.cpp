@@ -1,5 +1,6 @@
 #include "Program.h"
 
+#include "DesktopHotkeyPlatform.h"
 #include "FeatureWindows.h"
 #include "Form1.h"
 #include "SecondStartPoll.h"
@@ -29,7 +30,9 @@ void Program::registerWindows()
 {
     RegisterFeatureWindows(windows_, *this, speechEngine_);
     windows_.Register(WindowName::Form1, [this]() -> QWidget* {
-        auto* form = new Form1(*this, speechEngine_);
+        auto* form = new Form1(*this, speechEngine_, [this](Form1& self) -> std::unique_ptr<HotkeyPlatform> {
+            return std::make_unique<DesktopHotkeyPlatform>(*this, self);
+        });
         new SecondStartPoll(windows_, form);  // runs from the window's creation
         QObject::connect(form, &Form1::unloading, form, [this, form] {
             Shutdown(windows_, [form] { form->dx8_keyboard_mouse1()->SetEnabled(false); });
@@ -68,6 +71,20 @@ void Program::ShowWindow(const QString& name)
         window->raise();
         window->activateWindow();
     }
+}
+
+void Program::ShowHelp()
+{
+    if (auto* help = qobject_cast<howtouse*>(windows_.Window(WindowName::howtouse))) {
+        help->DisableContinue();
+        help->show();
+    }
+}
+
+void Program::ShowResult(const QString& address)
+{
+    if (auto* form = qobject_cast<Form1*>(windows_.Window(WindowName::Form1)))
+        form->ShowResult(address);
 }
 
 void Program::PopupMainMenu(const QPoint& at)

@@ -19,6 +19,8 @@ public:
 
     QWidget* Window(const QString& name) override;
     void ShowWindow(const QString& name) override;
+    void ShowHelp() override;
+    void ShowResult(const QString& address) override;
     void PopupMainMenu(const QPoint& at) override;
     bool IsCTRLPressed() const override;
     void LoadMainWindows() override;

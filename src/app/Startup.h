@@ -1,20 +1,12 @@
 #pragma once
 
+#include "WindowNames.h"
+
 #include <QString>
 
 namespace wm {
 
 class WindowRegistry;
-
-// Window names of the main program.
-namespace WindowName {
-inline const QString tts = QStringLiteral("tts");
-inline const QString Translator = QStringLiteral("Translator");
-inline const QString Form1 = QStringLiteral("Form1");
-inline const QString lookup = QStringLiteral("lookup");
-inline const QString frmmain = QStringLiteral("frmmain");
-inline const QString howtouse = QStringLiteral("howtouse");
-}  // namespace WindowName
 
 enum class StartKind {
     SecondCopy,    // another copy runs: leave the flag and end

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WindowNames.h"
+
 #include <QPoint>
 #include <QString>
 
@@ -13,9 +15,15 @@ class AppShell {
 public:
     virtual ~AppShell() = default;
 
-    // The window, loaded (hidden) on first use; nullptr when the program has none by that name.
+    // The window (see WindowName), loaded (hidden) on first use; nullptr when
+    // the program has none by that name.
     virtual QWidget* Window(const QString& name) = 0;
     virtual void ShowWindow(const QString& name) = 0;
+    // Shows the how-to-use window from a menu or link: its "Continue / Devam"
+    // is off, the program runs already.
+    virtual void ShowHelp() = 0;
+    // Shows a result page in the main dictionary window.
+    virtual void ShowResult(const QString& address) = 0;
     // Pops the main menu up at a screen position (both mouse buttons pick).
     virtual void PopupMainMenu(const QPoint& at) = 0;
     // True while the hotkey flow reports the Ctrl key held: menus stay shut.

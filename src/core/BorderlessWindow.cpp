@@ -1,6 +1,8 @@
 #include "BorderlessWindow.h"
 
 #include "Artwork.h"
+#include "DragByLabel.h"
+#include "Fonts.h"
 #include "Twips.h"
 #include "WindowHelpers.h"
 
@@ -58,6 +60,40 @@ ClickLabel* BorderlessWindow::AddPicture(const QString& art, const QString& tool
     picture->setToolTip(tooltip);
     picture->setCursor(HandCursor());
     return picture;
+}
+
+TitleBar BorderlessWindow::AddTitleBar(const TitleBarDesign& design)
+{
+    TitleBar bar;
+    if (design.icon) {
+        bar.icon = new ClickLabel(this);
+        const QRect& at = *design.icon;
+        PlaceTwips(bar.icon, at.x(), at.y(), at.width(), at.height());
+        bar.icon->setPixmap(Art(QStringLiteral("wordmere"), bar.icon->size()));
+    }
+    bar.title = AddLabel(design.text, design.left, 90, design.width, 300,
+                         design.font.value_or(DesignFont(QStringLiteral("MS Sans Serif"), 9.75, true)),
+                         RGBColour(0, 128, 128), kWhite);
+    if (!design.objectName.isEmpty())
+        bar.title->setObjectName(design.objectName);
+    bar.title->setAlignment(Qt::AlignCenter);
+    bar.drag = new DragByLabel(bar.title, this);
+    if (design.minimise) {
+        const QRect& at = *design.minimise;
+        bar.minimise = AddPicture(QStringLiteral("minimize"), QStringLiteral("Minimize"), at.x(), at.y(), at.width(),
+                                  at.height());
+        connect(bar.minimise, &ClickLabel::clicked, this, &QWidget::showMinimized);
+    }
+    if (design.close) {
+        const QRect& at = *design.close;
+        bar.close = AddPicture(QStringLiteral("close"), QStringLiteral("Close"), at.x(), at.y(), at.width(),
+                               at.height());
+        if (design.closeAction == TitleBarDesign::CloseAction::Close)
+            connect(bar.close, &ClickLabel::clicked, this, &QWidget::close);
+        else
+            connect(bar.close, &ClickLabel::clicked, this, &QWidget::hide);
+    }
+    return bar;
 }
 
 void BorderlessWindow::showEvent(QShowEvent* event)

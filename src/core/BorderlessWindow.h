@@ -3,12 +3,48 @@
 #include "ClickLabel.h"
 #include "Colour.h"
 
+#include <QFont>
 #include <QPixmap>
+#include <QRect>
 #include <QWidget>
 
 #include <optional>
 
 namespace wm {
+
+class DragByLabel;
+
+// The title bar of a borderless window, in twips: the program's icon at the
+// left end (optional), the title label the window is dragged by, and the
+// minimise and close pictures at the right end (each optional). A window
+// with its own pictures left of the title places them before it adds the bar.
+struct TitleBarDesign {
+    // What the close picture does: hide the window, or close it (which
+    // goes through its close event).
+    enum class CloseAction { Hide, Close };
+
+    QString text;
+    int left = 630;
+    int width = 7755;
+    // Empty: MS Sans Serif, 9.75 points, bold.
+    std::optional<QFont> font;
+    QString objectName;
+    // The program's icon, when the window shows one.
+    std::optional<QRect> icon;
+    std::optional<QRect> minimise = QRect(8520, 180, 255, 180);
+    std::optional<QRect> close = QRect(8850, 90, 210, 210);
+    CloseAction closeAction = CloseAction::Hide;
+};
+
+// The parts of a title bar, for the windows that go on dressing them; the
+// pictures a design leaves out are null.
+struct TitleBar {
+    ClickLabel* icon = nullptr;
+    ClickLabel* title = nullptr;
+    DragByLabel* drag = nullptr;
+    ClickLabel* minimise = nullptr;
+    ClickLabel* close = nullptr;
+};
 
 // The borderless window every main window of the program is: no caption
 // bar, its design size in pixels, cyan under a background picture, the
@@ -33,6 +69,10 @@ public:
                          OleColor foreground, std::optional<OleColor> background = std::nullopt);
     // A clickable picture of the artwork with a tooltip and the hand cursor.
     ClickLabel* AddPicture(const QString& art, const QString& tooltip, int left, int top, int width, int height);
+    // The title bar, made in this order (which is also the stacking order):
+    // icon, title, minimise, close. The title is teal on white, centred, and
+    // moves the window when dragged.
+    TitleBar AddTitleBar(const TitleBarDesign& design);
 
 protected:
     void showEvent(QShowEvent* event) override;

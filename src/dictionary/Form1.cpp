@@ -4,8 +4,6 @@
 #include "Artwork.h"
 #include "Browser.h"
 #include "CommandButton.h"
-#include "DesktopHotkeyPlatform.h"
-#include "DragByLabel.h"
 #include "FlatControl.h"
 #include "Fonts.h"
 #include "LoadingIndicator.h"
@@ -13,9 +11,7 @@
 #include "MessageBoxes.h"
 #include "MyVoice.h"
 #include "PageBox.h"
-#include "Picture.h"
 #include "ProgressBar.h"
-#include "SpeakButtons.h"
 #include "Sites.h"
 #include "SysTray.h"
 #include "UpdateCheck.h"
@@ -39,35 +35,53 @@ QString Form1::FirstResultAddress()
     return HomeSite() + QStringLiteral("/en/dictionary/popupdic.aspx?dic=en-en&lng=1&word=peace");
 }
 
-Form1::Form1(AppShell& shell, SpeechEngineFactory speechEngine, QWidget* parent)
+Form1::Form1(AppShell& shell, SpeechEngineFactory speechEngine, const HotkeyPlatformFactory& hotkeyPlatform,
+             QWidget* parent)
     : BorderlessWindow(QStringLiteral("English-English, English-Turkish, Turkish-English, Turkish-Turkish Dictionary"),
                        QSize(610, 500), QStringLiteral("bg-form1"), parent),
       shell_(shell)
 {
     setCentreOnFirstShow(true);
     setMinimumDesignSize(QSize(610, 480));
-    const QFont arial = DesignFont(QStringLiteral("Arial"), 9.75, true);
+    buildTitleBar();
+    buildControls(std::move(speechEngine));
+    buildMenu();
+    load();
+    wireResultView();
+    wireUpdateCheck();
+    wireHotkeys(hotkeyPlatform);
+}
 
+Form1::~Form1()
+{
+    delete flow_;
+    RemoveTrayIcon();
+}
+
+void Form1::buildTitleBar()
+{
+    const QFont arial = DesignFont(QStringLiteral("Arial"), 9.75, true);
     auto* menuPicture = AddPicture(QStringLiteral("menu"), QStringLiteral("Main Menu / Ana Menu "), 90, 60, 450, 300);
     // The title box starts under the right end of "Menu": the label lies
     // above the title, on a white ground of its own, where red reads.
-    auto* menuLabel = AddLabel(QStringLiteral("Menu"), 540, 120, 615, 240, arial, RGBColour(0, 128, 128), kWhite);
-    menuLabel->setObjectName(QStringLiteral("Label1"));
-    menuLabel->setAlignment(Qt::AlignCenter);
-    menuLabel->setToolTip(QStringLiteral("Main Menu / Ana Menu "));
-    for (ClickLabel* opener : {menuPicture, menuLabel})
+    menuLabel_ = AddLabel(QStringLiteral("Menu"), 540, 120, 615, 240, arial, RGBColour(0, 128, 128), kWhite);
+    menuLabel_->setObjectName(QStringLiteral("Label1"));
+    menuLabel_->setAlignment(Qt::AlignCenter);
+    menuLabel_->setToolTip(QStringLiteral("Main Menu / Ana Menu "));
+    for (ClickLabel* opener : {menuPicture, menuLabel_})
         connect(opener, &ClickLabel::pressed, this, [this] { OpenMenu(QCursor::pos()); });
-    auto* title = AddLabel(QStringLiteral("Multilingual Dictionary"), 1020, 90, 7425, 300, arial, RGBColour(0, 128, 128),
-                           kWhite);
-    title->setObjectName(QStringLiteral("Label2"));
-    title->setAlignment(Qt::AlignCenter);
-    new DragByLabel(title, this);
-    menuLabel->raise();
-    auto* minimise = AddPicture(QStringLiteral("minimize"), QStringLiteral("Minimize"), 8520, 180, 255, 180);
-    connect(minimise, &ClickLabel::clicked, this, &QWidget::showMinimized);
-    auto* close = AddPicture(QStringLiteral("close"), QStringLiteral("Close"), 8850, 90, 210, 210);
-    connect(close, &ClickLabel::clicked, this, &QWidget::hide);
+    TitleBarDesign bar;
+    bar.text = QStringLiteral("Multilingual Dictionary");
+    bar.left = 1020;
+    bar.width = 7425;
+    bar.font = arial;
+    bar.objectName = QStringLiteral("Label2");
+    title_ = AddTitleBar(bar).title;
+    menuLabel_->raise();
+}
 
+void Form1::buildControls(SpeechEngineFactory speechEngine)
+{
     auto* box = new PageBox(this, 240, 8730, 6510);
     PlaceTwips(box, 120, 450, 8895, 6555);
     frame_ = new FlatControl(box);
@@ -77,36 +91,27 @@ Form1::Form1(AppShell& shell, SpeechEngineFactory speechEngine, QWidget* parent)
     loading_ = new LoadingIndicator(this, 250);
     PlaceTwips(loading_, 480, 690, 1515, 315);
 
-    const int buttonLefts[3] = {120, 1860, 2310};
-    const int buttonWidths[3] = {1695, 405, 405};
-    for (int i = 0; i < 3; ++i) {
-        auto* button = new CommandButton(this);
-        PlaceTwips(button, buttonLefts[i], 7050, buttonWidths[i], 375);
-        connect(button, &CommandButton::Click, this, [this, i] { ClickSpeakButton(i); });
-        buttons_ << button;
-    }
-    buttons_[0]->setCaption(QStringLiteral("Speak / Telaffuz"));
-    buttons_[1]->setCaption(QString());
-    buttons_[2]->setCaption(QString());
-    progress_ = new ProgressBar(this);
-    PlaceTwips(progress_, 2790, 7080, 6225, 315);
-    speakButtons_ = std::make_unique<SpeakButtons>(buttons_, progress_);
-
-    // Working controls below the window's shape, never seen.
+    // Working controls below the window's shape, never seen: the selection
+    // being spoken and the speech control.
     text1_ = new QPlainTextEdit(this);
     text1_->setGeometry(0, 600, 100, 40);
     voice_ = new MyVoice(this, std::move(speechEngine));
     voice_->move(0, 700);
+
+    speakButtons_ = new SpeakButtons(this, {120, 7050, 2790, 7080, 6225, 315}, *voice_, *text1_);
+    connect(speakButtons_, &SpeakButtons::speakClicked, this, [this] { ClickSpeakButton(0); });
+
     input_ = new dx8_keyboard_mouse(this);
     input_->move(200, 700);
     updateView_ = new WebView(this);
     updateView_->setGeometry(400, 700, 50, 50);
+}
 
-    buildMenu();
-
+void Form1::load()
+{
     // Load steps, in order; each goes on whatever the one before did.
     hide();
-    AddTrayIcon(this, AppIcon(), title->text());
+    AddTrayIcon(this, AppIcon(), title_->text());
     connect(&SysTray::instance(), &SysTray::trayMessage, this, &Form1::HandleTrayMessage);
     resize(610, 500);
     resultView_->setRegisterAsBrowser(true);
@@ -116,16 +121,6 @@ Form1::Form1(AppShell& shell, SpeechEngineFactory speechEngine, QWidget* parent)
     updateView_->setSilent(true);
     WId handle = winId();
     input_->Initialize_Input_Engine(handle);
-    for (int i = 0; i < 3; ++i) {
-        setButtonPicture(i, i);
-        buttons_[i]->setMousePointer(99);
-        buttons_[i]->setMouseIcon(HandCursor().pixmap().toImage());
-    }
-    buttons_[1]->setButtonEnabled(false);
-    buttons_[2]->setButtonEnabled(false);
-    buttons_[0]->setToolTipT(QStringLiteral("Speak"));
-    buttons_[1]->setToolTipT(QStringLiteral("Pause"));
-    buttons_[2]->setToolTipT(QStringLiteral("Stop"));
     ApplyColor();
     timer1_.setSingleShot(true);
     timer1_.setInterval(2000);
@@ -134,19 +129,22 @@ Form1::Form1(AppShell& shell, SpeechEngineFactory speechEngine, QWidget* parent)
         resultView_->Navigate(FirstResultAddress());
     });
     timer1_.start();
-    frame_->setGeometry(0, 0, box->width(), box->height());
+    frame_->setGeometry(QRect(QPoint(0, 0), frame_->parentWidget()->size()));  // the whole page box
     frame_->UpdateLayout();
-    QFont titleFont = title->font();
+    QFont titleFont = title_->font();
     titleFont.setPointSizeF(10);
-    title->setFont(titleFont);
-    QFont menuFont = menuLabel->font();
+    title_->setFont(titleFont);
+    QFont menuFont = menuLabel_->font();
     menuFont.setPointSizeF(8);
-    menuLabel->setFont(menuFont);
-    QPalette red = menuLabel->palette();
+    menuLabel_->setFont(menuFont);
+    QPalette red = menuLabel_->palette();
     red.setColor(QPalette::WindowText, Qt::red);
-    menuLabel->setPalette(red);
-    menuLabel->setCursor(HandCursor());
+    menuLabel_->setPalette(red);
+    menuLabel_->setCursor(HandCursor());
+}
 
+void Form1::wireResultView()
+{
     // The result view: the loading box and the "&lng=1" rule.
     connect(resultView_, &WebView::BeforeNavigate2, this, [this](const QString& address, bool* cancel) {
         loading_->show();
@@ -157,7 +155,10 @@ Form1::Form1(AppShell& shell, SpeechEngineFactory speechEngine, QWidget* parent)
         }
     });
     connect(resultView_, &WebView::DocumentComplete, loading_, &QWidget::hide);
+}
 
+void Form1::wireUpdateCheck()
+{
     // The update check. A page that could not be loaded ends the check too:
     // the manual one says so, the automatic one stays quiet.
     connect(updateView_, &WebView::BeforeNavigate2, loading_, [this] { loading_->show(); });
@@ -182,26 +183,17 @@ Form1::Form1(AppShell& shell, SpeechEngineFactory speechEngine, QWidget* parent)
     timer5_.setInterval(10000);
     connect(&timer5_, &QTimer::timeout, this, &Form1::StartAutomaticCheck);
     timer5_.start();
+}
 
+void Form1::wireHotkeys(const HotkeyPlatformFactory& hotkeyPlatform)
+{
     // The hotkey look-up, on the input engine's events.
-    hotkeyPlatform_ = std::make_unique<DesktopHotkeyPlatform>(shell_, *this);
+    hotkeyPlatform_ = hotkeyPlatform(*this);
     flow_ = new HotkeyFlow(*hotkeyPlatform_, txt, isCTRLpressed, this);
     connect(input_, &dx8_keyboard_mouse::HotKeysDown, flow_, &HotkeyFlow::HotKeysDown);
     connect(input_, &dx8_keyboard_mouse::HotKeysUp, flow_, &HotkeyFlow::HotKeysUp);
     connect(input_, &dx8_keyboard_mouse::GlobalMouseDown, flow_, &HotkeyFlow::GlobalMouseDown);
     connect(input_, &dx8_keyboard_mouse::GlobalMouseUp, flow_, &HotkeyFlow::GlobalMouseUp);
-
-    // Speech events drive the buttons and the progress bar.
-    connect(voice_, &MyVoice::SpokenPos, this, &Form1::onSpokenPos);
-    connect(voice_, &MyVoice::Pause, this, &Form1::onPause);
-    connect(voice_, &MyVoice::Resumee, this, &Form1::onResumee);
-    connect(voice_, &MyVoice::Stopp, this, &Form1::onStopp);
-}
-
-Form1::~Form1()
-{
-    delete flow_;
-    RemoveTrayIcon();
 }
 
 void Form1::buildMenu()
@@ -215,19 +207,14 @@ void Form1::buildMenu()
     };
     auto separator = [](QMenu* in, const char* name) { in->addSeparator()->setObjectName(QString::fromLatin1(name)); };
     auto browse = [](const QString& address) { return [address] { OpenInBrowser(address); }; };
-    auto open = [this](const char* name) { return [this, name] { shell_.ShowWindow(QString::fromLatin1(name)); }; };
+    auto open = [this](const QString& name) { return [this, name] { shell_.ShowWindow(name); }; };
 
     entry(menu_, "mnabout", QStringLiteral("About -->> Hakkinda"), [this] {
         frmAbout about(this);
         about.setAttribute(Qt::WA_DeleteOnClose, false);
         about.exec();
     });
-    entry(menu_, "mnhelp", QStringLiteral("Help -->> Yardim"), [this] {
-        if (QWidget* help = shell_.Window(QStringLiteral("howtouse"))) {
-            help->show();
-            QMetaObject::invokeMethod(help, "DisableContinue");
-        }
-    });
+    entry(menu_, "mnhelp", QStringLiteral("Help -->> Yardim"), [this] { shell_.ShowHelp(); });
     entry(menu_, "mncheckforupdate", QStringLiteral("Check for updates -->> Guncellestirmelere bak"),
           [this] { CheckForUpdates(); });
     entry(menu_, "mnhomepage", QStringLiteral("Home Page -->> Ana Sayfa"),
@@ -252,38 +239,20 @@ void Form1::buildMenu()
     entry(tools, "mniye", QStringLiteral("***Wordmere -->> Dilmera"),
           browse(HomeSite() + QStringLiteral("/en/products/wordmerepro/wordmerepro.aspx")));
     separator(menu_, "bbhhyy");
-    entry(menu_, "mnnnhaberokuyucu", QStringLiteral("News reader -->> Haber Okuyucu"), open("NewsReader"));
-    entry(menu_, "mnflashcards1", QStringLiteral("FlashCards (Vocabulary Builder)"), open("flashcards"));
-    entry(menu_, "mnwordsoftheday", QStringLiteral("Words of the Day -->> Gunun Kelimeleri"), open("wordsoftheday"));
-    entry(menu_, "mntexttospeech", QStringLiteral("Text to Speech (TTS) -->> Telaffuz"), open("tts"));
-    entry(menu_, "mntranslator", QStringLiteral("Translator -->> Ceviri-Tercume"), open("Translator"));
+    entry(menu_, "mnnnhaberokuyucu", QStringLiteral("News reader -->> Haber Okuyucu"), open(WindowName::NewsReader));
+    entry(menu_, "mnflashcards1", QStringLiteral("FlashCards (Vocabulary Builder)"), open(WindowName::flashcards));
+    entry(menu_, "mnwordsoftheday", QStringLiteral("Words of the Day -->> Gunun Kelimeleri"), open(WindowName::wordsoftheday));
+    entry(menu_, "mntexttospeech", QStringLiteral("Text to Speech (TTS) -->> Telaffuz"), open(WindowName::tts));
+    entry(menu_, "mntranslator", QStringLiteral("Translator -->> Ceviri-Tercume"), open(WindowName::Translator));
     entry(menu_, "mndictionary", QStringLiteral("Dictionary -->> Sozluk"), [this] { show(); });
-    entry(menu_, "mnmain", QStringLiteral("Main Screen -->> Ana Ekran"), open("frmmain"));
+    entry(menu_, "mnmain", QStringLiteral("Main Screen -->> Ana Ekran"), open(WindowName::frmmain));
     separator(menu_, "mna1");
     entry(menu_, "mnexit", QStringLiteral("Exit to Windows -->> Kapat"), [this] { shell_.Exit(); });
 }
 
 void Form1::ApplyColor()
 {
-    progress_->setProgressColor(0x996648);
-    progress_->setBorderColor(0x996648);
-    progress_->setBackColor(LightenColor(0, 250));
-    progress_->Refresh();
-    const OleColor back = LightenColor(0, 230);
-    const int pictures[3] = {0, 1, 3};
-    const char* tips[3] = {"Speak", "Pause", "Stop"};
-    for (int i = 0; i < 3; ++i) {
-        buttons_[i]->setIconSize(2);
-        setButtonPicture(i, pictures[i]);
-        buttons_[i]->setMaskColor(kCyan);
-        buttons_[i]->setBackColor(back);
-        buttons_[i]->setToolTipT(QString::fromLatin1(tips[i]));
-    }
-}
-
-void Form1::setButtonPicture(int button, int picture)
-{
-    speakButtons_->SetPicture(button, picture);
+    speakButtons_->ApplyColor();
 }
 
 void Form1::ShowResult(const QString& address)
@@ -306,7 +275,7 @@ void Form1::HandleTrayMessage(int message)
     if (isCTRLpressed)
         return;
     if (message == kTrayLeftDown)
-        shell_.ShowWindow(QStringLiteral("lookup"));
+        shell_.ShowWindow(WindowName::lookup);
     else if (message == kTrayRightUp)
         menu_->popup(QCursor::pos());
 }
@@ -326,30 +295,9 @@ void Form1::ClickSpeakButton(int index)
         });
         break;
     default:
-        speakButtons_->Click(index, *voice_);
+        speakButtons_->Click(index);
         break;
     }
-}
-
-void Form1::onSpokenPos(int pos, int length)
-{
-    const QString spoken = text1_->toPlainText();
-    speakButtons_->Speaking(spoken.isEmpty() ? 0 : int((qint64(pos) + length) * 100 / spoken.size()));
-}
-
-void Form1::onPause()
-{
-    speakButtons_->Paused();
-}
-
-void Form1::onResumee()
-{
-    speakButtons_->Resumed();
-}
-
-void Form1::onStopp()
-{
-    speakButtons_->Stopped();
 }
 
 void Form1::CheckVersion(const QString& html, bool Noalert)

@@ -4,9 +4,9 @@
 #include "SpeakButtons.h"
 #include "SpeechEngine.h"
 
-#include <QList>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class QMenu;
@@ -16,8 +16,8 @@ namespace wm {
 
 class AppShell;
 class CommandButton;
-class DesktopHotkeyPlatform;
 class HotkeyFlow;
+class HotkeyPlatform;
 class FlatControl;
 class LoadingIndicator;
 class MyVoice;
@@ -32,7 +32,12 @@ class dx8_keyboard_mouse;
 class Form1 : public BorderlessWindow {
     Q_OBJECT
 public:
-    Form1(AppShell& shell, SpeechEngineFactory speechEngine, QWidget* parent = nullptr);
+    // Makes the hotkey look-up's way to the desktop and the other windows,
+    // for this window.
+    using HotkeyPlatformFactory = std::function<std::unique_ptr<HotkeyPlatform>(Form1&)>;
+
+    Form1(AppShell& shell, SpeechEngineFactory speechEngine, const HotkeyPlatformFactory& hotkeyPlatform,
+          QWidget* parent = nullptr);
     ~Form1() override;
 
     // Kept by the hotkey flow.
@@ -44,8 +49,8 @@ public:
     WebView* WebBrowser2() const { return updateView_; }
     MyVoice* MyVoice1() const { return voice_; }
     dx8_keyboard_mouse* dx8_keyboard_mouse1() const { return input_; }
-    CommandButton* CommandButton1(int index) const { return buttons_.value(index); }
-    ProgressBar* ProgressBar1() const { return progress_; }
+    CommandButton* CommandButton1(int index) const { return speakButtons_->Button(index); }
+    ProgressBar* ProgressBar1() const { return speakButtons_->Bar(); }
     LoadingIndicator* loading() const { return loading_; }
     QPlainTextEdit* Text1() const { return text1_; }
     bool autoCheckPending() const { return autoCheckPending_; }
@@ -73,28 +78,30 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The constructor's parts, in the order it runs them.
+    void buildTitleBar();
+    void buildControls(SpeechEngineFactory speechEngine);
     void buildMenu();
-    void onSpokenPos(int pos, int length);
-    void onPause();
-    void onResumee();
-    void onStopp();
-    void setButtonPicture(int button, int picture);
+    void load();
+    void wireResultView();
+    void wireUpdateCheck();
+    void wireHotkeys(const HotkeyPlatformFactory& hotkeyPlatform);
 
     AppShell& shell_;
     QMenu* menu_ = nullptr;
+    ClickLabel* title_ = nullptr;
+    ClickLabel* menuLabel_ = nullptr;
     WebView* resultView_;
     WebView* updateView_;
     FlatControl* frame_;
     LoadingIndicator* loading_;
-    QList<CommandButton*> buttons_;
-    ProgressBar* progress_;
-    std::unique_ptr<SpeakButtons> speakButtons_;
+    SpeakButtons* speakButtons_;
     QPlainTextEdit* text1_;
     MyVoice* voice_;
     dx8_keyboard_mouse* input_;
     QTimer timer1_;
     QTimer timer5_;
-    std::unique_ptr<DesktopHotkeyPlatform> hotkeyPlatform_;
+    std::unique_ptr<HotkeyPlatform> hotkeyPlatform_;
     HotkeyFlow* flow_;
     bool autoCheckPending_ = false;
     bool updatePageFailed_ = false;  // the update view's current navigation failed

@@ -85,11 +85,15 @@ lookup::lookup(AppShell& shell, QWidget* parent)
     for (ClickLabel* opener : {menuPicture, menuLabel})
         connect(opener, &ClickLabel::pressed, this, [this] { OpenMenu(QCursor::pos()); });
 
-    auto* title = AddLabel(QStringLiteral("Dictionary"), 1170, 90, 3285, 300,
-                           DesignFont(QStringLiteral("MS Sans Serif"), 9.75, true), RGBColour(0, 128, 128), kWhite);
-    title->setObjectName(QStringLiteral("Label2"));
-    title->setAlignment(Qt::AlignCenter);
-    drag_ = new DragByLabel(title, this);
+    // The title only: the pictures at its right end are the tray window's own.
+    TitleBarDesign bar;
+    bar.text = QStringLiteral("Dictionary");
+    bar.left = 1170;
+    bar.width = 3285;
+    bar.objectName = QStringLiteral("Label2");
+    bar.minimise.reset();
+    bar.close.reset();
+    drag_ = AddTitleBar(bar).drag;
     connect(drag_, &DragByLabel::settled, this, &lookup::SavePosition);
 
     // "Hide Me" starts inside the title's white box: it is drawn above the
@@ -135,13 +139,8 @@ lookup::lookup(AppShell& shell, QWidget* parent)
         link->setCursor(HandCursor());
         connect(link, &ClickLabel::entered, this, [this, link] { setHover(link); });
     }
-    connect(wordsLink_, &ClickLabel::clicked, this, [this] { shell_.ShowWindow(QStringLiteral("wordsoftheday")); });
-    connect(helpLink_, &ClickLabel::clicked, this, [this] {
-        if (QWidget* help = shell_.Window(QStringLiteral("howtouse"))) {
-            help->show();
-            QMetaObject::invokeMethod(help, "DisableContinue");
-        }
-    });
+    connect(wordsLink_, &ClickLabel::clicked, this, [this] { shell_.ShowWindow(WindowName::wordsoftheday); });
+    connect(helpLink_, &ClickLabel::clicked, this, [this] { shell_.ShowHelp(); });
 
     auto* reload = AddPicture(QStringLiteral("reload"), QStringLiteral("Refresh / Yeniden yukle"), 3540, 1650, 240, 240);
     connect(reload, &ClickLabel::clicked, this, [this] {
@@ -191,10 +190,7 @@ lookup::lookup(AppShell& shell, QWidget* parent)
 
     host_.sourceCode = [this] { return languages_->SourceCode(); };
     host_.targetCode = [this] { return languages_->TargetCode(); };
-    host_.showResult = [this](const QString& address) {
-        if (QWidget* form1 = shell_.Window(QStringLiteral("Form1")))
-            QMetaObject::invokeMethod(form1, "ShowResult", Q_ARG(QString, address));
-    };
+    host_.showResult = [this](const QString& address) { shell_.ShowResult(address); };
     connect(view_, &WebView::BeforeNavigate2, this, &lookup::beforeNavigate);
     connect(view_, &WebView::DocumentComplete, this, &lookup::documentComplete);
     view_->setRegisterAsBrowser(true);

@@ -1,10 +1,13 @@
 #include "SpeakButtons.h"
 
 #include "Artwork.h"
+#include "BorderlessWindow.h"
 #include "CommandButton.h"
 #include "MyVoice.h"
 #include "Picture.h"
 #include "ProgressBar.h"
+
+#include <QPlainTextEdit>
 
 namespace wm {
 
@@ -14,9 +17,59 @@ const char* const kButtonPictures[4] = {"speak", "continue", "pause", "stop"};
 
 }  // namespace
 
-SpeakButtons::SpeakButtons(QList<CommandButton*> buttons, ProgressBar* progress)
-    : buttons_(std::move(buttons)), progress_(progress)
+SpeakButtons::SpeakButtons(QWidget* window, const SpeakButtonsLayout& layout, MyVoice& voice,
+                           const QPlainTextEdit& text)
+    : QObject(window), voice_(voice), text_(text)
 {
+    const int lefts[3] = {0, 1740, 2190};
+    const int widths[3] = {1695, 405, 405};
+    for (int i = 0; i < 3; ++i) {
+        auto* button = new CommandButton(window);
+        BorderlessWindow::PlaceTwips(button, layout.left + lefts[i], layout.top, widths[i], 375);
+        connect(button, &CommandButton::Click, this, [this, i] { Click(i); });
+        buttons_ << button;
+    }
+    buttons_[0]->setCaption(QStringLiteral("Speak / Telaffuz"));
+    buttons_[1]->setCaption(QString());  // icon only
+    buttons_[2]->setCaption(QString());
+    progress_ = new ProgressBar(window);
+    BorderlessWindow::PlaceTwips(progress_, layout.barLeft, layout.barTop, layout.barWidth, layout.barHeight);
+
+    // Idle until the colours come: each button shows the picture of its
+    // index, pause and stop are off.
+    for (int i = 0; i < 3; ++i) {
+        SetPicture(i, i);
+        buttons_[i]->setMousePointer(99);
+        buttons_[i]->setMouseIcon(HandCursor().pixmap().toImage());
+    }
+    buttons_[1]->setButtonEnabled(false);
+    buttons_[2]->setButtonEnabled(false);
+    buttons_[0]->setToolTipT(QStringLiteral("Speak"));
+    buttons_[1]->setToolTipT(QStringLiteral("Pause"));
+    buttons_[2]->setToolTipT(QStringLiteral("Stop"));
+
+    connect(&voice_, &MyVoice::SpokenPos, this, &SpeakButtons::Speaking);
+    connect(&voice_, &MyVoice::Pause, this, &SpeakButtons::Paused);
+    connect(&voice_, &MyVoice::Resumee, this, &SpeakButtons::Resumed);
+    connect(&voice_, &MyVoice::Stopp, this, &SpeakButtons::Stopped);
+}
+
+void SpeakButtons::ApplyColor()
+{
+    progress_->setProgressColor(RGBColour(72, 102, 153));
+    progress_->setBorderColor(RGBColour(72, 102, 153));
+    progress_->setBackColor(LightenColor(0, 250));
+    progress_->Refresh();
+    const OleColor back = LightenColor(0, 230);
+    const int pictures[3] = {0, 1, 3};
+    const char* tips[3] = {"Speak", "Pause", "Stop"};
+    for (int i = 0; i < 3; ++i) {
+        buttons_[i]->setIconSize(2);
+        buttons_[i]->setMaskColor(kCyan);
+        buttons_[i]->setBackColor(back);
+        SetPicture(i, pictures[i]);
+        buttons_[i]->setToolTipT(QString::fromLatin1(tips[i]));
+    }
 }
 
 void SpeakButtons::SetPicture(int button, int picture)
@@ -25,9 +78,13 @@ void SpeakButtons::SetPicture(int button, int picture)
         Picture{ArtImage(QString::fromLatin1(kButtonPictures[picture]), QSize(16, 16)), Picture::Kind::Bitmap});
 }
 
-void SpeakButtons::Speaking(int percent)
+void SpeakButtons::Speaking(int pos, int length)
 {
-    progress_->setValue(percent);
+    if (held_)
+        return;
+    // The whole part of a double, as the progress always took it.
+    const QString text = text_.toPlainText();
+    progress_->setValue(text.isEmpty() ? 0 : int(double(qint64(pos) + length) / double(text.size()) * 100.0));
     if (!buttons_[1]->Enabled())
         buttons_[1]->setButtonEnabled(true);
     if (!buttons_[2]->Enabled())
@@ -50,6 +107,8 @@ void SpeakButtons::Resumed()
 
 void SpeakButtons::Stopped()
 {
+    if (held_)
+        return;
     buttons_[0]->setToolTipT(QStringLiteral("Speak"));
     SetPicture(0, 0);
     progress_->setValue(0);
@@ -63,15 +122,21 @@ bool SpeakButtons::PauseButtonPauses() const
     return buttons_[1]->ToolTipT() == QLatin1String("Pause");
 }
 
-void SpeakButtons::Click(int index, MyVoice& voice)
+void SpeakButtons::Click(int index)
 {
-    if (index == 1) {
+    switch (index) {
+    case 0:
+        emit speakClicked();
+        break;
+    case 1:
         if (PauseButtonPauses())
-            voice.PauseSpeaking();
+            voice_.PauseSpeaking();
         else
-            voice.ResumeSpeaking();
-    } else if (index == 2) {
-        voice.StopSpeaking();
+            voice_.ResumeSpeaking();
+        break;
+    case 2:
+        voice_.StopSpeaking();
+        break;
     }
 }
 

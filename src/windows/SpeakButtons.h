@@ -1,6 +1,12 @@
 #pragma once
 
+#include "Colour.h"
+
 #include <QList>
+#include <QObject>
+
+class QPlainTextEdit;
+class QWidget;
 
 namespace wm {
 
@@ -8,30 +14,61 @@ class CommandButton;
 class MyVoice;
 class ProgressBar;
 
-// The speak, pause / continue and stop buttons beside a progress bar, as a
-// speech control's events drive them. Button pictures: 0 speak, 1 and 2 the
-// two looks of the pause button (continue, pause), 3 stop.
-class SpeakButtons {
-public:
-    SpeakButtons(QList<CommandButton*> buttons, ProgressBar* progress);
+// Where a window puts its speak buttons, in twips: the speak button at
+// `left`, pause and stop after it, all three `top` down; then the bar.
+struct SpeakButtonsLayout {
+    int left;
+    int top;
+    int barLeft;
+    int barTop;
+    int barWidth;
+    int barHeight;
+};
 
+// The speak, pause / continue and stop buttons beside a progress bar, made on
+// a window and driven by a speech control's events: the bar follows the word
+// being spoken in `text` (the text the window reads aloud). Pause and stop
+// act on the control themselves; a click on speak is the window's to handle
+// (`speakClicked`). Button pictures: 0 speak, 1 and 2 the two looks of the
+// pause button (continue, pause), 3 stop.
+class SpeakButtons : public QObject {
+    Q_OBJECT
+public:
+    SpeakButtons(QWidget* window, const SpeakButtonsLayout& layout, MyVoice& voice, const QPlainTextEdit& text);
+
+    CommandButton* Button(int index) const { return buttons_.value(index); }
+    ProgressBar* Bar() const { return progress_; }
+
+    // The buttons' and the bar's colours, and the pictures and tooltips of idle.
+    void ApplyColor();
     void SetPicture(int button, int picture);
 
-    // A word is being spoken: the bar shows `percent`, pause and stop are on, speak is off.
-    void Speaking(int percent);
+    // A click on button `index`: speak (0) is the window's, pause (1)
+    // pauses while its tooltip reads "Pause" and continues otherwise, stop
+    // (2) stops.
+    void Click(int index);
+    bool PauseButtonPauses() const;
+
+    // While held (a wave export is being written), the words spoken and the
+    // end of speech leave the buttons and the bar to the window.
+    void setHeld(bool held) { held_ = held; }
+
+signals:
+    void speakClicked();
+
+private:
+    // A word is being spoken: the bar shows how far, pause and stop are on, speak is off.
+    void Speaking(int pos, int length);
     void Paused();
     void Resumed();
     // Back to idle: speak on, pause and stop off, the bar at 0.
     void Stopped();
-    // The pause button pauses while its tooltip reads "Pause", else it continues.
-    bool PauseButtonPauses() const;
-    // A click on the pause (1) or stop (2) button; the speak button's click
-    // is the window's own.
-    void Click(int index, MyVoice& voice);
 
-private:
+    MyVoice& voice_;
+    const QPlainTextEdit& text_;
     QList<CommandButton*> buttons_;
     ProgressBar* progress_;
+    bool held_ = false;
 };
 
 }  // namespace wm

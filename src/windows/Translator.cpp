@@ -1,9 +1,6 @@
 #include "Translator.h"
 
-#include "Artwork.h"
-#include "DragByLabel.h"
 #include "FlatControl.h"
-#include "Fonts.h"
 #include "LoadingIndicator.h"
 #include "LookupAddress.h"
 #include "PageBox.h"
@@ -23,19 +20,10 @@ Translator::Translator(QWidget* parent)
 {
     setCentreOnFirstShow(true);
 
-    auto* icon = new ClickLabel(this);
-    PlaceTwips(icon, 90, 60, 300, 300);
-    icon->setPixmap(Art(QStringLiteral("wordmere"), icon->size()));
-
-    auto* title = AddLabel(QStringLiteral("Multilingual Translator / Ceviri-Tercume"), 630, 90, 7755, 300,
-                           DesignFont(QStringLiteral("MS Sans Serif"), 9.75, true), RGBColour(0, 128, 128), kWhite);
-    title->setAlignment(Qt::AlignCenter);
-    new DragByLabel(title, this);
-
-    auto* minimise = AddPicture(QStringLiteral("minimize"), QStringLiteral("Minimize"), 8520, 180, 255, 180);
-    connect(minimise, &ClickLabel::clicked, this, &QWidget::showMinimized);
-    auto* close = AddPicture(QStringLiteral("close"), QStringLiteral("Close"), 8850, 90, 210, 210);
-    connect(close, &ClickLabel::clicked, this, &QWidget::hide);
+    TitleBarDesign bar;
+    bar.text = QStringLiteral("Multilingual Translator / Ceviri-Tercume");
+    bar.icon = QRect(90, 60, 300, 300);
+    AddTitleBar(bar);
 
     auto* box = new PageBox(this, 240, 8730, 6510);
     PlaceTwips(box, 120, 450, 8895, 6645);

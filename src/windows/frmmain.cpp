@@ -102,10 +102,7 @@ void frmmain::ClickButton(int index)
 
 void frmmain::OpenHelp()
 {
-    if (QWidget* help = shell_.Window(QStringLiteral("howtouse"))) {
-        QMetaObject::invokeMethod(help, "DisableContinue");
-        help->show();
-    }
+    shell_.ShowHelp();
 }
 
 void frmmain::OpenMenu(const QPoint& at)

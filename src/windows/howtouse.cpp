@@ -3,7 +3,6 @@
 #include "AppShell.h"
 #include "Artwork.h"
 #include "Browser.h"
-#include "DragByLabel.h"
 #include "Fonts.h"
 #include "Settings.h"
 #include "SettingsKeys.h"
@@ -26,17 +25,13 @@ howtouse::howtouse(AppShell& shell, QWidget* parent)
 {
     setCentreOnFirstShow(true);
     setAttribute(Qt::WA_DeleteOnClose);
-    auto* picture = new ClickLabel(this);
-    PlaceTwips(picture, 150, 60, 330, 330);
-    picture->setPixmap(Art(QStringLiteral("wordmere"), picture->size()));
-
-    auto* title = AddLabel(QStringLiteral("How to use? / Nasil Kullanilir?"), 630, 90, 7755, 300,
-                           DesignFont(QStringLiteral("MS Sans Serif"), 9.75, true), RGBColour(0, 128, 128), kWhite);
-    title->setAlignment(Qt::AlignCenter);
-    new DragByLabel(title, this);
-
-    auto* closePicture = AddPicture(QStringLiteral("close"), QStringLiteral("Close"), 9420, 90, 210, 210);
-    connect(closePicture, &ClickLabel::clicked, this, &QWidget::close);
+    TitleBarDesign bar;
+    bar.text = QStringLiteral("How to use? / Nasil Kullanilir?");
+    bar.icon = QRect(150, 60, 330, 330);
+    bar.minimise.reset();
+    bar.close = QRect(9420, 90, 210, 210);
+    bar.closeAction = TitleBarDesign::CloseAction::Close;
+    AddTitleBar(bar);
 
     check_ = new QCheckBox(QStringLiteral("Don't show on start up / Baslangicta gosterme"), this);
     check_->setObjectName(QStringLiteral("Check1"));

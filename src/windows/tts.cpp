@@ -3,14 +3,11 @@
 #include "Artwork.h"
 #include "Browser.h"
 #include "CommandButton.h"
-#include "DragByLabel.h"
 #include "FlatControl.h"
 #include "MessageBoxes.h"
 #include "Fonts.h"
 #include "MyVoice.h"
-#include "Picture.h"
 #include "ProgressBar.h"
-#include "SpeakButtons.h"
 #include "Sites.h"
 #include "WebView.h"
 
@@ -76,17 +73,10 @@ tts::tts(SpeechEngineFactory speechEngine, QWidget* parent)
 {
     setCentreOnFirstShow(true);
 
-    auto* title = AddLabel(QStringLiteral("Text to Speech"), 630, 90, 7755, 300,
-                           DesignFont(QStringLiteral("MS Sans Serif"), 9.75, true), RGBColour(0, 128, 128), kWhite);
-    title->setAlignment(Qt::AlignCenter);
-    new DragByLabel(title, this);
-    auto* icon = new ClickLabel(this);
-    PlaceTwips(icon, 90, 60, 300, 300);
-    icon->setPixmap(Art(QStringLiteral("wordmere"), icon->size()));
-    auto* minimise = AddPicture(QStringLiteral("minimize"), QStringLiteral("Minimize"), 8520, 180, 255, 180);
-    connect(minimise, &ClickLabel::clicked, this, &QWidget::showMinimized);
-    auto* close = AddPicture(QStringLiteral("close"), QStringLiteral("Close"), 8850, 90, 210, 210);
-    connect(close, &ClickLabel::clicked, this, &QWidget::hide);  // speech goes on
+    TitleBarDesign bar;
+    bar.text = QStringLiteral("Text to Speech");
+    bar.icon = QRect(90, 60, 300, 300);
+    AddTitleBar(bar);  // closing hides the window: speech goes on
 
     voice_ = new MyVoice(this, std::move(speechEngine));
     PlaceTwips(voice_, 240, 540, 4215, 1425);
@@ -123,20 +113,8 @@ tts::tts(SpeechEngineFactory speechEngine, QWidget* parent)
     banner_ = new WebView(bannerFrame_);
     bannerFrame_->UpdateLayout();
 
-    const int buttonLefts[3] = {240, 1980, 2430};
-    const int buttonWidths[3] = {1695, 405, 405};
-    for (int i = 0; i < 3; ++i) {
-        auto* button = new CommandButton(this);
-        PlaceTwips(button, buttonLefts[i], 6690, buttonWidths[i], 375);
-        connect(button, &CommandButton::Click, this, [this, i] { ClickButton(i); });
-        buttons_ << button;
-    }
-    buttons_[0]->setCaption(QStringLiteral("Speak / Telaffuz"));
-    buttons_[1]->setCaption(QString());  // icon only
-    buttons_[2]->setCaption(QString());
-    progress_ = new ProgressBar(this);
-    PlaceTwips(progress_, 2910, 6690, 5985, 345);
-    speakButtons_ = std::make_unique<SpeakButtons>(buttons_, progress_);
+    speakButtons_ = new SpeakButtons(this, {240, 6690, 2910, 6690, 5985, 345}, *voice_, *text1_);
+    connect(speakButtons_, &SpeakButtons::speakClicked, this, [this] { ClickButton(0); });
 
     export_ = new CommandButton(this, QStringLiteral("ExportButton"));
     PlaceTwips(export_, 4680, 1590, 1935, 375);
@@ -150,18 +128,8 @@ tts::tts(SpeechEngineFactory speechEngine, QWidget* parent)
     voicesLink_->adjustSize();
     text1_->setFont(DesignFont(QStringLiteral("Arial"), 11));
     resize(610, 480);
-    for (int i = 0; i < 3; ++i) {
-        setButtonPicture(i, i);
-        buttons_[i]->setMousePointer(99);
-        buttons_[i]->setMouseIcon(HandCursor().pixmap().toImage());
-    }
     export_->setMousePointer(99);
     export_->setMouseIcon(HandCursor().pixmap().toImage());
-    buttons_[1]->setButtonEnabled(false);
-    buttons_[2]->setButtonEnabled(false);
-    buttons_[0]->setToolTipT(QStringLiteral("Speak"));
-    buttons_[1]->setToolTipT(QStringLiteral("Pause"));
-    buttons_[2]->setToolTipT(QStringLiteral("Stop"));
     timer1_.setSingleShot(true);
     timer1_.setInterval(500);
     connect(&timer1_, &QTimer::timeout, this, [this] {
@@ -174,9 +142,9 @@ tts::tts(SpeechEngineFactory speechEngine, QWidget* parent)
     banner_->setSilent(true);
     banner_->Navigate(BannerAddress());
 
+    // The speak buttons follow the speech themselves; the window selects the
+    // word being spoken and keeps the export button off while it speaks.
     connect(voice_, &MyVoice::SpokenPos, this, &tts::onSpokenPos);
-    connect(voice_, &MyVoice::Pause, this, &tts::onPause);
-    connect(voice_, &MyVoice::Resumee, this, &tts::onResumee);
     connect(voice_, &MyVoice::Stopp, this, &tts::onStopp);
     connect(voice_, &MyVoice::WavetoFileDuration, this, &tts::onExportProgress);
     connect(voice_, &MyVoice::WavetoFileComplate, this, &tts::onExportComplete);
@@ -191,29 +159,11 @@ void tts::ApplyColor()
     voice_->setBackColor(RGBColour(150, 150, 150));
     textFrame_->setBorderColor(LightenColor(0, 200));
     bannerFrame_->setBorderColor(kWhite);
-    progress_->setProgressColor(RGBColour(72, 102, 153));
-    progress_->setBorderColor(RGBColour(72, 102, 153));
-    progress_->setBackColor(LightenColor(0, 250));
-    progress_->Refresh();
+    speakButtons_->ApplyColor();
     QPalette textColours = text1_->palette();
     textColours.setColor(QPalette::Base, Qt::white);
     text1_->setPalette(textColours);
-    const OleColor back = LightenColor(0, 230);
-    const int pictures[3] = {0, 1, 3};
-    const char* tips[3] = {"Speak", "Pause", "Stop"};
-    for (int i = 0; i < 3; ++i) {
-        buttons_[i]->setIconSize(2);
-        buttons_[i]->setMaskColor(kCyan);
-        buttons_[i]->setBackColor(back);
-        setButtonPicture(i, pictures[i]);
-        buttons_[i]->setToolTipT(QString::fromLatin1(tips[i]));
-    }
-    export_->setBackColor(back);
-}
-
-void tts::setButtonPicture(int button, int picture)
-{
-    speakButtons_->SetPicture(button, picture);
+    export_->setBackColor(LightenColor(0, 230));
 }
 
 void tts::ClickButton(int index)
@@ -226,7 +176,7 @@ void tts::ClickButton(int index)
         banner_->Navigate(BannerAddress());
         break;
     default:
-        speakButtons_->Click(index, *voice_);
+        speakButtons_->Click(index);
         break;
     }
 }
@@ -247,9 +197,6 @@ void tts::onSpokenPos(int pos, int length)
     if (exporting_)
         return;  // words rendered into the wave file
     const QString text = text1_->toPlainText();
-    const int percent = text.isEmpty() ? 0 : int(double(qint64(pos) + length) / double(text.size()) * 100.0);
-    speakButtons_->Speaking(percent);
-
     const int end = int(text.size());
     const int start = std::clamp(pos, 0, end);
     QTextCursor cursor(text1_->document());
@@ -259,21 +206,10 @@ void tts::onSpokenPos(int pos, int length)
     export_->setButtonEnabled(false);
 }
 
-void tts::onPause()
-{
-    speakButtons_->Paused();
-}
-
-void tts::onResumee()
-{
-    speakButtons_->Resumed();
-}
-
 void tts::onStopp()
 {
     if (exporting_)
         return;
-    speakButtons_->Stopped();
     export_->setButtonEnabled(true);
 }
 
@@ -294,11 +230,12 @@ void tts::ExportToWav()
     text.replace(u'\n', QStringLiteral("\r\n"));
 
     exporting_ = true;
+    speakButtons_->setHeld(true);
     exportCancelled_ = false;
     exportPath_ = path;
     export_->setCaption(kCancelExportCaption);
-    buttons_[0]->setButtonEnabled(false);
-    progress_->setValue(0);
+    CommandButton1(0)->setButtonEnabled(false);
+    ProgressBar1()->setValue(0);
     voice_->WritetoFileCancel = false;
     voice_->Speak2WaveFile(path, text, false);
 }
@@ -306,7 +243,7 @@ void tts::ExportToWav()
 void tts::onExportProgress(short percent)
 {
     if (exporting_)
-        progress_->setValue(percent);
+        ProgressBar1()->setValue(percent);
 }
 
 void tts::onExportComplete()
@@ -314,15 +251,16 @@ void tts::onExportComplete()
     if (!exporting_)
         return;
     exporting_ = false;
+    speakButtons_->setHeld(false);
     // The speech control completes an export whose file could not be
     // written like any other: ask it how the file fared.
     const bool written = voice_->LastExportWritten();
     const bool completed = !exportCancelled_ && written;
     if (exportCancelled_)
         QFile::remove(exportPath_);
-    progress_->setValue(0);
+    ProgressBar1()->setValue(0);
     export_->setCaption(kExportCaption);
-    buttons_[0]->setButtonEnabled(true);
+    CommandButton1(0)->setButtonEnabled(true);
     emit exportFinished(exportPath_, completed);
     if (!exportCancelled_ && !written)
         ShowMessageBox(this, QMessageBox::Warning,

@@ -1,12 +1,9 @@
 #pragma once
 
-#include <memory>
-
 #include "BorderlessWindow.h"
 #include "SpeakButtons.h"
 #include "SpeechEngine.h"
 
-#include <QList>
 #include <QTimer>
 
 #include <functional>
@@ -55,9 +52,9 @@ public:
     MyVoice* MyVoice1() const { return voice_; }
     QPlainTextEdit* Text1() const { return text1_; }
     WebView* WebBrowser1() const { return banner_; }
-    CommandButton* CommandButton1(int index) const { return buttons_.value(index); }
+    CommandButton* CommandButton1(int index) const { return speakButtons_->Button(index); }
     CommandButton* ExportButton() const { return export_; }
-    ProgressBar* ProgressBar1() const { return progress_; }
+    ProgressBar* ProgressBar1() const { return speakButtons_->Bar(); }
     ClickLabel* Label1() const { return voicesLink_; }
     QTimer* Timer1() { return &timer1_; }
 
@@ -68,22 +65,17 @@ signals:
 
 private:
     void onSpokenPos(int pos, int length);
-    void onPause();
-    void onResumee();
     void onStopp();
     void onExportProgress(short percent);
     void onExportComplete();
-    void setButtonPicture(int button, int picture);
 
     MyVoice* voice_;
     QPlainTextEdit* text1_;
     FlatControl* textFrame_;
     FlatControl* bannerFrame_;
     WebView* banner_;
-    QList<CommandButton*> buttons_;
+    SpeakButtons* speakButtons_;
     CommandButton* export_;
-    ProgressBar* progress_;
-    std::unique_ptr<SpeakButtons> speakButtons_;
     ClickLabel* voicesLink_;
     QTimer timer1_;
     SaveFileChooser chooser_;

@@ -1,9 +1,6 @@
 #include "wordsoftheday.h"
 
-#include "Artwork.h"
-#include "DragByLabel.h"
 #include "FlatControl.h"
-#include "Fonts.h"
 #include "LoadingIndicator.h"
 #include "PageBox.h"
 #include "Settings.h"
@@ -29,15 +26,9 @@ wordsoftheday::wordsoftheday(QWidget* parent)
 
     AddPicture(QStringLiteral("menu"), QStringLiteral("Main Menu / Ana Menu "), 90, 90, 450, 300);
 
-    auto* title = AddLabel(QStringLiteral("Words of the Day / Gunun Kelimeleri"), 630, 90, 7755, 300,
-                           DesignFont(QStringLiteral("MS Sans Serif"), 9.75, true), RGBColour(0, 128, 128), kWhite);
-    title->setAlignment(Qt::AlignCenter);
-    new DragByLabel(title, this);
-
-    auto* minimise = AddPicture(QStringLiteral("minimize"), QStringLiteral("Minimize"), 8520, 180, 255, 180);
-    connect(minimise, &ClickLabel::clicked, this, &QWidget::showMinimized);
-    auto* close = AddPicture(QStringLiteral("close"), QStringLiteral("Close"), 8850, 90, 210, 210);
-    connect(close, &ClickLabel::clicked, this, &QWidget::hide);
+    TitleBarDesign bar;
+    bar.text = QStringLiteral("Words of the Day / Gunun Kelimeleri");
+    AddTitleBar(bar);
 
     auto* box = new PageBox(this, 0, 0, 0);
     PlaceTwips(box, 120, 450, 8895, 6255);

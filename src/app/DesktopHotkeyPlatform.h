@@ -9,7 +9,8 @@ class AppShell;
 class Form1;
 
 // The hotkey look-up on the real desktop: the clipboard, the pick menu
-// program beside this one, and the program's windows.
+// program beside this one, and the program's windows. The program makes one
+// for the main dictionary window, which runs the look-up.
 class DesktopHotkeyPlatform : public HotkeyPlatform {
 public:
     DesktopHotkeyPlatform(AppShell& shell, Form1& form1) : shell_(shell), form1_(form1) {}

@@ -59,12 +59,12 @@ QSize DesktopHotkeyPlatform::ScreenSize()
 
 void DesktopHotkeyPlatform::ShowLookup()
 {
-    shell_.ShowWindow(QStringLiteral("lookup"));
+    shell_.ShowWindow(WindowName::lookup);
 }
 
 void DesktopHotkeyPlatform::LookUp(const QString& text)
 {
-    auto* popup = qobject_cast<lookup*>(shell_.Window(QStringLiteral("lookup")));
+    auto* popup = qobject_cast<lookup*>(shell_.Window(WindowName::lookup));
     if (!popup)
         return;
     popup->show();
@@ -76,20 +76,20 @@ void DesktopHotkeyPlatform::LookUp(const QString& text)
 void DesktopHotkeyPlatform::Translate(const QString& text)
 {
     form1_.hide();
-    if (auto* translator = qobject_cast<wm::Translator*>(shell_.Window(QStringLiteral("Translator"))))
+    if (auto* translator = qobject_cast<wm::Translator*>(shell_.Window(WindowName::Translator)))
         translator->Translate(text);
 }
 
 void DesktopHotkeyPlatform::Speak(const QString& text)
 {
     form1_.hide();
-    if (auto* speech = qobject_cast<wm::tts*>(shell_.Window(QStringLiteral("tts"))))
+    if (auto* speech = qobject_cast<wm::tts*>(shell_.Window(WindowName::tts)))
         speech->speak(text);
 }
 
 void DesktopHotkeyPlatform::HideStartMenu()
 {
-    if (QWidget* menu = shell_.Window(QStringLiteral("frmmain")))
+    if (QWidget* menu = shell_.Window(WindowName::frmmain))
         menu->hide();
 }
 
