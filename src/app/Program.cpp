@@ -73,11 +73,14 @@ void Program::ShowWindow(const QString& name)
     }
 }
 
-void Program::ShowHelp()
+void Program::ShowHelp(HelpOrder order)
 {
     if (auto* help = qobject_cast<howtouse*>(windows_.Window(WindowName::howtouse))) {
-        help->DisableContinue();
+        if (order == HelpOrder::DisableThenShow)
+            help->DisableContinue();
         help->show();
+        if (order == HelpOrder::ShowThenDisable)
+            help->DisableContinue();
     }
 }
 

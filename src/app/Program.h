@@ -19,7 +19,7 @@ public:
 
     QWidget* Window(const QString& name) override;
     void ShowWindow(const QString& name) override;
-    void ShowHelp() override;
+    void ShowHelp(HelpOrder order) override;
     void ShowResult(const QString& address) override;
     void PopupMainMenu(const QPoint& at) override;
     bool IsCTRLPressed() const override;

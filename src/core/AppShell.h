@@ -20,8 +20,10 @@ public:
     virtual QWidget* Window(const QString& name) = 0;
     virtual void ShowWindow(const QString& name) = 0;
     // Shows the how-to-use window from a menu or link: its "Continue / Devam"
-    // is off, the program runs already.
-    virtual void ShowHelp() = 0;
+    // is off, the program runs already. The start menu turns the button off
+    // before the window shows, the pop-up and the main menu just after.
+    enum class HelpOrder { DisableThenShow, ShowThenDisable };
+    virtual void ShowHelp(HelpOrder order) = 0;
     // Shows a result page in the main dictionary window.
     virtual void ShowResult(const QString& address) = 0;
     // Pops the main menu up at a screen position (both mouse buttons pick).

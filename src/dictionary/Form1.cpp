@@ -98,7 +98,7 @@ void Form1::buildControls(SpeechEngineFactory speechEngine)
     voice_ = new MyVoice(this, std::move(speechEngine));
     voice_->move(0, 700);
 
-    speakButtons_ = new SpeakButtons(this, {120, 7050, 2790, 7080, 6225, 315}, *voice_, *text1_);
+    speakButtons_ = new SpeakButtons(this, {120, 7050, 2790, 7080, 6225, 315, ProgressRule::MultiplyFirst}, *voice_, *text1_);
     connect(speakButtons_, &SpeakButtons::speakClicked, this, [this] { ClickSpeakButton(0); });
 
     input_ = new dx8_keyboard_mouse(this);
@@ -214,7 +214,7 @@ void Form1::buildMenu()
         about.setAttribute(Qt::WA_DeleteOnClose, false);
         about.exec();
     });
-    entry(menu_, "mnhelp", QStringLiteral("Help -->> Yardim"), [this] { shell_.ShowHelp(); });
+    entry(menu_, "mnhelp", QStringLiteral("Help -->> Yardim"), [this] { shell_.ShowHelp(AppShell::HelpOrder::ShowThenDisable); });
     entry(menu_, "mncheckforupdate", QStringLiteral("Check for updates -->> Guncellestirmelere bak"),
           [this] { CheckForUpdates(); });
     entry(menu_, "mnhomepage", QStringLiteral("Home Page -->> Ana Sayfa"),

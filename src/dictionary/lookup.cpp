@@ -140,7 +140,7 @@ lookup::lookup(AppShell& shell, QWidget* parent)
         connect(link, &ClickLabel::entered, this, [this, link] { setHover(link); });
     }
     connect(wordsLink_, &ClickLabel::clicked, this, [this] { shell_.ShowWindow(WindowName::wordsoftheday); });
-    connect(helpLink_, &ClickLabel::clicked, this, [this] { shell_.ShowHelp(); });
+    connect(helpLink_, &ClickLabel::clicked, this, [this] { shell_.ShowHelp(AppShell::HelpOrder::ShowThenDisable); });
 
     auto* reload = AddPicture(QStringLiteral("reload"), QStringLiteral("Refresh / Yeniden yukle"), 3540, 1650, 240, 240);
     connect(reload, &ClickLabel::clicked, this, [this] {

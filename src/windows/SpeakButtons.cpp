@@ -17,9 +17,19 @@ const char* const kButtonPictures[4] = {"speak", "continue", "pause", "stop"};
 
 }  // namespace
 
+int ProgressPercent(ProgressRule rule, int pos, int length, int textLength)
+{
+    if (textLength <= 0)
+        return 0;
+    const qint64 end = qint64(pos) + length;
+    if (rule == ProgressRule::MultiplyFirst)
+        return int(end * 100 / textLength);
+    return int(double(end) / double(textLength) * 100.0);
+}
+
 SpeakButtons::SpeakButtons(QWidget* window, const SpeakButtonsLayout& layout, MyVoice& voice,
                            const QPlainTextEdit& text)
-    : QObject(window), voice_(voice), text_(text)
+    : QObject(window), voice_(voice), text_(text), rule_(layout.rule)
 {
     const int lefts[3] = {0, 1740, 2190};
     const int widths[3] = {1695, 405, 405};
@@ -82,9 +92,8 @@ void SpeakButtons::Speaking(int pos, int length)
 {
     if (held_)
         return;
-    // The whole part of a double, as the progress always took it.
     const QString text = text_.toPlainText();
-    progress_->setValue(text.isEmpty() ? 0 : int(double(qint64(pos) + length) / double(text.size()) * 100.0));
+    progress_->setValue(ProgressPercent(rule_, pos, length, int(text.size())));
     if (!buttons_[1]->Enabled())
         buttons_[1]->setButtonEnabled(true);
     if (!buttons_[2]->Enabled())

@@ -14,6 +14,15 @@ class CommandButton;
 class MyVoice;
 class ProgressBar;
 
+// How a window turns the word being spoken into the bar's percent: the main
+// window multiplies by 100 before it divides in whole numbers; the speech
+// window divides first in double precision (so 29 of 100 reads 28 there).
+enum class ProgressRule { MultiplyFirst, DivideFirst };
+
+// The bar's percent for the word at `pos` + `length` of a text `textLength`
+// long (0 for an empty text).
+int ProgressPercent(ProgressRule rule, int pos, int length, int textLength);
+
 // Where a window puts its speak buttons, in twips: the speak button at
 // `left`, pause and stop after it, all three `top` down; then the bar.
 struct SpeakButtonsLayout {
@@ -23,6 +32,7 @@ struct SpeakButtonsLayout {
     int barTop;
     int barWidth;
     int barHeight;
+    ProgressRule rule;
 };
 
 // The speak, pause / continue and stop buttons beside a progress bar, made on
@@ -66,6 +76,7 @@ private:
 
     MyVoice& voice_;
     const QPlainTextEdit& text_;
+    ProgressRule rule_;
     QList<CommandButton*> buttons_;
     ProgressBar* progress_;
     bool held_ = false;

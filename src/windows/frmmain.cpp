@@ -102,7 +102,7 @@ void frmmain::ClickButton(int index)
 
 void frmmain::OpenHelp()
 {
-    shell_.ShowHelp();
+    shell_.ShowHelp(AppShell::HelpOrder::DisableThenShow);
 }
 
 void frmmain::OpenMenu(const QPoint& at)

@@ -113,7 +113,7 @@ tts::tts(SpeechEngineFactory speechEngine, QWidget* parent)
     banner_ = new WebView(bannerFrame_);
     bannerFrame_->UpdateLayout();
 
-    speakButtons_ = new SpeakButtons(this, {240, 6690, 2910, 6690, 5985, 345}, *voice_, *text1_);
+    speakButtons_ = new SpeakButtons(this, {240, 6690, 2910, 6690, 5985, 345, ProgressRule::DivideFirst}, *voice_, *text1_);
     connect(speakButtons_, &SpeakButtons::speakClicked, this, [this] { ClickButton(0); });
 
     export_ = new CommandButton(this, QStringLiteral("ExportButton"));

@@ -12,6 +12,7 @@
 #include "MyVoice.h"
 #include "ProgressBar.h"
 #include "Settings.h"
+#include "SpeakButtons.h"
 #include "SiteScheme.h"
 #include "TestSupport.h"
 #include "WebView.h"
@@ -174,6 +175,28 @@ INSTANTIATE_TEST_SUITE_P(
         ProgressCase{"", 0, 5, 0, ""},
         // Two lines: the line break counts as one character.
         ProgressCase{"one\ntwo", 4, 3, 100, "two"}));
+
+// The two windows' rules for the bar: the main window multiplies first in
+// whole numbers, the speech window divides first in double precision.
+TEST(SpeakButtonsProgress, EachWindowKeepsItsOwnRule)
+{
+    struct Case {
+        int pos, length, textLength;
+        int multiplyFirst, divideFirst;
+    };
+    const Case cases[] = {
+        {25, 4, 100, 29, 28},  // 29 / 100 * 100 lies just below 29
+        {0, 3, 3, 100, 100},
+        {1, 1, 3, 66, 66},
+        {5, 5, 0, 0, 0},  // an empty text
+        {2000000000, 2000000000, 2000000000, 200, 200},  // no overflow on long texts
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pos << '+' << c.length << " of " << c.textLength);
+        EXPECT_EQ(wm::ProgressPercent(wm::ProgressRule::MultiplyFirst, c.pos, c.length, c.textLength), c.multiplyFirst);
+        EXPECT_EQ(wm::ProgressPercent(wm::ProgressRule::DivideFirst, c.pos, c.length, c.textLength), c.divideFirst);
+    }
+}
 
 TEST_F(TtsTest, ThePauseButtonChoosesByItsToolTip)
 {
