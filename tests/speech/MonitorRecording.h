@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -21,7 +22,8 @@ public:
         pacat_.start(QStringLiteral("pacat"), {"--record", "--latency-msec=20", "--device=" + source,
                                                "--file-format=wav", path_});
         pacat_.waitForStarted();
-        wmtest::WaitFor([] { return false; }, std::chrono::milliseconds(300));
+        // Recording: the file has grown past its 44-byte wave header.
+        wmtest::WaitFor([this] { return QFileInfo(path_).size() > 44; }, std::chrono::milliseconds(3000));
     }
     ~MonitorRecording()
     {

@@ -78,8 +78,9 @@ TEST(NoSoundServer, TheStartMenuTakesClicksAndSpeakingTellsOnce)
     ASSERT_TRUE(program.waitForStarted());
 
     ASSERT_TRUE(wmtest::WaitFor([] { return !Viewable(kStartMenu).isEmpty(); }, 30s)) << Windows().toStdString();
-    // The speech controls start half a second and two seconds after their windows.
-    wmtest::WaitFor([] { return false; }, 4s);
+    // The speech controls start half a second and two seconds after their
+    // windows: a box they raised would be up by then.
+    wmtest::Pause(4s, "the speech controls start and may raise a box");
     const QList<unsigned long> startMenu = Viewable(kStartMenu);
     ASSERT_EQ(startMenu.size(), 1) << "a box came up over the start menu, or the menu went: " << Windows().toStdString();
 
@@ -99,12 +100,12 @@ TEST(NoSoundServer, TheStartMenuTakesClicksAndSpeakingTellsOnce)
     // The note blocks nothing: the window below still takes clicks, and a
     // second request says nothing more, even once the note is closed.
     ClickAt(tts, 72, 458);
-    wmtest::WaitFor([] { return false; }, 1s);
+    wmtest::Pause(1s, "a second note may not come");
     EXPECT_EQ(Viewable(kStartMenu), QList<unsigned long>{note});
     wm::x11::RequestClose(note);
     ASSERT_TRUE(wmtest::WaitFor([] { return Viewable(kStartMenu).isEmpty(); }, 5s));
     ClickAt(tts, 72, 458);
-    wmtest::WaitFor([] { return false; }, 2s);
+    wmtest::Pause(2s, "no note may come once the first was closed");
     EXPECT_TRUE(Viewable(kStartMenu).isEmpty()) << "told again";
     EXPECT_EQ(program.state(), QProcess::Running);
 

@@ -142,7 +142,7 @@ TEST_F(SpeechAudioTest, PauseHaltsTheSoundAndResumeContinuesIt)
     voice->PauseSpeaking();
     const size_t heard = words.size();
     const double pausedAt = clock.elapsed() / 1000.0;
-    wmtest::WaitFor([] { return false; }, std::chrono::milliseconds(1000));
+    wmtest::Pause(std::chrono::milliseconds(1000), "no words may come while paused");
     EXPECT_LE(words.size(), heard + 1) << "words went on while paused";
     EXPECT_TRUE(voice->Paused());
     voice->ResumeSpeaking();
@@ -164,7 +164,7 @@ TEST_F(SpeechAudioTest, StopEndsTheSoundAtOnce)
     ASSERT_TRUE(WaitForStopp(3000));
     EXPECT_LT(stoppAt - stoppedAt, 0.5);
     const size_t heard = words.size();
-    wmtest::WaitFor([] { return false; }, std::chrono::milliseconds(500));
+    wmtest::Pause(std::chrono::milliseconds(500), "no words may come after the stop");
     EXPECT_EQ(words.size(), heard);
     EXPECT_LT(words.size(), 4u);
     EXPECT_FALSE(voice->Speaking());
@@ -211,7 +211,7 @@ TEST_F(SpeechAudioTest, NothingTicksWhilePausedAndRenderingWaitsForTheSound)
     voice->PauseSpeaking();
     auto* engine = static_cast<EspeakEngine*>(voice->Engine());
     EXPECT_FALSE(engine->IsPolling()) << "a timer runs while paused";
-    wmtest::WaitFor([] { return false; }, std::chrono::milliseconds(2000));
+    wmtest::Pause(std::chrono::milliseconds(2000), "no timer may start while paused");
     EXPECT_FALSE(engine->IsPolling());
     // About four minutes of speech: only a few seconds of it are rendered.
     EXPECT_LT(engine->PeakRenderedAheadMs(), 10000);
