@@ -324,33 +324,26 @@ private:
         // The content box the painter lays out in.
         const QRect content = button->rect().adjusted(4, 4, -4, -4);
         const QString caption = button->Caption();
-        if (!button->Icon().isNull() && !content.contains(layout.pictureBox)) {
-            fault(button, caption,
-                  QStringLiteral("picture leaves the content box: picture x %1..%2 y %3..%4, box x %5..%6 y %7..%8")
-                      .arg(layout.pictureBox.left())
-                      .arg(layout.pictureBox.right())
-                      .arg(layout.pictureBox.top())
-                      .arg(layout.pictureBox.bottom())
-                      .arg(content.left())
-                      .arg(content.right())
-                      .arg(content.top())
-                      .arg(content.bottom()));
-        }
+        // "picture leaves the content box: picture x 1..2 y 3..4, box x ..."
+        const auto leaves = [&](const QString& part, const QRect& r) {
+            return QStringLiteral("%1 leaves the content box: %1 x %2..%3 y %4..%5, box x %6..%7 y %8..%9")
+                .arg(part)
+                .arg(r.left())
+                .arg(r.right())
+                .arg(r.top())
+                .arg(r.bottom())
+                .arg(content.left())
+                .arg(content.right())
+                .arg(content.top())
+                .arg(content.bottom());
+        };
+        if (!button->Icon().isNull() && !content.contains(layout.pictureBox))
+            fault(button, caption, leaves(QStringLiteral("picture"), layout.pictureBox));
         if (caption.isEmpty())
             return;
         c.caption = caption;
-        if (!content.contains(layout.captionBox)) {
-            fault(button, caption,
-                  QStringLiteral("caption leaves the content box: caption x %1..%2 y %3..%4, box x %5..%6 y %7..%8")
-                      .arg(layout.captionBox.left())
-                      .arg(layout.captionBox.right())
-                      .arg(layout.captionBox.top())
-                      .arg(layout.captionBox.bottom())
-                      .arg(content.left())
-                      .arg(content.right())
-                      .arg(content.top())
-                      .arg(content.bottom()));
-        }
+        if (!content.contains(layout.captionBox))
+            fault(button, caption, leaves(QStringLiteral("caption"), layout.captionBox));
         if (!button->Icon().isNull() && layout.captionBox.intersects(layout.pictureBox))
             fault(button, caption, QStringLiteral("caption and picture overlap"));
         // The whole caption, as the painter draws it into its box.
