@@ -1,4 +1,4 @@
-#include "Artwork.h"
+#include "assets/Artwork.h"
 
 #include <QFile>
 #include <QGuiApplication>

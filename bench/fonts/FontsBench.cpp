@@ -18,7 +18,7 @@
 //
 // Run it on the platform in question: QT_QPA_PLATFORM=offscreen (what the
 // tests use) or under the X server (what users see).
-#include "Fonts.h"
+#include "core/Fonts.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -76,12 +76,12 @@ const Caption kCaptions[] = {
 
 // Verdana's advance widths in 1/1000 em, characters 0x20 to 0x7E.
 const int kVerdanaWidths[95] = {
-    351, 393, 458, 818, 635, 1076, 726, 268, 454, 454, 635, 818, 363, 454, 363, 454,  // space to /
-    635, 635, 635, 635, 635, 635, 635, 635, 635, 635, 454, 454, 818, 818, 818, 545,   // 0 to ?
-    1000, 683, 685, 698, 770, 632, 574, 775, 751, 420, 454, 692, 556, 842, 748, 787,  // @ to O
-    603, 787, 695, 683, 616, 731, 683, 988, 685, 615, 685, 454, 454, 454, 818, 635,   // P to _
-    635, 600, 623, 520, 623, 595, 351, 623, 632, 274, 344, 591, 274, 972, 632, 606,   // ` to o
-    623, 623, 426, 520, 394, 632, 591, 818, 591, 591, 525, 634, 454, 634, 818,        // p to ~
+    351,  393, 458, 818, 635, 1076, 726, 268, 454, 454, 635, 818, 363, 454, 363, 454,  // space to /
+    635,  635, 635, 635, 635, 635,  635, 635, 635, 635, 454, 454, 818, 818, 818, 545,  // 0 to ?
+    1000, 683, 685, 698, 770, 632,  574, 775, 751, 420, 454, 692, 556, 842, 748, 787,  // @ to O
+    603,  787, 695, 683, 616, 731,  683, 988, 685, 615, 685, 454, 454, 454, 818, 635,  // P to _
+    635,  600, 623, 520, 623, 595,  351, 623, 632, 274, 344, 591, 274, 972, 632, 606,  // ` to o
+    623,  623, 426, 520, 394, 632,  591, 818, 591, 591, 525, 634, 454, 634, 818,       // p to ~
 };
 
 int PixelsPerEm(double pointSize)
@@ -97,8 +97,7 @@ int BitmapReference(const QString& text, double pointSize, bool bold)
     static std::map<int, QRawFont> fonts;
     auto found = fonts.find(strike);
     if (found == fonts.end())
-        found = fonts.emplace(strike, QRawFont(wm::ExtraFontFolder() + QStringLiteral("/ms_sans_serif.ttf"), strike))
-                    .first;
+        found = fonts.emplace(strike, QRawFont(wm::ExtraFontFolder() + QStringLiteral("/ms_sans_serif.ttf"), strike)).first;
     const QRawFont& font = found->second;
     if (!font.isValid())
         return -1;
@@ -187,8 +186,7 @@ void PrintDeviations(const std::map<std::string, std::map<std::string, Deviation
     for (const auto& [group, byCandidate] : deviations) {
         std::printf("  %-22s", group.c_str());
         for (const auto& [candidate, d] : byCandidate)
-            std::printf("  %s %.1f / %+.1f / %d", candidate.c_str(), d.sumPercent / d.count, d.largestPercent,
-                        d.overRoom);
+            std::printf("  %s %.1f / %+.1f / %d", candidate.c_str(), d.sumPercent / d.count, d.largestPercent, d.overRoom);
         std::printf("\n");
     }
 }

@@ -21,8 +21,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -46,9 +46,8 @@ void report(const char* what, std::vector<double> samples, const char* goal = nu
         return;
     }
     std::sort(samples.begin(), samples.end());
-    std::printf("%-44s median %7.2f ms  min %7.2f  max %7.2f  (%zu runs)%s%s\n", what,
-                samples[samples.size() / 2], samples.front(), samples.back(), samples.size(), goal ? "  goal " : "",
-                goal ? goal : "");
+    std::printf("%-44s median %7.2f ms  min %7.2f  max %7.2f  (%zu runs)%s%s\n", what, samples[samples.size() / 2],
+                samples.front(), samples.back(), samples.size(), goal ? "  goal " : "", goal ? goal : "");
     std::fflush(stdout);
 }
 
@@ -161,8 +160,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "xcb");  // pickpad shows a real window
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
 
-    report("pickpad start to window mapped", pickpadStarts(QCoreApplication::applicationDirPath(), runs),
-           "80 ms");
+    report("pickpad start to window mapped", pickpadStarts(QCoreApplication::applicationDirPath(), runs), "80 ms");
     std::vector<double> down, up;
     keyLatency(runs * 3, down, up);
     report("XTest key press to HotKeysDown", down);

@@ -3,8 +3,8 @@
 // loaded indexes take. Prints figures; asserts nothing.
 //
 //   wordmere-bench-site [--benchmark_filter=...]
-#include "DictionaryLibrary.h"
-#include "SiteRouter.h"
+#include "site/DictionaryLibrary.h"
+#include "site/SiteRouter.h"
 
 #include <QElapsedTimer>
 
@@ -53,7 +53,8 @@ void BM_WarmLookup(benchmark::State& state)
         return;
     }
     const QString word = QString::fromLatin1(p.word);
-    for (auto _ : state) benchmark::DoNotOptimize(d->lookup(word));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(d->lookup(word));
     state.SetLabel(std::string(p.from) + "-" + p.to + " " + p.word);
 }
 
@@ -68,7 +69,8 @@ void BM_WarmIndexOnly(benchmark::State& state)
         return;
     }
     const std::string word = p.word;
-    for (auto _ : state) benchmark::DoNotOptimize(d->index()->exact(word));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(d->index()->exact(word));
     state.SetLabel(std::string(p.from) + "-" + p.to + " " + p.word);
 }
 
@@ -81,17 +83,24 @@ void BM_ReversedTurkishEnglish(benchmark::State& state)
         return;
     }
     d->reverseLookup(QStringLiteral("barış"));  // builds the reverse table (reported above)
-    for (auto _ : state) benchmark::DoNotOptimize(d->reverseLookup(QStringLiteral("barış")));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(d->reverseLookup(QStringLiteral("barış")));
 }
 
 void BM_ResultPage(benchmark::State& state)
 {
     static SiteRouter router(std::make_shared<DictionaryLibrary>(kFolders));
     for (auto _ : state)
-        benchmark::DoNotOptimize(router.serveHttpTarget(QStringLiteral("/en/dictionary/popupdic.aspx?dic=en-tr&lng=1&word=peace")));
+        benchmark::DoNotOptimize(
+            router.serveHttpTarget(QStringLiteral("/en/dictionary/popupdic.aspx?dic=en-tr&lng=1&word=peace")));
 }
 
-BENCHMARK(BM_ColdLookup)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ColdLookup)
+    ->DenseRange(0, 4)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_WarmLookup)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WarmIndexOnly)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReversedTurkishEnglish)->Unit(benchmark::kMicrosecond);
@@ -119,7 +128,8 @@ void ReportIndexes()
         std::printf("%-28s %10.1f %12zu  (eng-tur read backwards, built on first tr-en miss)\n", "reverse eng-tur",
                     static_cast<double>(timer.nsecsElapsed()) / 1e6, et->memoryBytes() / 1024);
         total = 0;
-        for (Dictionary* d : library.all()) total += d->memoryBytes();
+        for (Dictionary* d : library.all())
+            total += d->memoryBytes();
     }
     std::printf("all loaded indexes: %zu KiB\n\n", total / 1024);
 }

@@ -5,10 +5,10 @@
 // for its turn at the synthesizer meanwhile, and how far ahead of the sound
 // a long text is rendered. The figures on the device need a sound server
 // (source scripts/start-test-audio.sh first); without one they are skipped.
-#include "EspeakEngine.h"
-#include "EspeakVoices.h"
-#include "SpeechMarkup.h"
-#include "SpeechRenderer.h"
+#include "platform/espeak/EspeakEngine.h"
+#include "platform/espeak/EspeakVoices.h"
+#include "platform/espeak/SpeechMarkup.h"
+#include "platform/espeak/SpeechRenderer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,12 +25,12 @@
 
 namespace {
 
-const QString kEnglish = QStringLiteral(
-    "The speech engine reads this paragraph aloud. It has several sentences of ordinary length, "
-    "with commas, numbers like 1984 and 3.14, and a question at the end: does it sound right?");
-const QString kTurkish = QStringLiteral(
-    "Konuşma motoru bu paragrafı yüksek sesle okur. Virgüller, 1984 ve 3,14 gibi sayılar ve sonunda "
-    "bir soru ile sıradan uzunlukta birkaç cümle vardır: doğru mu geliyor?");
+const QString kEnglish =
+    QStringLiteral("The speech engine reads this paragraph aloud. It has several sentences of ordinary length, "
+                   "with commas, numbers like 1984 and 3.14, and a question at the end: does it sound right?");
+const QString kTurkish =
+    QStringLiteral("Konuşma motoru bu paragrafı yüksek sesle okur. Virgüller, 1984 ve 3,14 gibi sayılar ve sonunda "
+                   "bir soru ile sıradan uzunlukta birkaç cümle vardır: doğru mu geliyor?");
 
 int VoiceOf(const QString& name)
 {
@@ -146,8 +146,9 @@ void TurnWhileAnotherRenders(benchmark::State& state)
     std::atomic<bool> stop{false};
     std::thread busy([&] {
         while (!stop) {
-            wm::RenderSpeech(wm::ParseSpeechMarkup(LongText(), false), wm::RenderSettings{}, &stop,
-                             [](const int16_t*, int, double) {}, [](const wm::RenderEvent&) {});
+            wm::RenderSpeech(
+                wm::ParseSpeechMarkup(LongText(), false), wm::RenderSettings{}, &stop, [](const int16_t*, int, double) {},
+                [](const wm::RenderEvent&) {});
         }
     });
     const QList<wm::SpeechSegment> segments = wm::ParseSpeechMarkup(kEnglish, false);

@@ -1,15 +1,16 @@
-#include "DesktopHotkeyPlatform.h"
+#include "app/DesktopHotkeyPlatform.h"
 
-#include "AppShell.h"
-#include "CloseProgram.h"
-#include "Form1.h"
-#include "Settings.h"
-#include "SysTray.h"
-#include "TextHelpers.h"
-#include "Translator.h"
-#include "WebView.h"
-#include "lookup.h"
-#include "tts.h"
+#include "core/AppShell.h"
+#include "core/CloseProgram.h"
+#include "core/Settings.h"
+#include "core/SysTray.h"
+#include "core/TextHelpers.h"
+#include "core/WebView.h"
+#include "dictionary/Form1.h"
+#include "dictionary/lookup.h"
+#include "platform/x11/X11Windows.h"
+#include "windows/Translator.h"
+#include "windows/tts.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -33,7 +34,8 @@ void DesktopHotkeyPlatform::ClosePickMenu()
 {
     // Only our own pick menu is ended by force; another program's window of
     // that title is just asked to close.
-    CloseProgram(PickMenuCaption(), PickMenuProgram());
+    x11::X11DesktopWindows desktop;
+    CloseProgram(desktop, PickMenuCaption(), PickMenuProgram());
 }
 
 bool DesktopHotkeyPlatform::StartPickMenu()
@@ -96,10 +98,10 @@ void DesktopHotkeyPlatform::HideStartMenu()
 void DesktopHotkeyPlatform::ReportPickMenuUnavailable()
 {
     if (QSystemTrayIcon* icon = SysTray::instance().icon())
-        icon->showMessage(QStringLiteral("Wordmere"),
-                          QStringLiteral("The pick menu could not be started (%1 is missing or not executable).")
-                              .arg(PickMenuProgram()),
-                          QSystemTrayIcon::Warning);
+        icon->showMessage(
+            QStringLiteral("Wordmere"),
+            QStringLiteral("The pick menu could not be started (%1 is missing or not executable).").arg(PickMenuProgram()),
+            QSystemTrayIcon::Warning);
 }
 
 }  // namespace wm

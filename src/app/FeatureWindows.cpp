@@ -1,13 +1,13 @@
-#include "FeatureWindows.h"
+#include "app/FeatureWindows.h"
 
-#include "NewsReader.h"
-#include "Startup.h"
-#include "Translator.h"
-#include "WindowRegistry.h"
-#include "flashcards.h"
-#include "tts.h"
-#include "wordgame.h"
-#include "wordsoftheday.h"
+#include "app/Startup.h"
+#include "app/WindowRegistry.h"
+#include "windows/NewsReader.h"
+#include "windows/Translator.h"
+#include "windows/flashcards.h"
+#include "windows/tts.h"
+#include "windows/wordgame.h"
+#include "windows/wordsoftheday.h"
 
 namespace wm {
 

@@ -1,4 +1,4 @@
-#include "InstanceLock.h"
+#include "app/InstanceLock.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -21,8 +21,7 @@ QString InstanceLock::LockPathFor(const QString& programFolder)
         if (QFileInfo(base).ownerId() != ::getuid())
             return QString();  // somebody else's folder: no lock there
     }
-    const QByteArray hash =
-        QCryptographicHash::hash(programFolder.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    const QByteArray hash = QCryptographicHash::hash(programFolder.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
     return base + QStringLiteral("/wordmere-") + QString::fromLatin1(hash) + QStringLiteral(".lock");
 }
 

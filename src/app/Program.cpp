@@ -1,15 +1,18 @@
-#include "Program.h"
+#include "app/Program.h"
 
-#include "DesktopHotkeyPlatform.h"
-#include "FeatureWindows.h"
-#include "Form1.h"
-#include "SecondStartPoll.h"
-#include "Shutdown.h"
-#include "Startup.h"
-#include "frmmain.h"
+#include "app/DesktopHotkeyPlatform.h"
+#include "app/FeatureWindows.h"
+#include "app/SecondStartPoll.h"
+#include "app/Shutdown.h"
+#include "app/Startup.h"
+#include "core/DragByLabel.h"
+#include "dictionary/Form1.h"
+#include "dictionary/lookup.h"
 #include "hotkeys/dx8_keyboard_mouse.h"
-#include "howtouse.h"
-#include "lookup.h"
+#include "platform/x11/PointerButtons.h"
+#include "platform/x11/XInputDevices.h"
+#include "windows/frmmain.h"
+#include "windows/howtouse.h"
 
 #include <QCoreApplication>
 #include <QMenu>
@@ -18,6 +21,9 @@ namespace wm {
 
 Program::Program(SpeechEngineFactory speechEngine) : speechEngine_(std::move(speechEngine))
 {
+    // The desktop's keyboard, mouse and pointer come from the X11 backend.
+    dx8_keyboard_mouse::SetDesktopDevices(&x11::CreateDesktopInputDevices);
+    DragByLabel::SetPointerButtons(&x11::PointerButtons);
     registerWindows();
 }
 
@@ -34,9 +40,8 @@ void Program::registerWindows()
             return std::make_unique<DesktopHotkeyPlatform>(*this, self);
         });
         new SecondStartPoll(windows_, form);  // runs from the window's creation
-        QObject::connect(form, &Form1::unloading, form, [this, form] {
-            Shutdown(windows_, [form] { form->dx8_keyboard_mouse1()->SetEnabled(false); });
-        });
+        QObject::connect(form, &Form1::unloading, form,
+                         [this, form] { Shutdown(windows_, [form] { form->dx8_keyboard_mouse1()->SetEnabled(false); }); });
         return form;
     });
     windows_.Register(WindowName::lookup, [this] { return new lookup(*this); });

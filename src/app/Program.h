@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AppShell.h"
-#include "SpeechEngine.h"
-#include "WindowRegistry.h"
+#include "app/WindowRegistry.h"
+#include "core/AppShell.h"
+#include "speech/SpeechEngine.h"
 
 namespace wm {
 

@@ -1,12 +1,12 @@
-#include "SecondStartPoll.h"
+#include "app/SecondStartPoll.h"
 
-#include "AddressKinds.h"
-#include "Browser.h"
-#include "Settings.h"
-#include "SettingsKeys.h"
-#include "Startup.h"
-#include "WindowHelpers.h"
-#include "WindowRegistry.h"
+#include "app/Startup.h"
+#include "app/WindowRegistry.h"
+#include "core/AddressKinds.h"
+#include "core/Browser.h"
+#include "core/Settings.h"
+#include "core/SettingsKeys.h"
+#include "core/WindowHelpers.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -24,8 +24,7 @@ const QString& kAddress = SettingsKeys::kPrevInstanceAddress;
 }  // namespace
 
 SecondStartPoll::SecondStartPoll(WindowRegistry& windows, QObject* parent, OpenAddress open)
-    : QObject(parent),
-      windows_(windows),
+    : QObject(parent), windows_(windows),
       open_(open ? std::move(open) : OpenAddress([](const QString& address) { OpenInPageWindow(address); }))
 {
     timer_.setInterval(1000);
@@ -70,10 +69,12 @@ QString AddressArgument(const QStringList& arguments)
 {
     // The toolkit's own options that take a value in the next argument.
     static const QStringList withValue{
-        QStringLiteral("-platform"),   QStringLiteral("-platformpluginpath"), QStringLiteral("-platformtheme"),
-        QStringLiteral("-plugin"),     QStringLiteral("-qwindowgeometry"),    QStringLiteral("-qwindowicon"),
-        QStringLiteral("-qwindowtitle"), QStringLiteral("-display"),          QStringLiteral("-geometry"),
-        QStringLiteral("-style"),      QStringLiteral("-stylesheet"),         QStringLiteral("-session"),
+        QStringLiteral("-platform"),        QStringLiteral("-platformpluginpath"),
+        QStringLiteral("-platformtheme"),   QStringLiteral("-plugin"),
+        QStringLiteral("-qwindowgeometry"), QStringLiteral("-qwindowicon"),
+        QStringLiteral("-qwindowtitle"),    QStringLiteral("-display"),
+        QStringLiteral("-geometry"),        QStringLiteral("-style"),
+        QStringLiteral("-stylesheet"),      QStringLiteral("-session"),
     };
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];

@@ -1,7 +1,7 @@
-#include "Shutdown.h"
+#include "app/Shutdown.h"
 
-#include "SysTray.h"
-#include "WindowRegistry.h"
+#include "app/WindowRegistry.h"
+#include "core/SysTray.h"
 
 #include <QCoreApplication>
 

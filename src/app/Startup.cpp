@@ -1,10 +1,10 @@
-#include "Startup.h"
+#include "app/Startup.h"
 
-#include "AddressKinds.h"
-#include "SecondStartPoll.h"
-#include "Settings.h"
-#include "SettingsKeys.h"
-#include "WindowRegistry.h"
+#include "app/SecondStartPoll.h"
+#include "app/WindowRegistry.h"
+#include "core/AddressKinds.h"
+#include "core/Settings.h"
+#include "core/SettingsKeys.h"
 
 #include <QWidget>
 

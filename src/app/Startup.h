@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WindowNames.h"
+#include "core/WindowNames.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "AccessKey.h"
+#include "controls/AccessKey.h"
 
 namespace wm {
 

@@ -1,4 +1,4 @@
-#include "BalloonTipWindow.h"
+#include "controls/BalloonTipWindow.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -15,7 +15,7 @@ namespace wm {
 namespace {
 
 constexpr int kMargin = 8;
-constexpr int kStem = 12;        // height of the balloon's stem
+constexpr int kStem = 12;  // height of the balloon's stem
 constexpr int kRadius = 8;
 constexpr int kIconSize = 16;
 constexpr int kMaxTextWidth = 320;
@@ -25,8 +25,7 @@ constexpr int kAutoPopMs = 5000;
 
 BalloonTipWindow::BalloonTipWindow(QWidget* owner, bool balloon)
     : QWidget(owner ? owner->window() : nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      balloon_(balloon),
-      textColour_(ResolveColour(SystemColourValue(kColourInfoText))),
+      balloon_(balloon), textColour_(ResolveColour(SystemColourValue(kColourInfoText))),
       backColour_(ResolveColour(SystemColourValue(kColourInfoBack)))
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -52,12 +51,15 @@ bool BalloonTipWindow::AddTool(const Tool& tool)
     return true;
 }
 
-bool BalloonTipWindow::HasTool(const QWidget* window) const { return findTool(window) != nullptr; }
+bool BalloonTipWindow::HasTool(const QWidget* window) const
+{
+    return findTool(window) != nullptr;
+}
 
 const BalloonTipWindow::Tool* BalloonTipWindow::findTool(const QObject* window) const
 {
-    auto it = std::find_if(tools_.begin(), tools_.end(),
-                           [window](const Tool& tool) { return tool.tool && tool.tool == window; });
+    auto it =
+        std::find_if(tools_.begin(), tools_.end(), [window](const Tool& tool) { return tool.tool && tool.tool == window; });
     return it == tools_.end() ? nullptr : &*it;
 }
 
@@ -219,8 +221,7 @@ void BalloonTipWindow::paintEvent(QPaintEvent*)
         }
         painter.setFont(bold);
         painter.setPen(textColour_);
-        painter.drawText(QRect(x, content.top(), content.right() - x, lineHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter, title_);
+        painter.drawText(QRect(x, content.top(), content.right() - x, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, title_);
         content.setTop(content.top() + lineHeight + 4);
     }
     painter.setFont(font());

@@ -1,7 +1,7 @@
-#include "ButtonPainter.h"
+#include "controls/ButtonPainter.h"
 
-#include "ColourShift.h"
-#include "PixelLines.h"
+#include "controls/ColourShift.h"
+#include "controls/PixelLines.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -16,8 +16,8 @@ namespace wm {
 
 namespace {
 
-constexpr int kInset = 4;    // the content box and the focus rectangle
-constexpr int kGap = 4;      // between picture and caption
+constexpr int kInset = 4;  // the content box and the focus rectangle
+constexpr int kGap = 4;    // between picture and caption
 
 void raisedFrame(QPainter& p, const ButtonLook& look, int depth)
 {
@@ -147,8 +147,7 @@ void styleThree(QPainter& p, const ButtonLook& look)
 void background(QPainter& p, const ButtonLook& look)
 {
     const QRect all(0, 0, look.width, look.height);
-    const bool copyWindow = look.transparent && !look.windowBackground.isNull()
-                            && (look.style != 2 || !look.pressed);
+    const bool copyWindow = look.transparent && !look.windowBackground.isNull() && (look.style != 2 || !look.pressed);
     if (copyWindow)
         p.drawImage(0, 0, look.windowBackground);
     else
@@ -308,10 +307,19 @@ QString elided(const QFontMetrics& metrics, const QString& text, int width)
 
 }  // namespace
 
-int CaptionTextFlags() { return Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap | Qt::TextShowMnemonic; }
+int CaptionTextFlags()
+{
+    return Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
+}
 
-QColor DefaultHoverColour(const QColor& highlight) { return AddCapped(highlight, 221, 204, 158); }
-QColor DefaultPressedColour(const QColor& highlight) { return AddCapped(highlight, 206, 189, 158); }
+QColor DefaultHoverColour(const QColor& highlight)
+{
+    return AddCapped(highlight, 221, 204, 158);
+}
+QColor DefaultPressedColour(const QColor& highlight)
+{
+    return AddCapped(highlight, 206, 189, 158);
+}
 
 FittedCaption FitCaption(const QString& caption, const QFont& font, QSize room)
 {
@@ -373,8 +381,8 @@ FittedCaption FitCaption(const QString& caption, const QFont& font, QSize room)
     int widest = 0;
     for (const QString& line : lines)
         widest = std::max(widest, lineWidth(metrics, line));
-    fitted.size = QSize(std::min(widest + 2, std::max(0, room.width())),
-                        std::min(heightOf(lines), std::max(0, room.height())));
+    fitted.size =
+        QSize(std::min(widest + 2, std::max(0, room.width())), std::min(heightOf(lines), std::max(0, room.height())));
     return fitted;
 }
 
@@ -488,10 +496,18 @@ void PaintButton(QImage& target, const ButtonLook& look)
 QRegion RoundedButtonRegion(int width, int height)
 {
     QRegion region(0, 0, width, height);
-    const QPoint corners[] = {{0, 0}, {1, 0}, {0, 1},
-                              {width - 1, 0}, {width - 2, 0}, {width - 1, 1},
-                              {0, height - 1}, {1, height - 1}, {0, height - 2},
-                              {width - 1, height - 1}, {width - 2, height - 1}, {width - 1, height - 2}};
+    const QPoint corners[] = {{0, 0},
+                              {1, 0},
+                              {0, 1},
+                              {width - 1, 0},
+                              {width - 2, 0},
+                              {width - 1, 1},
+                              {0, height - 1},
+                              {1, height - 1},
+                              {0, height - 2},
+                              {width - 1, height - 1},
+                              {width - 2, height - 1},
+                              {width - 1, height - 2}};
     for (const QPoint& corner : corners)
         region = region.subtracted(QRegion(corner.x(), corner.y(), 1, 1));
     return region;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Picture.h"
+#include "controls/Picture.h"
 
 #include <QColor>
 #include <QFont>
@@ -19,8 +19,8 @@ struct ButtonLook {
     bool hovered = false;
     bool focused = false;
     bool enabled = true;
-    bool isDefault = false;     // the window's default button
-    bool focusRect = false;     // the `Focus` property
+    bool isDefault = false;  // the window's default button
+    bool focusRect = false;  // the `Focus` property
     bool transparent = false;
     bool showBorder = false;
     bool defaultColors = true;
@@ -28,7 +28,7 @@ struct ButtonLook {
     QColor fore;
     QColor colorHover;
     QColor colorPressed;
-    QColor highlight;           // system colours at the time of drawing
+    QColor highlight;  // system colours at the time of drawing
     QColor buttonShadow;
     QColor highlight3D;
     QColor darkShadow3D;
@@ -36,13 +36,13 @@ struct ButtonLook {
     int bevelDepth = 8;
     QString caption;
     QFont font;
-    Picture picture;            // the picture to draw (hover picture already chosen)
+    Picture picture;  // the picture to draw (hover picture already chosen)
     QSize pictureOwnSize{32, 32};
-    QSize iconSize{32, 32};     // `IconWidth` x `IconHeight`
+    QSize iconSize{32, 32};  // `IconWidth` x `IconHeight`
     int iconPosition = 1;
     QColor maskColor{0, 0, 0};
-    QImage windowBackground;    // the window's picture behind the button, for `Transparent`
-    qreal devicePixelRatio = 1; // device pixels per pixel of the drawing (a scaled screen)
+    QImage windowBackground;     // the window's picture behind the button, for `Transparent`
+    qreal devicePixelRatio = 1;  // device pixels per pixel of the drawing (a scaled screen)
 };
 
 // A caption made to fit a box: broken into lines at spaces, and elided where
@@ -60,10 +60,10 @@ struct FittedCaption {
 FittedCaption FitCaption(const QString& caption, const QFont& font, QSize room);
 
 struct ButtonLayout {
-    QRect contentBox;   // (4, 4) - (w - 4, h - 4): picture and caption stay inside it
+    QRect contentBox;  // (4, 4) - (w - 4, h - 4): picture and caption stay inside it
     QRect pictureBox;
     QRect captionBox;
-    QString captionText; // the caption as drawn: wrapped, elided where it had no room
+    QString captionText;  // the caption as drawn: wrapped, elided where it had no room
     bool captionCut = false;
 };
 

@@ -1,4 +1,4 @@
-#include "ColourShift.h"
+#include "controls/ColourShift.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,14 +6,16 @@
 namespace wm {
 
 namespace {
-int clampByte(int value) { return std::clamp(value, 0, 255); }
+int clampByte(int value)
+{
+    return std::clamp(value, 0, 255);
+}
 }  // namespace
 
 QColor ShiftColour(const QColor& colour, int n)
 {
     const int blue = colour.blue();
-    return QColor(clampByte(colour.red() + n), clampByte(colour.green() + n),
-                  clampByte(blue + n * blue / 192));
+    return QColor(clampByte(colour.red() + n), clampByte(colour.green() + n), clampByte(blue + n * blue / 192));
 }
 
 QColor AddCapped(const QColor& colour, int red, int green, int blue)

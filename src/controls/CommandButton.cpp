@@ -1,8 +1,8 @@
-#include "CommandButton.h"
+#include "controls/CommandButton.h"
 
-#include "AccessKey.h"
-#include "MousePointer.h"
-#include "clsToolTip.h"
+#include "controls/AccessKey.h"
+#include "controls/MousePointer.h"
+#include "controls/clsToolTip.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -21,28 +21,38 @@ constexpr int kMinimumSide = 10;  // 150 twips
 int buttonCode(Qt::MouseButton button)
 {
     switch (button) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
     }
 }
 
 int buttonsCode(Qt::MouseButtons buttons)
 {
     int code = 0;
-    if (buttons & Qt::LeftButton) code |= 1;
-    if (buttons & Qt::RightButton) code |= 2;
-    if (buttons & Qt::MiddleButton) code |= 4;
+    if (buttons & Qt::LeftButton)
+        code |= 1;
+    if (buttons & Qt::RightButton)
+        code |= 2;
+    if (buttons & Qt::MiddleButton)
+        code |= 4;
     return code;
 }
 
 int shiftCode(Qt::KeyboardModifiers modifiers)
 {
     int code = 0;
-    if (modifiers & Qt::ShiftModifier) code |= 1;
-    if (modifiers & Qt::ControlModifier) code |= 2;
-    if (modifiers & Qt::AltModifier) code |= 4;
+    if (modifiers & Qt::ShiftModifier)
+        code |= 1;
+    if (modifiers & Qt::ControlModifier)
+        code |= 2;
+    if (modifiers & Qt::AltModifier)
+        code |= 4;
     return code;
 }
 
@@ -51,19 +61,33 @@ int shiftCode(Qt::KeyboardModifiers modifiers)
 int keyCode(int key)
 {
     switch (key) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab: return 9;
-    case Qt::Key_Return: case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Delete: return 46;
-    default: return key < 0x80 ? key : key & 0xFFFF;
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Tab:
+        return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Shift:
+        return 16;
+    case Qt::Key_Control:
+        return 17;
+    case Qt::Key_Alt:
+        return 18;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    case Qt::Key_Delete:
+        return 46;
+    default:
+        return key < 0x80 ? key : key & 0xFFFF;
     }
 }
 
@@ -88,8 +112,7 @@ Picture pictureFromVariant(const QVariant& value)
 
 }  // namespace
 
-CommandButton::CommandButton(QWidget* parent, const QString& name)
-    : QWidget(parent), caption_(name)
+CommandButton::CommandButton(QWidget* parent, const QString& name) : QWidget(parent), caption_(name)
 {
     setObjectName(name);
     setFocusPolicy(Qt::StrongFocus);
@@ -156,10 +179,18 @@ void CommandButton::setIconPosition(int position)
 void CommandButton::applyIconSize()
 {
     switch (iconSize_) {
-    case 0: iconWidth_ = iconHeight_ = 16; break;
-    case 1: iconWidth_ = iconHeight_ = 32; break;
-    case 2: iconWidth_ = originalW_; iconHeight_ = originalH_; break;
-    default: break;  // IconWidth and IconHeight as set
+    case 0:
+        iconWidth_ = iconHeight_ = 16;
+        break;
+    case 1:
+        iconWidth_ = iconHeight_ = 32;
+        break;
+    case 2:
+        iconWidth_ = originalW_;
+        iconHeight_ = originalH_;
+        break;
+    default:
+        break;  // IconWidth and IconHeight as set
     }
 }
 
@@ -308,7 +339,10 @@ void CommandButton::setDefaultButton(bool on)
     redraw();
 }
 
-void CommandButton::Refresh() { redraw(); }
+void CommandButton::Refresh()
+{
+    redraw();
+}
 
 void CommandButton::rebuildToolTip()
 {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ButtonPainter.h"
-#include "Colour.h"
-#include "Picture.h"
-#include "PropertyBag.h"
+#include "controls/ButtonPainter.h"
+#include "controls/Picture.h"
+#include "controls/PropertyBag.h"
+#include "core/Colour.h"
 
 #include <QImage>
 #include <QTimer>

@@ -1,8 +1,8 @@
-#include "FlatControl.h"
+#include "controls/FlatControl.h"
 
-#include "ColourShift.h"
-#include "PixelLines.h"
-#include "Twips.h"
+#include "controls/ColourShift.h"
+#include "controls/PixelLines.h"
+#include "core/Twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,17 +19,21 @@ namespace {
 int buttonCode(Qt::MouseButton button)
 {
     switch (button) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
     }
 }
 
 int shiftCode(Qt::KeyboardModifiers modifiers)
 {
-    return ((modifiers & Qt::ShiftModifier) ? 1 : 0) | ((modifiers & Qt::ControlModifier) ? 2 : 0)
-           | ((modifiers & Qt::AltModifier) ? 4 : 0);
+    return ((modifiers & Qt::ShiftModifier) ? 1 : 0) | ((modifiers & Qt::ControlModifier) ? 2 : 0) |
+           ((modifiers & Qt::AltModifier) ? 4 : 0);
 }
 
 bool isDropDownList(const QString& type)
@@ -136,8 +140,7 @@ FlatControl::FlatControl(QWidget* parent) : QWidget(parent)
 OleColor FlatControl::ambientBackColour() const
 {
     const QWidget* container = parentWidget();
-    return FromQColor(container ? container->palette().color(QPalette::Window)
-                                : palette().color(QPalette::Window));
+    return FromQColor(container ? container->palette().color(QPalette::Window) : palette().color(QPalette::Window));
 }
 
 void FlatControl::setBorderColor(OleColor colour)
@@ -185,8 +188,7 @@ QList<QWidget*> FlatControl::ContentChildren() const
     QList<QWidget*> children;
     for (QObject* object : this->children()) {
         auto* widget = qobject_cast<QWidget*>(object);
-        if (widget && widget != top_ && widget != bottom_ && widget != left_ && widget != right_
-            && !widget->isWindow())
+        if (widget && widget != top_ && widget != bottom_ && widget != left_ && widget != right_ && !widget->isWindow())
             children.append(widget);
     }
     return children;
@@ -265,7 +267,10 @@ void FlatControl::buttonClick()
     }
 }
 
-void FlatControl::resizeEvent(QResizeEvent*) { UpdateLayout(); }
+void FlatControl::resizeEvent(QResizeEvent*)
+{
+    UpdateLayout();
+}
 
 void FlatControl::showEvent(QShowEvent*)
 {
@@ -284,13 +289,16 @@ bool FlatControl::event(QEvent* event)
 
 bool FlatControl::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseMove
-        && (watched == top_ || watched == bottom_ || watched == left_ || watched == right_))
+    if (event->type() == QEvent::MouseMove &&
+        (watched == top_ || watched == bottom_ || watched == left_ || watched == right_))
         emit MouseMove();
     return QWidget::eventFilter(watched, event);
 }
 
-void FlatControl::mouseMoveEvent(QMouseEvent*) { emit MouseMove(); }
+void FlatControl::mouseMoveEvent(QMouseEvent*)
+{
+    emit MouseMove();
+}
 
 QVariantMap FlatControl::SaveProperties() const
 {

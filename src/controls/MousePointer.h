@@ -14,7 +14,6 @@ constexpr int kPointerCustom = 99;
 // should simply take its parent's cursor.
 QCursor CursorForPointer(int pointer, const QImage& icon, bool* useDefault);
 
-
 }  // namespace wm
 
 class QWidget;

@@ -1,9 +1,9 @@
-#include "MySlider.h"
+#include "controls/MySlider.h"
 
-#include "ColourShift.h"
-#include "MousePointer.h"
-#include "PixelLines.h"
-#include "Twips.h"
+#include "controls/ColourShift.h"
+#include "controls/MousePointer.h"
+#include "controls/PixelLines.h"
+#include "core/Twips.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -199,7 +199,10 @@ void MySlider::paintEvent(QPaintEvent*)
     painter.drawImage(SurfaceRect().topLeft(), surface_);
 }
 
-void MySlider::resizeEvent(QResizeEvent*) { redraw(value_); }
+void MySlider::resizeEvent(QResizeEvent*)
+{
+    redraw(value_);
+}
 
 void MySlider::mousePressEvent(QMouseEvent* event)
 {

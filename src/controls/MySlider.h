@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Colour.h"
-#include "PropertyBag.h"
+#include "controls/PropertyBag.h"
+#include "core/Colour.h"
 
 #include <QImage>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "PixelLines.h"
+#include "controls/PixelLines.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
-#include "ProgressBar.h"
+#include "controls/ProgressBar.h"
 
-#include "ColourShift.h"
-#include "PixelLines.h"
+#include "controls/ColourShift.h"
+#include "controls/PixelLines.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -105,7 +105,10 @@ void ProgressBar::setCaptionColor(OleColor colour)
     update();
 }
 
-void ProgressBar::Refresh() { layOut(); }
+void ProgressBar::Refresh()
+{
+    layOut();
+}
 
 QRect ProgressBar::SurfaceRect() const
 {
@@ -138,7 +141,10 @@ QRect ProgressBar::CaptionRect() const
     return QRect(QPoint(0, (height() - size.height()) / 2), size);
 }
 
-void ProgressBar::clearSurface() { surface_.fill(ResolveColour(backColor_)); }
+void ProgressBar::clearSurface()
+{
+    surface_.fill(ResolveColour(backColor_));
+}
 
 void ProgressBar::printPercent(const QString& text)
 {
@@ -151,8 +157,8 @@ void ProgressBar::printPercent(const QString& text)
     QPainter painter(&surface_);
     painter.setFont(font);
     painter.setPen(ResolveColour(progressColor_));
-    painter.drawText(QRect((w - textWidth) / 2, (h - textHeight) / 2, textWidth, textHeight),
-                     Qt::AlignLeft | Qt::AlignTop, text);
+    painter.drawText(QRect((w - textWidth) / 2, (h - textHeight) / 2, textWidth, textHeight), Qt::AlignLeft | Qt::AlignTop,
+                     text);
 }
 
 void ProgressBar::drawBar()
@@ -174,8 +180,7 @@ void ProgressBar::drawBar()
         auto corners = [](int x1, int y1, int x2, int y2) {
             return QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2)));
         };
-        QRect box = horizontal_ ? corners(1, 1, percent * w / 100, h)
-                                : corners(w, h, 1, h + 1 - percent * h / 100);
+        QRect box = horizontal_ ? corners(1, 1, percent * w / 100, h) : corners(w, h, 1, h + 1 - percent * h / 100);
         box = box.intersected(surface_.rect());
         const QRgb flip = (ResolveColour(progressColor_).rgb() ^ ResolveColour(backColor_).rgb()) & 0xFFFFFF;
         for (int y = box.top(); y <= box.bottom(); ++y) {
@@ -203,7 +208,10 @@ void ProgressBar::paintEvent(QPaintEvent*)
     }
 }
 
-void ProgressBar::resizeEvent(QResizeEvent*) { layOut(); }
+void ProgressBar::resizeEvent(QResizeEvent*)
+{
+    layOut();
+}
 
 QVariantMap ProgressBar::SaveProperties() const
 {

@@ -1,6 +1,6 @@
-#include "clsToolTip.h"
+#include "controls/clsToolTip.h"
 
-#include "BalloonTipWindow.h"
+#include "controls/BalloonTipWindow.h"
 
 #include <QWidget>
 

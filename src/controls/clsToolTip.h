@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BalloonTipWindow.h"
-#include "Colour.h"
+#include "controls/BalloonTipWindow.h"
+#include "core/Colour.h"
 
 #include <QFont>
 #include <QPointer>
@@ -12,8 +12,6 @@
 class QWidget;
 
 namespace wm {
-
-
 
 // One balloon tooltip window and the tools registered with it. Releasing the
 // object destroys the window.

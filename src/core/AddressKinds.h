@@ -17,8 +17,7 @@ inline QString SiteSchemeName()
 inline bool OpensInDesktopBrowser(const QString& address)
 {
     const QString scheme = QUrl(address).scheme().toLower();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
-           scheme == QLatin1String("mailto");
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto");
 }
 
 // Whether the running program opens the address in one of its page windows

@@ -1,21 +1,20 @@
-#include "BorderlessWindow.h"
+#include "core/BorderlessWindow.h"
 
-#include "Artwork.h"
-#include "DragByLabel.h"
-#include "Fonts.h"
-#include "Twips.h"
-#include "WindowHelpers.h"
+#include "assets/Artwork.h"
+#include "core/DragByLabel.h"
+#include "core/Fonts.h"
+#include "core/Twips.h"
+#include "core/WindowHelpers.h"
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
 
 namespace wm {
 
-BorderlessWindow::BorderlessWindow(const QString& caption, QSize designSize, const QString& background,
-                                   QWidget* parent)
+BorderlessWindow::BorderlessWindow(const QString& caption, QSize designSize, const QString& background, QWidget* parent)
     : QWidget(parent, Qt::Window), designSize_(designSize), minimum_(designSize), background_(background)
 {
     setWindowTitle(caption);
@@ -35,8 +34,8 @@ void BorderlessWindow::PlaceTwips(QWidget* child, int left, int top, int width, 
         child->adjustSize();
 }
 
-ClickLabel* BorderlessWindow::AddLabel(const QString& text, int left, int top, int width, int height,
-                                       const QFont& font, OleColor foreground, std::optional<OleColor> background)
+ClickLabel* BorderlessWindow::AddLabel(const QString& text, int left, int top, int width, int height, const QFont& font,
+                                       OleColor foreground, std::optional<OleColor> background)
 {
     auto* label = new ClickLabel(text, this);
     label->setFont(font);
@@ -80,14 +79,13 @@ TitleBar BorderlessWindow::AddTitleBar(const TitleBarDesign& design)
     bar.drag = new DragByLabel(bar.title, this);
     if (design.minimise) {
         const QRect& at = *design.minimise;
-        bar.minimise = AddPicture(QStringLiteral("minimize"), QStringLiteral("Minimize"), at.x(), at.y(), at.width(),
-                                  at.height());
+        bar.minimise =
+            AddPicture(QStringLiteral("minimize"), QStringLiteral("Minimize"), at.x(), at.y(), at.width(), at.height());
         connect(bar.minimise, &ClickLabel::clicked, this, &QWidget::showMinimized);
     }
     if (design.close) {
         const QRect& at = *design.close;
-        bar.close = AddPicture(QStringLiteral("close"), QStringLiteral("Close"), at.x(), at.y(), at.width(),
-                               at.height());
+        bar.close = AddPicture(QStringLiteral("close"), QStringLiteral("Close"), at.x(), at.y(), at.width(), at.height());
         if (design.closeAction == TitleBarDesign::CloseAction::Close)
             connect(bar.close, &ClickLabel::clicked, this, &QWidget::close);
         else

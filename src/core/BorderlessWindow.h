@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ClickLabel.h"
-#include "Colour.h"
+#include "core/ClickLabel.h"
+#include "core/Colour.h"
 
 #include <QFont>
 #include <QPixmap>
@@ -53,8 +53,7 @@ struct TitleBar {
 class BorderlessWindow : public QWidget {
     Q_OBJECT
 public:
-    BorderlessWindow(const QString& caption, QSize designSize, const QString& background,
-                     QWidget* parent = nullptr);
+    BorderlessWindow(const QString& caption, QSize designSize, const QString& background, QWidget* parent = nullptr);
 
     QSize designSize() const { return designSize_; }
     void setMinimumDesignSize(QSize size) { minimum_ = size; }

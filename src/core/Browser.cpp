@@ -1,6 +1,6 @@
-#include "Browser.h"
+#include "core/Browser.h"
 
-#include "WebView.h"
+#include "core/WebView.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>

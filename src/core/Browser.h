@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AddressKinds.h"
+#include "core/AddressKinds.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "ClickLabel.h"
+#include "core/ClickLabel.h"
 
 #include <QMouseEvent>
 

@@ -1,6 +1,4 @@
-#include "CloseProgram.h"
-
-#include "platform/x11/X11Windows.h"
+#include "core/CloseProgram.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -97,33 +95,34 @@ bool IsOwnProcess(qint64 pid, const QString& ownProgram)
     return !program.isEmpty() && executableOf(pid) == program;
 }
 
-void CloseProgram(const QString& caption, const QString& ownProgram, std::chrono::milliseconds bound)
+void CloseProgram(DesktopWindows& desktop, const QString& caption, const QString& ownProgram,
+                  std::chrono::milliseconds bound)
 {
     // Only a process of our own program on this host is waited for and, if
     // need be, ended: the pid a window names is its own claim.
-    const auto ours = [&](const x11::TopLevelWindow& w) {
-        return w.local && w.pid > 0 && IsOwnProcess(w.pid, ownProgram);
-    };
+    const auto ours = [&](const TopLevelWindow& w) { return w.local && w.pid > 0 && IsOwnProcess(w.pid, ownProgram); };
 
-    QList<pid_t> waitFor;
-    for (const x11::TopLevelWindow& w : x11::FindWindowsByTitle(caption)) {
+    QList<qint64> waitFor;
+    for (const TopLevelWindow& w : desktop.FindByTitle(caption)) {
         const bool own = ours(w);
-        x11::RequestClose(w.id, own);
+        desktop.RequestClose(w.id, own);
         if (own && !waitFor.contains(w.pid))
             waitFor << w.pid;
     }
     if (!waitFor.isEmpty()) {
-        waitUntil([&] {
-            for (pid_t pid : waitFor)
-                if (!processEnded(pid))
-                    return false;
-            return true;
-        }, bound);
+        waitUntil(
+            [&] {
+                for (qint64 pid : waitFor)
+                    if (!processEnded(pid))
+                        return false;
+                return true;
+            },
+            bound);
     }
     QCoreApplication::processEvents();
 
     QList<unsigned long> ended;
-    for (const x11::TopLevelWindow& w : x11::FindWindowsByTitle(caption)) {
+    for (const TopLevelWindow& w : desktop.FindByTitle(caption)) {
         if (!ours(w))
             continue;
         ::kill(w.pid, SIGKILL);
@@ -132,12 +131,14 @@ void CloseProgram(const QString& caption, const QString& ownProgram, std::chrono
     }
     if (!ended.isEmpty()) {
         // The X server drops the windows of a client that has gone.
-        waitUntil([&] {
-            for (const x11::TopLevelWindow& w : x11::FindWindowsByTitle(caption))
-                if (ended.contains(w.id))
-                    return false;
-            return true;
-        }, std::chrono::milliseconds(500));
+        waitUntil(
+            [&] {
+                for (const TopLevelWindow& w : desktop.FindByTitle(caption))
+                    if (ended.contains(w.id))
+                        return false;
+                return true;
+            },
+            std::chrono::milliseconds(500));
     }
 }
 

@@ -19,7 +19,10 @@ constexpr OleColor kCyan = 0xFFFF00;  // background and transparent colour of th
 constexpr OleColor kWhite = 0xFFFFFF;
 constexpr OleColor kSystemColourFlag = 0x80000000u;
 
-constexpr bool IsSystemColour(OleColor colour) { return (colour & kSystemColourFlag) != 0; }
+constexpr bool IsSystemColour(OleColor colour)
+{
+    return (colour & kSystemColourFlag) != 0;
+}
 
 // System colour indexes used by the controls.
 enum SystemColour : int {
@@ -38,7 +41,10 @@ enum SystemColour : int {
     kColourInfoBack = 24,
 };
 
-constexpr OleColor SystemColourValue(int index) { return kSystemColourFlag | OleColor(index & 0xFF); }
+constexpr OleColor SystemColourValue(int index)
+{
+    return kSystemColourFlag | OleColor(index & 0xFF);
+}
 
 // The QColor of a stored colour; system colours come from the application
 // palette at the moment of the call.

@@ -1,11 +1,9 @@
-#include "DragByLabel.h"
+#include "core/DragByLabel.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
-
-#include <X11/Xlib.h>
 
 namespace wm {
 
@@ -21,26 +19,25 @@ DragByLabel::DragByLabel(QWidget* label, QWidget* window)
     connect(&poll_, &QTimer::timeout, this, &DragByLabel::pollButtons);
 }
 
+namespace {
+
+DragByLabel::ButtonQuery& pointerButtons()
+{
+    static DragByLabel::ButtonQuery query;
+    return query;
+}
+
+}  // namespace
+
+void DragByLabel::SetPointerButtons(ButtonQuery query)
+{
+    pointerButtons() = std::move(query);
+}
+
 std::optional<Qt::MouseButtons> DragByLabel::PointerButtons()
 {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    Display* display = x11 ? x11->display() : nullptr;
-    if (!display)
-        return std::nullopt;
-    Window root = 0;
-    Window child = 0;
-    int rootX = 0, rootY = 0, x = 0, y = 0;
-    unsigned int mask = 0;
-    if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y, &mask))
-        return std::nullopt;
-    Qt::MouseButtons held;
-    if (mask & Button1Mask)
-        held |= Qt::LeftButton;
-    if (mask & Button2Mask)
-        held |= Qt::MiddleButton;
-    if (mask & Button3Mask)
-        held |= Qt::RightButton;
-    return held;
+    const ButtonQuery& query = pointerButtons();
+    return query ? query() : std::nullopt;
 }
 
 bool DragByLabel::eventFilter(QObject* watched, QEvent* event)

@@ -32,8 +32,11 @@ public:
 
     bool dragging() const { return state_ != State::Idle; }
 
-    // The X server's pointer state (the default); tests put in their own.
+    // The pointer's state as the platform reports it (the default for every
+    // drag; the program installs its backend's query at start), or nothing
+    // when no query is installed. Tests put in their own per drag.
     static std::optional<Qt::MouseButtons> PointerButtons();
+    static void SetPointerButtons(ButtonQuery query);
     void setButtonQuery(ButtonQuery query) { buttons_ = std::move(query); }
 
     // A window is at rest once no move has come for this long.

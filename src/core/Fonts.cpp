@@ -1,4 +1,4 @@
-#include "Fonts.h"
+#include "core/Fonts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -100,8 +100,7 @@ namespace {
 
 bool Installed(const QString& family)
 {
-    return QFontDatabase::families().contains(family, Qt::CaseInsensitive) &&
-           QFontDatabase::isSmoothlyScalable(family);
+    return QFontDatabase::families().contains(family, Qt::CaseInsensitive) && QFontDatabase::isSmoothlyScalable(family);
 }
 
 // A stand-in that the extra faces provide.

@@ -25,9 +25,9 @@ private:
     enum class Kind { Other, Section, Key };
     struct Line {
         Kind kind = Kind::Other;
-        QByteArray raw;   // the line as read, without its line end
-        QString name;     // section or key name, trimmed
-        QString value;    // key value, trimmed
+        QByteArray raw;  // the line as read, without its line end
+        QString name;    // section or key name, trimmed
+        QString value;   // key value, trimmed
     };
     qsizetype findSection(QStringView section) const;
     static Line makeKeyLine(const QString& key, const QString& value);

@@ -1,6 +1,6 @@
-#include "IniFile.h"
+#include "core/IniFile.h"
 
-#include "IniDocument.h"
+#include "core/IniDocument.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -54,15 +54,13 @@ private:
 
 }  // namespace
 
-QString ReadIniFile(const QString& path, const QString& section, const QString& key,
-                    const QString& defaultValue)
+QString ReadIniFile(const QString& path, const QString& section, const QString& key, const QString& defaultValue)
 {
     const IniDocument doc = IniDocument::parse(readAll(path));
     return doc.value(section, key).value_or(defaultValue);
 }
 
-bool WriteIniFile(const QString& path, const QString& section, const QString& key,
-                  const QString& value)
+bool WriteIniFile(const QString& path, const QString& section, const QString& key, const QString& value)
 {
     FileLock lock(path + QStringLiteral(".lock"));
     if (!lock.held())

@@ -1,6 +1,6 @@
-#include "LoadingIndicator.h"
+#include "core/LoadingIndicator.h"
 
-#include "Fonts.h"
+#include "core/Fonts.h"
 
 #include <QHBoxLayout>
 
@@ -26,9 +26,12 @@ LoadingIndicator::LoadingIndicator(QWidget* parent, int intervalMs) : QWidget(pa
 QString LoadingIndicator::TextFor(int counter)
 {
     switch (counter) {
-    case 1: return QStringLiteral("Loading.");
-    case 2: return QStringLiteral("Loading..");
-    default: return QStringLiteral("Loading...");
+    case 1:
+        return QStringLiteral("Loading.");
+    case 2:
+        return QStringLiteral("Loading..");
+    default:
+        return QStringLiteral("Loading...");
     }
 }
 

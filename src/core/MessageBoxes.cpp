@@ -1,4 +1,4 @@
-#include "MessageBoxes.h"
+#include "core/MessageBoxes.h"
 
 #include <QPointer>
 
@@ -21,7 +21,7 @@ NoteHandler& noteHandler()
 }  // namespace
 
 QMessageBox::StandardButton ShowMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
-                                        QMessageBox::StandardButtons buttons)
+                                           QMessageBox::StandardButtons buttons)
 {
     if (handler())
         return handler()(icon, text, buttons);

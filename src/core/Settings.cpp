@@ -1,6 +1,6 @@
-#include "Settings.h"
+#include "core/Settings.h"
 
-#include "IniFile.h"
+#include "core/IniFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -52,8 +52,7 @@ void WriteIni(const QString& section, const QString& key, const QString& value)
 
 long long LeadingNumber(const QString& text)
 {
-    static const QRegularExpression number(
-        QStringLiteral(R"(^\s*[+-]?(\d+([.,]\d*)?|[.,]\d+)([eE][+-]?\d+)?)"));
+    static const QRegularExpression number(QStringLiteral(R"(^\s*[+-]?(\d+([.,]\d*)?|[.,]\d+)([eE][+-]?\d+)?)"));
     const QRegularExpressionMatch m = number.match(text);
     if (!m.hasMatch())
         return 0;

@@ -24,7 +24,7 @@ inline QString ReadIni(const QString& section, const QString& key, const char* d
 void WriteIni(const QString& section, const QString& key, const QString& value);
 
 // The two settings files of the program folder.
-QString SettingsFilePath();  // AppFolder() + "dicini.ini"
+QString SettingsFilePath();        // AppFolder() + "dicini.ini"
 QString SpeechSettingsFilePath();  // AppFolder() + "TTS.ini"
 
 // The leading number of a settings text, rounded half to even; 0 when the

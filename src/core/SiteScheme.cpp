@@ -1,6 +1,6 @@
-#include "SiteScheme.h"
+#include "core/SiteScheme.h"
 
-#include "WebProfile.h"
+#include "core/WebProfile.h"
 
 #include <QBuffer>
 #include <QWebEngineProfile>

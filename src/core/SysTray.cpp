@@ -1,4 +1,4 @@
-#include "SysTray.h"
+#include "core/SysTray.h"
 
 #include <QSystemTrayIcon>
 #include <QWidget>
@@ -17,11 +17,20 @@ void SysTray::AddTrayIcon(QWidget* window, const QIcon& icon, const QString& tip
         icon_ = new QSystemTrayIcon(window);
         connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
             switch (reason) {
-            case QSystemTrayIcon::Trigger: emit trayMessage(kTrayLeftDown); break;
-            case QSystemTrayIcon::Context: emit trayMessage(kTrayRightUp); break;
-            case QSystemTrayIcon::DoubleClick: emit trayMessage(kTrayLeftDoubleClick); break;
-            case QSystemTrayIcon::MiddleClick: emit trayMessage(kTrayMiddleDown); break;
-            default: break;
+            case QSystemTrayIcon::Trigger:
+                emit trayMessage(kTrayLeftDown);
+                break;
+            case QSystemTrayIcon::Context:
+                emit trayMessage(kTrayRightUp);
+                break;
+            case QSystemTrayIcon::DoubleClick:
+                emit trayMessage(kTrayLeftDoubleClick);
+                break;
+            case QSystemTrayIcon::MiddleClick:
+                emit trayMessage(kTrayMiddleDown);
+                break;
+            default:
+                break;
             }
         });
         connect(icon_, &QObject::destroyed, this, [this] {

@@ -52,6 +52,9 @@ inline void AddTrayIcon(QWidget* window, const QIcon& icon, const QString& tip)
 {
     SysTray::instance().AddTrayIcon(window, icon, tip);
 }
-inline void RemoveTrayIcon() { SysTray::instance().RemoveTrayIcon(); }
+inline void RemoveTrayIcon()
+{
+    SysTray::instance().RemoveTrayIcon();
+}
 
 }  // namespace wm

@@ -1,4 +1,4 @@
-#include "TextHelpers.h"
+#include "core/TextHelpers.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -13,8 +13,7 @@ QList<unsigned char> Utf8Bytes(char16_t unit)
         return {static_cast<unsigned char>(u)};
     if (u < 2048)
         return {static_cast<unsigned char>(192 + u / 64), static_cast<unsigned char>(128 + u % 64)};
-    return {static_cast<unsigned char>(224 + (u / 4096) % 16),
-            static_cast<unsigned char>(128 + (u / 64) % 64),
+    return {static_cast<unsigned char>(224 + (u / 4096) % 16), static_cast<unsigned char>(128 + (u / 64) % 64),
             static_cast<unsigned char>(128 + u % 64)};
 }
 

@@ -1,6 +1,6 @@
-#include "WebProfile.h"
+#include "core/WebProfile.h"
 
-#include "SiteScheme.h"
+#include "core/SiteScheme.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

@@ -1,12 +1,12 @@
-#include "WebView.h"
+#include "core/WebView.h"
 
-#include "WebProfile.h"
+#include "core/WebProfile.h"
 
 #include <QJsonArray>
-#include <QWebEngineLoadingInfo>
 #include <QJsonDocument>
 #include <QUrl>
 #include <QVariantMap>
+#include <QWebEngineLoadingInfo>
 
 namespace wm {
 
@@ -21,8 +21,7 @@ QString JsLiteral(const QString& text)
     return literal;
 }
 
-LoadEnd LoadEndOf(QWebEngineLoadingInfo::LoadStatus status, QWebEngineLoadingInfo::ErrorDomain domain,
-                  int errorCode)
+LoadEnd LoadEndOf(QWebEngineLoadingInfo::LoadStatus status, QWebEngineLoadingInfo::ErrorDomain domain, int errorCode)
 {
     // The engine's own code for a navigation that was aborted before it ended.
     constexpr int kAborted = -3;
@@ -31,8 +30,7 @@ LoadEnd LoadEndOf(QWebEngineLoadingInfo::LoadStatus status, QWebEngineLoadingInf
         return LoadEnd::Complete;
     case QWebEngineLoadingInfo::LoadFailedStatus:
         if (errorCode == kAborted &&
-            (domain == QWebEngineLoadingInfo::InternalErrorDomain ||
-             domain == QWebEngineLoadingInfo::ConnectionErrorDomain))
+            (domain == QWebEngineLoadingInfo::InternalErrorDomain || domain == QWebEngineLoadingInfo::ConnectionErrorDomain))
             return LoadEnd::None;
         return LoadEnd::Failed;
     case QWebEngineLoadingInfo::LoadStartedStatus:
@@ -53,8 +51,8 @@ bool WebPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMa
     return !cancel;
 }
 
-void WebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
-                                       int line, const QString& source)
+void WebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
+                                       const QString& source)
 {
     if (!silent)
         QWebEnginePage::javaScriptConsoleMessage(level, message, line, source);
@@ -191,12 +189,10 @@ QString elementScript(const QString& id, const QString& body)
 
 void WebView::ElementValue(const QString& id, std::function<void(std::optional<QString>)> done)
 {
-    RunScript(elementScript(id, QStringLiteral("return {v:String(e.value)};")),
-              [done = std::move(done)](const QVariant& v) {
-                  const QVariantMap m = v.toMap();
-                  done(m.contains(QStringLiteral("v")) ? std::optional(m.value(QStringLiteral("v")).toString())
-                                                      : std::nullopt);
-              });
+    RunScript(elementScript(id, QStringLiteral("return {v:String(e.value)};")), [done = std::move(done)](const QVariant& v) {
+        const QVariantMap m = v.toMap();
+        done(m.contains(QStringLiteral("v")) ? std::optional(m.value(QStringLiteral("v")).toString()) : std::nullopt);
+    });
 }
 
 void WebView::SetElementValue(const QString& id, const QString& value)
@@ -206,9 +202,7 @@ void WebView::SetElementValue(const QString& id, const QString& value)
 
 void WebView::ElementChecked(const QString& id, std::function<void(std::optional<bool>)> done)
 {
-    ElementsChecked({id}, [done = std::move(done)](QList<std::optional<bool>> states) {
-        done(states.value(0));
-    });
+    ElementsChecked({id}, [done = std::move(done)](QList<std::optional<bool>> states) { done(states.value(0)); });
 }
 
 void WebView::ElementsChecked(const QStringList& ids, std::function<void(QList<std::optional<bool>>)> done)
@@ -216,11 +210,10 @@ void WebView::ElementsChecked(const QStringList& ids, std::function<void(QList<s
     QStringList literals;
     for (const QString& id : ids)
         literals << JsLiteral(id);
-    const QString script =
-        QStringLiteral("[%1].map(function(id){try{var e=document.getElementById(id);"
-                       "if(!e||typeof e.checked!=='boolean')return null;return e.checked;}"
-                       "catch(x){return null;}})")
-            .arg(literals.join(u','));
+    const QString script = QStringLiteral("[%1].map(function(id){try{var e=document.getElementById(id);"
+                                          "if(!e||typeof e.checked!=='boolean')return null;return e.checked;}"
+                                          "catch(x){return null;}})")
+                               .arg(literals.join(u','));
     const qsizetype count = ids.size();
     RunScript(script, [done = std::move(done), count](const QVariant& v) {
         const QVariantList list = v.toList();
@@ -245,7 +238,7 @@ void WebView::BodyInnerHTML(std::function<void(std::optional<QString>)> done)
               [done = std::move(done)](const QVariant& v) {
                   const QVariantMap m = v.toMap();
                   done(m.contains(QStringLiteral("v")) ? std::optional(m.value(QStringLiteral("v")).toString())
-                                                      : std::nullopt);
+                                                       : std::nullopt);
               });
 }
 

@@ -15,8 +15,7 @@ namespace wm {
 // How a change of a view's loading state ends its navigation: with a page,
 // with a failure, or not at all (still loading, or cancelled).
 enum class LoadEnd { None, Complete, Failed };
-LoadEnd LoadEndOf(QWebEngineLoadingInfo::LoadStatus status, QWebEngineLoadingInfo::ErrorDomain domain,
-                  int errorCode);
+LoadEnd LoadEndOf(QWebEngineLoadingInfo::LoadStatus status, QWebEngineLoadingInfo::ErrorDomain domain, int errorCode);
 
 // The page behind a WebView: reports every main-frame navigation (typed,
 // scripted, link, reload) before it happens and lets the view cancel it.
@@ -32,8 +31,8 @@ signals:
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
-                                  int line, const QString& source) override;
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
+                                  const QString& source) override;
 };
 
 // The embedded web view every page window uses.

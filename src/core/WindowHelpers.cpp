@@ -1,4 +1,4 @@
-#include "WindowHelpers.h"
+#include "core/WindowHelpers.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Colour.h"
+#include "core/Colour.h"
 
 #include <QRect>
 #include <QRegion>
@@ -18,7 +18,10 @@ enum class OnTop { Yes, No, Raise };
 
 // Sets the stacking and shows the window without activating it.
 void FormOnTop(QWidget* window, OnTop flag);
-inline void FormOnTop(QWidget* window, bool flag) { FormOnTop(window, flag ? OnTop::Yes : OnTop::No); }
+inline void FormOnTop(QWidget* window, bool flag)
+{
+    FormOnTop(window, flag ? OnTop::Yes : OnTop::No);
+}
 
 // Restores a minimised, visible window and makes it the active window. A null
 // or hidden window is left as it is.

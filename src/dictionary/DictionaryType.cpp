@@ -1,4 +1,4 @@
-#include "DictionaryType.h"
+#include "dictionary/DictionaryType.h"
 
 namespace wm::DictionaryType {
 

@@ -13,7 +13,7 @@ namespace wm {
 // a submission is handled.
 namespace DictionaryType {
 
-const QStringList& ElementIds();  // "enen", "entr", "tren", "trtr", in test order
+const QStringList& ElementIds();           // "enen", "entr", "tren", "trtr", in test order
 QString Hyphenated(const QString& plain);  // "entr" -> "en-tr"
 QString Plain(const QString& hyphenated);  // every "-" removed
 

@@ -1,24 +1,24 @@
-#include "Form1.h"
+#include "dictionary/Form1.h"
 
-#include "AppShell.h"
-#include "Artwork.h"
-#include "Browser.h"
-#include "CommandButton.h"
-#include "FlatControl.h"
-#include "Fonts.h"
-#include "LoadingIndicator.h"
-#include "LookupAddress.h"
-#include "MessageBoxes.h"
-#include "MyVoice.h"
-#include "PageBox.h"
-#include "ProgressBar.h"
-#include "Sites.h"
-#include "SysTray.h"
-#include "UpdateCheck.h"
-#include "WebView.h"
-#include "frmAbout.h"
+#include "assets/Artwork.h"
+#include "controls/CommandButton.h"
+#include "controls/FlatControl.h"
+#include "controls/ProgressBar.h"
+#include "core/AppShell.h"
+#include "core/Browser.h"
+#include "core/Fonts.h"
+#include "core/LoadingIndicator.h"
+#include "core/MessageBoxes.h"
+#include "core/Sites.h"
+#include "core/SysTray.h"
+#include "core/WebView.h"
+#include "dictionary/LookupAddress.h"
+#include "dictionary/UpdateCheck.h"
 #include "hotkeys/HotkeyFlow.h"
 #include "hotkeys/dx8_keyboard_mouse.h"
+#include "speech/MyVoice.h"
+#include "windows/PageBox.h"
+#include "windows/frmAbout.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -35,8 +35,7 @@ QString Form1::FirstResultAddress()
     return HomeSite() + QStringLiteral("/en/dictionary/popupdic.aspx?dic=en-en&lng=1&word=peace");
 }
 
-Form1::Form1(AppShell& shell, SpeechEngineFactory speechEngine, const HotkeyPlatformFactory& hotkeyPlatform,
-             QWidget* parent)
+Form1::Form1(AppShell& shell, SpeechEngineFactory speechEngine, const HotkeyPlatformFactory& hotkeyPlatform, QWidget* parent)
     : BorderlessWindow(QStringLiteral("English-English, English-Turkish, Turkish-English, Turkish-Turkish Dictionary"),
                        QSize(610, 500), QStringLiteral("bg-form1"), parent),
       shell_(shell)
@@ -82,14 +81,16 @@ void Form1::buildTitleBar()
 
 void Form1::buildControls(SpeechEngineFactory speechEngine)
 {
-    auto* box = new PageBox(this, 240, 8730, 6510);
-    PlaceTwips(box, 120, 450, 8895, 6555);
-    frame_ = new FlatControl(box);
-    frame_->setBorderColor(kWhite);
-    resultView_ = new WebView(frame_);
-
-    loading_ = new LoadingIndicator(this, 250);
-    PlaceTwips(loading_, 480, 690, 1515, 315);
+    PageDesign design;
+    design.box = QRect(120, 450, 8895, 6555);
+    design.lineLeft = 240;
+    design.lineRight = 8730;
+    design.lineTop = 6510;
+    design.loadingTop = 690;
+    const FramedPage page = AddFramedPage(this, design);  // the frame is fitted to the box once loaded
+    frame_ = page.frame;
+    resultView_ = page.view;
+    loading_ = page.loading;
 
     // Working controls below the window's shape, never seen: the selection
     // being spoken and the speech control.
@@ -98,7 +99,8 @@ void Form1::buildControls(SpeechEngineFactory speechEngine)
     voice_ = new MyVoice(this, std::move(speechEngine));
     voice_->move(0, 700);
 
-    speakButtons_ = new SpeakButtons(this, {120, 7050, 2790, 7080, 6225, 315, ProgressRule::MultiplyFirst}, *voice_, *text1_);
+    speakButtons_ =
+        new SpeakButtons(this, {120, 7050, 2790, 7080, 6225, 315, ProgressRule::MultiplyFirst}, *voice_, *text1_);
     connect(speakButtons_, &SpeakButtons::speakClicked, this, [this] { ClickSpeakButton(0); });
 
     input_ = new dx8_keyboard_mouse(this);
@@ -214,7 +216,8 @@ void Form1::buildMenu()
         about.setAttribute(Qt::WA_DeleteOnClose, false);
         about.exec();
     });
-    entry(menu_, "mnhelp", QStringLiteral("Help -->> Yardim"), [this] { shell_.ShowHelp(AppShell::HelpOrder::ShowThenDisable); });
+    entry(menu_, "mnhelp", QStringLiteral("Help -->> Yardim"),
+          [this] { shell_.ShowHelp(AppShell::HelpOrder::ShowThenDisable); });
     entry(menu_, "mncheckforupdate", QStringLiteral("Check for updates -->> Guncellestirmelere bak"),
           [this] { CheckForUpdates(); });
     entry(menu_, "mnhomepage", QStringLiteral("Home Page -->> Ana Sayfa"),
@@ -223,7 +226,8 @@ void Form1::buildMenu()
     QMenu* tools = menu_->addMenu(QStringLiteral("Free online tools -->> Ucretsiz Online uygulamalar"));
     tools->menuAction()->setObjectName(QStringLiteral("mnonlinetools"));
     entry(tools, "mnvideolessons", QStringLiteral("*** Free English Video Lessons -->> Ucretsiz ingilizce dersleri"),
-          browse(HomeSite() + QStringLiteral("/en/video/videolessons.aspx?cp=1&word=voa&author=VOALearningEnglish&s=published")));
+          browse(HomeSite() +
+                 QStringLiteral("/en/video/videolessons.aspx?cp=1&word=voa&author=VOALearningEnglish&s=published")));
     entry(tools, "mnnewsreader", QStringLiteral("*** News Reader -->> Haber Okuyucu"),
           browse(HomeSite() + QStringLiteral("/en/rss-reader/default.aspx")));
     entry(tools, "mningilizcehaber", QStringLiteral("*** English News  -->> Ingilicze Haberler"),
@@ -241,7 +245,8 @@ void Form1::buildMenu()
     separator(menu_, "bbhhyy");
     entry(menu_, "mnnnhaberokuyucu", QStringLiteral("News reader -->> Haber Okuyucu"), open(WindowName::NewsReader));
     entry(menu_, "mnflashcards1", QStringLiteral("FlashCards (Vocabulary Builder)"), open(WindowName::flashcards));
-    entry(menu_, "mnwordsoftheday", QStringLiteral("Words of the Day -->> Gunun Kelimeleri"), open(WindowName::wordsoftheday));
+    entry(menu_, "mnwordsoftheday", QStringLiteral("Words of the Day -->> Gunun Kelimeleri"),
+          open(WindowName::wordsoftheday));
     entry(menu_, "mntexttospeech", QStringLiteral("Text to Speech (TTS) -->> Telaffuz"), open(WindowName::tts));
     entry(menu_, "mntranslator", QStringLiteral("Translator -->> Ceviri-Tercume"), open(WindowName::Translator));
     entry(menu_, "mndictionary", QStringLiteral("Dictionary -->> Sozluk"), [this] { show(); });
@@ -287,7 +292,7 @@ void Form1::ClickSpeakButton(int index)
         resultView_->SelectedText([this](QString selected) {
             if (selected.isEmpty()) {
                 ShowMessageBox(this, QMessageBox::Information,
-                            QStringLiteral("Select text to Speak / Telaffuz icin once text secmelisiniz."));
+                               QStringLiteral("Select text to Speak / Telaffuz icin once text secmelisiniz."));
                 return;
             }
             text1_->setPlainText(selected);
@@ -307,8 +312,8 @@ void Form1::CheckVersion(const QString& html, bool Noalert)
         return;
     case UpdateCheck::Verdict::NewerPublished:
         QCoreApplication::processEvents();
-        if (ShowMessageBox(this, QMessageBox::Question, UpdateCheck::kNewVersionText,
-                        QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+        if (ShowMessageBox(this, QMessageBox::Question, UpdateCheck::kNewVersionText, QMessageBox::Yes | QMessageBox::No) ==
+            QMessageBox::Yes)
             OpenInBrowser(UpdateCheck::ProductPageAddress());
         return;
     case UpdateCheck::Verdict::UpToDate:

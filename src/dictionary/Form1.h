@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BorderlessWindow.h"
-#include "SpeakButtons.h"
-#include "SpeechEngine.h"
+#include "core/BorderlessWindow.h"
+#include "speech/SpeechEngine.h"
+#include "windows/SpeakButtons.h"
 
 #include <QTimer>
 
@@ -60,7 +60,7 @@ public:
 
     void ApplyColor();
     void CheckVersion(const QString& txt, bool Noalert);
-    void CheckForUpdates();     // the menu's manual check
+    void CheckForUpdates();      // the menu's manual check
     void StartAutomaticCheck();  // Timer5
     void OpenMenu(const QPoint& at);
     void HandleTrayMessage(int message);

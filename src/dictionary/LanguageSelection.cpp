@@ -1,8 +1,8 @@
-#include "LanguageSelection.h"
+#include "dictionary/LanguageSelection.h"
 
-#include "LanguageTable.h"
-#include "Settings.h"
-#include "SettingsKeys.h"
+#include "core/Settings.h"
+#include "core/SettingsKeys.h"
+#include "dictionary/LanguageTable.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>
@@ -19,8 +19,7 @@ const QString& kToKey = SettingsKeys::kToLanguage;
 
 LanguageSelection::LanguageSelection(QComboBox* source, QComboBox* target, QObject* parent)
     : QObject(parent), source_(source), target_(target)
-{
-}
+{}
 
 void LanguageSelection::Load()
 {
@@ -79,9 +78,21 @@ void LanguageSelection::SwapLanguages()
     target_->setCurrentIndex(oldSource);
 }
 
-QString LanguageSelection::SourceCode() const { return sourceCodes_.value(sourceCodeIndex_); }
-QString LanguageSelection::TargetCode() const { return targetCodes_.value(targetCodeIndex_); }
-int LanguageSelection::SourceIndex() const { return source_->currentIndex(); }
-int LanguageSelection::TargetIndex() const { return target_->currentIndex(); }
+QString LanguageSelection::SourceCode() const
+{
+    return sourceCodes_.value(sourceCodeIndex_);
+}
+QString LanguageSelection::TargetCode() const
+{
+    return targetCodes_.value(targetCodeIndex_);
+}
+int LanguageSelection::SourceIndex() const
+{
+    return source_->currentIndex();
+}
+int LanguageSelection::TargetIndex() const
+{
+    return target_->currentIndex();
+}
 
 }  // namespace wm

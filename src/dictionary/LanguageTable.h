@@ -14,8 +14,8 @@ struct Language {
 namespace LanguageTable {
 
 int Count();
-QString Name(int row);  // "" outside the table
-QString Code(int row);  // "" outside the table
+QString Name(int row);               // "" outside the table
+QString Code(int row);               // "" outside the table
 int RowOfCode(const QString& code);  // -1 when no row has that code
 
 }  // namespace LanguageTable

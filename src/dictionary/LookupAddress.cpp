@@ -1,7 +1,7 @@
-#include "LookupAddress.h"
+#include "dictionary/LookupAddress.h"
 
-#include "Sites.h"
-#include "TextHelpers.h"
+#include "core/Sites.h"
+#include "core/TextHelpers.h"
 
 namespace wm {
 
@@ -9,9 +9,7 @@ namespace {
 
 bool isHomeSitePair(const QString& source, const QString& target)
 {
-    auto homeCode = [](const QString& code) {
-        return code == QLatin1String("en") || code == QLatin1String("tr");
-    };
+    auto homeCode = [](const QString& code) { return code == QLatin1String("en") || code == QLatin1String("tr"); };
     return homeCode(source) && homeCode(target);
 }
 
@@ -21,12 +19,11 @@ QString BuildLookupAddress(const QString& word, const QString& sourceCode, const
 {
     const QString encoded = URLEncode(word);
     if (isHomeSitePair(sourceCode, targetCode)) {
-        return HomeSite() + QStringLiteral("/en/dictionary/popupdic.aspx") + QStringLiteral("?dic=") +
-               sourceCode + u'-' + targetCode + QStringLiteral("&lng=1&word=") + encoded;
+        return HomeSite() + QStringLiteral("/en/dictionary/popupdic.aspx") + QStringLiteral("?dic=") + sourceCode + u'-' +
+               targetCode + QStringLiteral("&lng=1&word=") + encoded;
     }
-    QString address = BabylonSite() +
-                      QStringLiteral("/cgi-bin/bis.fcgi?rt=ol&tid=BabylonSearch&mr=11&uil=fromlng"
-                                     "&term=wordgoeshere&tl=tolng");
+    QString address = BabylonSite() + QStringLiteral("/cgi-bin/bis.fcgi?rt=ol&tid=BabylonSearch&mr=11&uil=fromlng"
+                                                     "&term=wordgoeshere&tl=tolng");
     // The language codes go in before the word, so that a word which happens
     // to contain a placeholder's name ("tolng") reaches the search unchanged.
     address.replace(QStringLiteral("fromlng"), sourceCode);

@@ -1,10 +1,10 @@
-#include "SearchIntercept.h"
+#include "dictionary/SearchIntercept.h"
 
-#include "DictionaryType.h"
-#include "LookupAddress.h"
-#include "Settings.h"
-#include "SettingsKeys.h"
-#include "WebView.h"
+#include "core/Settings.h"
+#include "core/SettingsKeys.h"
+#include "core/WebView.h"
+#include "dictionary/DictionaryType.h"
+#include "dictionary/LookupAddress.h"
 
 #include <QPointer>
 

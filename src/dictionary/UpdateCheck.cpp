@@ -1,7 +1,7 @@
-#include "UpdateCheck.h"
+#include "dictionary/UpdateCheck.h"
 
-#include "BuildConfig.h"
-#include "Sites.h"
+#include "core/BuildConfig.h"
+#include "core/Sites.h"
 
 namespace wm::UpdateCheck {
 

@@ -25,8 +25,7 @@ Verdict Compare(const QString& html, int own);
 QString UpdatePageAddress();
 QString ProductPageAddress();
 
-inline const QString kNewVersionText =
-    QStringLiteral("NEW VERSION IS NOW AVAILABLE!\n\nGo to Product page?\n");
+inline const QString kNewVersionText = QStringLiteral("NEW VERSION IS NOW AVAILABLE!\n\nGo to Product page?\n");
 inline const QString kLatestVersionText = QStringLiteral("You are using latest version of the software");
 // A manual check whose update page could not be loaded.
 inline const QString kCannotReachText = QStringLiteral("Cannot reach the site, please try again later");

@@ -1,18 +1,18 @@
-#include "lookup.h"
+#include "dictionary/lookup.h"
 
-#include "AppShell.h"
-#include "Artwork.h"
-#include "DragByLabel.h"
-#include "FlatControl.h"
-#include "Fonts.h"
-#include "LanguageSelection.h"
-#include "LoadingIndicator.h"
-#include "Settings.h"
-#include "SettingsKeys.h"
-#include "Sites.h"
-#include "Twips.h"
-#include "WebView.h"
-#include "WindowHelpers.h"
+#include "assets/Artwork.h"
+#include "controls/FlatControl.h"
+#include "core/AppShell.h"
+#include "core/DragByLabel.h"
+#include "core/Fonts.h"
+#include "core/LoadingIndicator.h"
+#include "core/Settings.h"
+#include "core/SettingsKeys.h"
+#include "core/Sites.h"
+#include "core/Twips.h"
+#include "core/WebView.h"
+#include "core/WindowHelpers.h"
+#include "dictionary/LanguageSelection.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,8 +46,8 @@ QString lookup::SearchBoxAddress()
     return HomeSite() + QStringLiteral("/en/dictionary/searchbox.aspx");
 }
 
-QPoint lookup::Placement(const std::optional<QString>& savedLeft, const std::optional<QString>& savedTop,
-                         QSize screen, QSize window, int taskbarHeight)
+QPoint lookup::Placement(const std::optional<QString>& savedLeft, const std::optional<QString>& savedTop, QSize screen,
+                         QSize window, int taskbarHeight)
 {
     const long long sw = PixelsToTwips(screen.width());
     const long long sh = PixelsToTwips(screen.height());
@@ -170,8 +170,7 @@ lookup::lookup(AppShell& shell, QWidget* parent)
         };
         const std::optional<QString> left = saved(SettingsKeys::kLookupLeft);
         const std::optional<QString> top = saved(SettingsKeys::kLookupTop);
-        move(Placement(left, top, screen->geometry().size(), size(),
-                       TaskbarHeight()));
+        move(Placement(left, top, screen->geometry().size(), size(), TaskbarHeight()));
     }
     for (QComboBox* list : {source_, target_}) {
         QFont font = list->font();

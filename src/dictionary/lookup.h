@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BorderlessWindow.h"
-#include "SearchIntercept.h"
+#include "core/BorderlessWindow.h"
+#include "dictionary/SearchIntercept.h"
 
 #include <QTimer>
 
@@ -39,8 +39,8 @@ public:
 
     // Window position in pixels from the saved twips and the screen, with
     // the taskbar height in pixels.
-    static QPoint Placement(const std::optional<QString>& savedLeft, const std::optional<QString>& savedTop,
-                            QSize screen, QSize window, int taskbarHeight);
+    static QPoint Placement(const std::optional<QString>& savedLeft, const std::optional<QString>& savedTop, QSize screen,
+                            QSize window, int taskbarHeight);
 
     void OpenMenu(const QPoint& at);
     void SavePosition();

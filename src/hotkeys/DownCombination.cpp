@@ -1,6 +1,6 @@
-#include "DownCombination.h"
+#include "hotkeys/DownCombination.h"
 
-#include "KeyNames.h"
+#include "hotkeys/KeyNames.h"
 
 namespace wm {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "InputDevices.h"
+#include "hotkeys/InputDevices.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "HotkeyFlow.h"
+#include "hotkeys/HotkeyFlow.h"
 
 #include "core/PickChannel.h"
 #include "core/Settings.h"

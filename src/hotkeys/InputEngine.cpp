@@ -1,7 +1,7 @@
-#include "InputEngine.h"
+#include "hotkeys/InputEngine.h"
 
-#include "DownCombination.h"
-#include "KeyNames.h"
+#include "hotkeys/DownCombination.h"
+#include "hotkeys/KeyNames.h"
 
 #include <QCoreApplication>
 
@@ -14,10 +14,14 @@ constexpr int kFirstDoubleClickPeriod = 250;
 int buttonOf(quint32 offset)
 {
     switch (offset) {
-    case MouseOffset::Left: return 1;
-    case MouseOffset::Right: return 2;
-    case MouseOffset::Middle: return 3;
-    default: return 0;
+    case MouseOffset::Left:
+        return 1;
+    case MouseOffset::Right:
+        return 2;
+    case MouseOffset::Middle:
+        return 3;
+    default:
+        return 0;
     }
 }
 

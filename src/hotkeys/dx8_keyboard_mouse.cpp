@@ -1,8 +1,7 @@
-#include "dx8_keyboard_mouse.h"
+#include "hotkeys/dx8_keyboard_mouse.h"
 
-#include "KeyNames.h"
 #include "core/Colour.h"
-#include "platform/x11/XInputDevices.h"
+#include "hotkeys/KeyNames.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -18,14 +17,28 @@ namespace {
 const QColor kEnabledColour(0, 255, 0);
 const QColor kDisabledColour(255, 0, 0);
 
+dx8_keyboard_mouse::DeviceFactory& desktopDevices()
+{
+    static dx8_keyboard_mouse::DeviceFactory factory;
+    return factory;
+}
+
+std::unique_ptr<InputDevices> createDesktopDevices()
+{
+    const dx8_keyboard_mouse::DeviceFactory& factory = desktopDevices();
+    return factory ? factory() : nullptr;
+}
+
 }  // namespace
 
+void dx8_keyboard_mouse::SetDesktopDevices(DeviceFactory factory)
+{
+    desktopDevices() = std::move(factory);
+}
+
 dx8_keyboard_mouse::dx8_keyboard_mouse(QWidget* parent, std::unique_ptr<InputDevices> devices)
-    : QWidget(parent),
-      devices_(devices ? std::move(devices) : x11::CreateDesktopInputDevices()),
-      engine_(devices_.get()),
-      status_(new QLabel(this)),
-      error_(new QLabel(QStringLiteral("None"), this))
+    : QWidget(parent), devices_(devices ? std::move(devices) : createDesktopDevices()), engine_(devices_.get()),
+      status_(new QLabel(this)), error_(new QLabel(QStringLiteral("None"), this))
 {
     setFixedSize(kWidthTwips / 15, kHeightTwips / 15);
     setAutoFillBackground(true);

@@ -1,12 +1,12 @@
-#include "Balloon.h"
+#include "pickpad/Balloon.h"
 
-#include "PickMenuArt.h"
 #include "core/AddressKinds.h"
 #include "core/PickChannel.h"
 #include "core/Settings.h"
 #include "core/Sites.h"
 #include "core/Twips.h"
 #include "core/WindowHelpers.h"
+#include "pickpad/PickMenuArt.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -48,13 +48,10 @@ void OpenFromPickMenu(const QString& address)
 }
 
 Balloon::Balloon(ChannelRead read, ChannelWrite write, OpenAddress open)
-    : read_(read ? std::move(read)
-                 : ChannelRead([](const QString& key) { return ReadIni(kSection, key, 0); })),
+    : read_(read ? std::move(read) : ChannelRead([](const QString& key) { return ReadIni(kSection, key, 0); })),
       write_(write ? std::move(write)
                    : ChannelWrite([](const QString& key, const QString& value) { WriteIni(kSection, key, value); })),
-      open_(open ? std::move(open) : OpenAddress(OpenFromPickMenu)),
-      label2_(new QLabel(this)),
-      image1_(new QLabel(this)),
+      open_(open ? std::move(open) : OpenAddress(OpenFromPickMenu)), label2_(new QLabel(this)), image1_(new QLabel(this)),
       label3_(new QLabel(QStringLiteral("9"), this))
 {
     setObjectName(QStringLiteral("Balloon"));

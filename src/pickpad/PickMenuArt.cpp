@@ -1,4 +1,4 @@
-#include "PickMenuArt.h"
+#include "pickpad/PickMenuArt.h"
 
 #include <QApplication>
 #include <QFont>
@@ -123,8 +123,7 @@ QPixmap Picture(int highlightedRow, qreal devicePixelRatio)
             p.fillRect(band, kBand);
         drawIcons(p, row, band, highlighted);
         p.setPen(highlighted ? QColor(Qt::white) : QColor(32, 32, 32));
-        p.drawText(band.adjusted(44, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                   QString::fromLatin1(kRowTexts[row]));
+        p.drawText(band.adjusted(44, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(kRowTexts[row]));
     }
 
     // The line at the bottom right that the link label covers.

@@ -1,6 +1,8 @@
-#include "Balloon.h"
-#include "Fonts.h"
+#include "core/DragByLabel.h"
+#include "core/Fonts.h"
+#include "pickpad/Balloon.h"
 #include "platform/x11/DisplayCheck.h"
+#include "platform/x11/PointerButtons.h"
 
 #include <QApplication>
 
@@ -9,6 +11,7 @@ int main(int argc, char** argv)
     if (!wm::x11::CheckDisplay("pickpad"))
         return 2;
     QApplication app(argc, argv);
+    wm::DragByLabel::SetPointerButtons(&wm::x11::PointerButtons);
     // Before the window: it was designed in the dialog font.
     QApplication::setFont(wm::DialogFont());
     wm::Balloon balloon;

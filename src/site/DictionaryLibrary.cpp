@@ -1,4 +1,4 @@
-#include "DictionaryLibrary.h"
+#include "site/DictionaryLibrary.h"
 
 #include "core/Settings.h"
 
@@ -9,7 +9,10 @@
 namespace wm::site {
 
 namespace {
-QString Key(const QString& from, const QString& to) { return from + u'-' + to; }
+QString Key(const QString& from, const QString& to)
+{
+    return from + u'-' + to;
+}
 }  // namespace
 
 QStringList DictionaryLibrary::DefaultFolders()
@@ -33,10 +36,13 @@ DictionaryLibrary::DictionaryLibrary(const QStringList& folders)
             } else {
                 continue;
             }
-            if (byPair_.count(Key(from, to))) continue;
+            if (byPair_.count(Key(from, to)))
+                continue;
             QString data = dir.filePath(name + QStringLiteral(".dict.dz"));
-            if (!QFileInfo::exists(data)) data = dir.filePath(name + QStringLiteral(".dict"));
-            if (!QFileInfo::exists(data)) continue;
+            if (!QFileInfo::exists(data))
+                data = dir.filePath(name + QStringLiteral(".dict"));
+            if (!QFileInfo::exists(data))
+                continue;
             byPair_[Key(from, to)] = std::make_unique<Dictionary>(name, dir.filePath(file), data, from, to);
         }
     }
@@ -51,14 +57,16 @@ Dictionary* DictionaryLibrary::find(const QString& from, const QString& to) cons
 std::vector<Dictionary*> DictionaryLibrary::all() const
 {
     std::vector<Dictionary*> out;
-    for (const auto& [key, dict] : byPair_) out.push_back(dict.get());
+    for (const auto& [key, dict] : byPair_)
+        out.push_back(dict.get());
     return out;
 }
 
 bool DictionaryLibrary::canTranslate(const QString& from, const QString& to) const
 {
     auto step = [this](const QString& a, const QString& b) { return find(a, b) || find(b, a); };
-    if (step(from, to)) return true;
+    if (step(from, to))
+        return true;
     return from != QLatin1String("eng") && to != QLatin1String("eng") && step(from, QStringLiteral("eng")) &&
            step(QStringLiteral("eng"), to);
 }
@@ -68,15 +76,18 @@ std::vector<std::pair<QString, Dictionary::Hit>> DictionaryLibrary::oneStep(cons
 {
     std::vector<std::pair<QString, Dictionary::Hit>> out;
     if (Dictionary* direct = find(from, to)) {
-        for (auto& hit : direct->lookup(word)) out.emplace_back(direct->name(), std::move(hit));
+        for (auto& hit : direct->lookup(word))
+            out.emplace_back(direct->name(), std::move(hit));
         if (!out.empty()) {
             *via = QStringLiteral("direct");
             return out;
         }
     }
     if (Dictionary* backwards = find(to, from)) {
-        for (auto& hit : backwards->reverseLookup(word)) out.emplace_back(backwards->name(), std::move(hit));
-        if (!out.empty()) *via = QStringLiteral("reverse");
+        for (auto& hit : backwards->reverseLookup(word))
+            out.emplace_back(backwards->name(), std::move(hit));
+        if (!out.empty())
+            *via = QStringLiteral("reverse");
     }
     return out;
 }
@@ -93,18 +104,21 @@ DictionaryLibrary::Translation DictionaryLibrary::translate(const QString& word,
             const QStringList terms =
                 result.via == QLatin1String("reverse") ? QStringList{hit.entry.headword} : TranslationTerms(hit.entry);
             for (const QString& t : terms)
-                if (!result.terms.contains(t)) result.terms << t;
+                if (!result.terms.contains(t))
+                    result.terms << t;
         }
         return result;
     }
-    if (from == english || to == english) return result;
+    if (from == english || to == english)
+        return result;
     QString firstVia;
     const auto toEnglish = oneStep(word, from, english, &firstVia);
     for (const auto& [name, hit] : toEnglish) {
         const QStringList terms =
             firstVia == QLatin1String("reverse") ? QStringList{hit.entry.headword} : TranslationTerms(hit.entry, 6);
         for (const QString& t : terms)
-            if (!result.englishTerms.contains(t) && result.englishTerms.size() < 6) result.englishTerms << t;
+            if (!result.englishTerms.contains(t) && result.englishTerms.size() < 6)
+                result.englishTerms << t;
     }
     for (const QString& englishWord : result.englishTerms) {
         QString secondVia;
@@ -112,11 +126,13 @@ DictionaryLibrary::Translation DictionaryLibrary::translate(const QString& word,
             const QStringList terms = secondVia == QLatin1String("reverse") ? QStringList{hit.second.entry.headword}
                                                                             : TranslationTerms(hit.second.entry);
             for (const QString& t : terms)
-                if (!result.terms.contains(t)) result.terms << t;
+                if (!result.terms.contains(t))
+                    result.terms << t;
             result.hits.push_back(std::move(hit));
         }
     }
-    if (!result.hits.empty()) result.via = QStringLiteral("english");
+    if (!result.hits.empty())
+        result.via = QStringLiteral("english");
     return result;
 }
 

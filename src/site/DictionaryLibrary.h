@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dictd/Dictionary.h"
+#include "site/dictd/Dictionary.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,8 +31,8 @@ public:
     struct Translation {
         QString via;  // "direct", "reverse" (a dictionary read backwards) or "english" (through English)
         std::vector<std::pair<QString, Dictionary::Hit>> hits;  // dictionary name, article
-        QStringList terms;  // the translations, for glosses
-        QStringList englishTerms;  // through English: the English words used
+        QStringList terms;                                      // the translations, for glosses
+        QStringList englishTerms;                               // through English: the English words used
     };
     // `from` and `to` as three-letter codes, different from each other.
     Translation translate(const QString& word, const QString& from, const QString& to) const;
@@ -41,8 +41,8 @@ public:
     bool canTranslate(const QString& from, const QString& to) const;
 
 private:
-    std::vector<std::pair<QString, Dictionary::Hit>> oneStep(const QString& word, const QString& from,
-                                                             const QString& to, QString* via) const;
+    std::vector<std::pair<QString, Dictionary::Hit>> oneStep(const QString& word, const QString& from, const QString& to,
+                                                             QString* via) const;
     std::map<QString, std::unique_ptr<Dictionary>> byPair_;  // "xxx-yyy"
 };
 

@@ -1,7 +1,7 @@
-#include "DictionaryPages.h"
+#include "site/DictionaryPages.h"
 
-#include "EntryHtml.h"
-#include "Languages.h"
+#include "site/EntryHtml.h"
+#include "site/Languages.h"
 
 namespace wm::site {
 
@@ -35,7 +35,8 @@ QString ResultLink(const QString& dic, const QString& word, bool withLng)
 QString Hits(const std::vector<Dictionary::Hit>& hits, const std::function<QString(const QString&)>& linkFor)
 {
     QString html;
-    for (const auto& hit : hits) html += EntryHtml(hit.entry, linkFor);
+    for (const auto& hit : hits)
+        html += EntryHtml(hit.entry, linkFor);
     return html;
 }
 
@@ -46,9 +47,9 @@ QString NoEntry(const QString& word, const QString& where, const std::vector<QSt
                    Escape(where) + QStringLiteral(".</p>");
     if (!nearest.empty()) {
         QStringList words;
-        for (const QString& w : nearest) words << w;
-        html += QStringLiteral("<p id=\"suggestions\">Nearest words: ") + WordLinks(words, linkFor) +
-                QStringLiteral("</p>");
+        for (const QString& w : nearest)
+            words << w;
+        html += QStringLiteral("<p id=\"suggestions\">Nearest words: ") + WordLinks(words, linkFor) + QStringLiteral("</p>");
     }
     return html;
 }
@@ -66,9 +67,11 @@ QString PairHtml(DictionaryLibrary& library, const QString& word, const QString&
     const auto suggestFor = [&dic](const QString& w) { return ResultLink(dic, w, true); };
     if (dic == QLatin1String("en-en")) {
         Dictionary* wn = library.wordNet();
-        if (!wn || !wn->load()) return Missing(QStringLiteral("English (WordNet)"));
+        if (!wn || !wn->load())
+            return Missing(QStringLiteral("English (WordNet)"));
         const auto hits = wn->lookup(word);
-        if (!hits.empty()) return Hits(hits, linkFor);
+        if (!hits.empty())
+            return Hits(hits, linkFor);
         return NoEntry(word, QStringLiteral("the English dictionary"), wn->nearest(word, kSuggestions), suggestFor);
     }
     const bool toTurkish = dic == QLatin1String("en-tr");
@@ -77,10 +80,12 @@ QString PairHtml(DictionaryLibrary& library, const QString& word, const QString&
     const QString name = toTurkish ? QStringLiteral("English–Turkish") : QStringLiteral("Turkish–English");
     Dictionary* direct = library.find(from, to);
     Dictionary* backwards = library.find(to, from);
-    if ((!direct || !direct->load()) && (!backwards || !backwards->load())) return Missing(name);
+    if ((!direct || !direct->load()) && (!backwards || !backwards->load()))
+        return Missing(name);
     QString html;
     std::vector<Dictionary::Hit> hits;
-    if (direct && direct->load()) hits = direct->lookup(word);
+    if (direct && direct->load())
+        hits = direct->lookup(word);
     html += Hits(hits, linkFor);
     if (backwards && backwards->load()) {
         const auto reverse = backwards->reverseLookup(word);
@@ -94,9 +99,9 @@ QString PairHtml(DictionaryLibrary& library, const QString& word, const QString&
             hits.insert(hits.end(), reverse.begin(), reverse.end());
         }
     }
-    if (!hits.empty()) return html;
-    std::vector<QString> nearest = direct && direct->load() ? direct->nearest(word, kSuggestions)
-                                                            : std::vector<QString>{};
+    if (!hits.empty())
+        return html;
+    std::vector<QString> nearest = direct && direct->load() ? direct->nearest(word, kSuggestions) : std::vector<QString>{};
     return NoEntry(word, QStringLiteral("the ") + name + QStringLiteral(" dictionary"), nearest, suggestFor);
 }
 
@@ -164,8 +169,10 @@ PageReply BabylonPage(DictionaryLibrary& library, const Query& query)
                            400);
     }
     const QString word = query.text(QStringLiteral("term")).simplified();
-    if (word.isEmpty()) return MessagePage(title, QStringLiteral("Type a word to look up."), 400);
-    if (word.size() > kMaxWordLength) return MessagePage(title, QStringLiteral("That text is too long to look up."), 400);
+    if (word.isEmpty())
+        return MessagePage(title, QStringLiteral("Type a word to look up."), 400);
+    if (word.size() > kMaxWordLength)
+        return MessagePage(title, QStringLiteral("That text is too long to look up."), 400);
 
     const QString pair = from->name + QStringLiteral(" → ") + to->name;
     const auto linkIn = [](const Language* a, const Language* b) {
@@ -182,8 +189,8 @@ PageReply BabylonPage(DictionaryLibrary& library, const Query& query)
                     QStringLiteral(" monolingual dictionary is installed.</p>");
         } else {
             const auto hits = wn->lookup(word);
-            body += hits.empty() ? NoEntry(word, QStringLiteral("the English dictionary"),
-                                           wn->nearest(word, kSuggestions), linkIn(from, to))
+            body += hits.empty() ? NoEntry(word, QStringLiteral("the English dictionary"), wn->nearest(word, kSuggestions),
+                                           linkIn(from, to))
                                  : Hits(hits, linkIn(from, to));
         }
         return HtmlPage(word + QStringLiteral(" – ") + pair, body);
@@ -196,8 +203,10 @@ PageReply BabylonPage(DictionaryLibrary& library, const Query& query)
     const auto result = library.translate(word, from->iso3, to->iso3);
     if (result.hits.empty()) {
         std::vector<QString> nearest;
-        if (Dictionary* d = library.find(from->iso3, to->iso3)) nearest = d->nearest(word, kSuggestions);
-        else if (Dictionary* e = library.find(from->iso3, QStringLiteral("eng"))) nearest = e->nearest(word, kSuggestions);
+        if (Dictionary* d = library.find(from->iso3, to->iso3))
+            nearest = d->nearest(word, kSuggestions);
+        else if (Dictionary* e = library.find(from->iso3, QStringLiteral("eng")))
+            nearest = e->nearest(word, kSuggestions);
         return HtmlPage(word + QStringLiteral(" – ") + pair,
                         body + NoEntry(word, QStringLiteral("the ") + pair + QStringLiteral(" dictionaries"), nearest,
                                        linkIn(from, to)));
@@ -217,8 +226,8 @@ PageReply BabylonPage(DictionaryLibrary& library, const Query& query)
         const Language* a = FindLanguageByIso3(name.section(u'-', 1, 1));
         const Language* b = FindLanguageByIso3(name.section(u'-', 2, 2));
         const auto linkFor = a && b ? linkIn(a, b) : linkIn(from, to);
-        body += QStringLiteral("<p class=\"muted\">") + Escape(name) + QStringLiteral("</p>") +
-                EntryHtml(hit.entry, linkFor);
+        body +=
+            QStringLiteral("<p class=\"muted\">") + Escape(name) + QStringLiteral("</p>") + EntryHtml(hit.entry, linkFor);
     }
     return HtmlPage(word + QStringLiteral(" – ") + pair, body);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DictionaryLibrary.h"
-#include "Html.h"
-#include "Query.h"
+#include "site/DictionaryLibrary.h"
+#include "site/Html.h"
+#include "site/Query.h"
 
 namespace wm::site {
 

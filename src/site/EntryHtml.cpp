@@ -1,6 +1,6 @@
-#include "EntryHtml.h"
+#include "site/EntryHtml.h"
 
-#include "Html.h"
+#include "site/Html.h"
 
 #include <QRegularExpression>
 
@@ -34,7 +34,8 @@ QString LinkedText(const QString& text, const std::function<QString(const QStrin
 QString WordLinks(const QStringList& words, const std::function<QString(const QString&)>& linkFor)
 {
     QStringList links;
-    for (const QString& w : words) links << Link(linkFor(w), w);
+    for (const QString& w : words)
+        links << Link(linkFor(w), w);
     return links.join(QStringLiteral(", "));
 }
 

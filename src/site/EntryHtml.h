@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dictd/Entry.h"
+#include "site/dictd/Entry.h"
 
 #include <QString>
 

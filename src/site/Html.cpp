@@ -1,8 +1,8 @@
-#include "Html.h"
+#include "site/Html.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
-#include <QJsonArray>
 #include <QUrl>
 
 namespace wm::site {
@@ -63,7 +63,8 @@ PageReply HtmlPage(const QString& title, const QString& bodyHtml, const QString&
                                   "<meta name=\"viewport\" content=\"width=device-width\">") +
                    QStringLiteral("<title>") + Escape(title) + QStringLiteral("</title><style>") +
                    QString::fromLatin1(kStyle) + QStringLiteral("</style>");
-    if (!script.isEmpty()) html += QStringLiteral("<script>") + script + QStringLiteral("</script>");
+    if (!script.isEmpty())
+        html += QStringLiteral("<script>") + script + QStringLiteral("</script>");
     html += QStringLiteral("</head><body><header>") + Escape(title) + QStringLiteral("</header><main>") + bodyHtml +
             QStringLiteral("</main></body></html>\n");
     PageReply reply;

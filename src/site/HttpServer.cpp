@@ -1,4 +1,4 @@
-#include "HttpServer.h"
+#include "site/HttpServer.h"
 
 #include <QHostAddress>
 #include <QTcpSocket>
@@ -14,12 +14,18 @@ constexpr int kIdleMs = 10000;
 QByteArray StatusText(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 400: return "Bad Request";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 431: return "Request Header Fields Too Large";
-    default: return "Error";
+    case 200:
+        return "OK";
+    case 400:
+        return "Bad Request";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 431:
+        return "Request Header Fields Too Large";
+    default:
+        return "Error";
     }
 }
 
@@ -29,7 +35,8 @@ QByteArray Response(const PageReply& page, bool withBody)
     out += "Content-Type: " + page.mimeType + "\r\n";
     out += "Content-Length: " + QByteArray::number(page.body.size()) + "\r\n";
     out += "Cache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\nConnection: close\r\n\r\n";
-    if (withBody) out += page.body;
+    if (withBody)
+        out += page.body;
     return out;
 }
 
@@ -75,10 +82,12 @@ void HttpServer::onNewConnection()
 void HttpServer::onReadyRead(QTcpSocket* socket)
 {
     auto it = pending_.find(socket);
-    if (it == pending_.end()) return;
+    if (it == pending_.end())
+        return;
     it.value() += socket->readAll();
     const qsizetype end = it.value().indexOf("\r\n\r\n");
-    if (end < 0 && it.value().size() <= kMaxHead) return;
+    if (end < 0 && it.value().size() <= kMaxHead)
+        return;
     QByteArray reply;
     if (end < 0) {
         reply = Response(MessagePage(QStringLiteral("Request too large"), QStringLiteral("The request is too large."), 431),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SiteRouter.h"
+#include "site/SiteRouter.h"
 
 #include <QHash>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "InfoPages.h"
+#include "site/InfoPages.h"
 
 namespace wm::site {
 
@@ -36,8 +36,8 @@ PageReply BannerPage(const QDate& day)
 {
     const auto count = static_cast<qint64>(std::size(kTips));
     const QString tip = QString::fromUtf8(kTips[((day.toJulianDay() % count) + count) % count]);
-    PageReply reply = HtmlPage(QStringLiteral("Tip"), QStringLiteral("<p id=\"tip\">") + Escape(tip) +
-                                                         QStringLiteral("</p>"));
+    PageReply reply =
+        HtmlPage(QStringLiteral("Tip"), QStringLiteral("<p id=\"tip\">") + Escape(tip) + QStringLiteral("</p>"));
     // The banner is a 468 × 60 strip: no title bar there.
     reply.body.replace("<header>Tip</header>", "");
     return reply;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Html.h"
+#include "site/Html.h"
 
 #include <QDate>
 

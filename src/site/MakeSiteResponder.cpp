@@ -1,7 +1,7 @@
-#include "MakeSiteResponder.h"
+#include "site/MakeSiteResponder.h"
 
-#include "DictionaryLibrary.h"
-#include "SiteRouter.h"
+#include "site/DictionaryLibrary.h"
+#include "site/SiteRouter.h"
 
 namespace wm::site {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/SiteScheme.h"
+#include "core/SiteResponder.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "Query.h"
+#include "site/Query.h"
 
 namespace wm::site {
 
@@ -19,7 +19,8 @@ Query::Query(const QString& rawQuery)
 std::optional<QString> Query::value(const QString& key) const
 {
     for (const auto& [k, v] : items_)
-        if (k == key) return v;
+        if (k == key)
+            return v;
     return std::nullopt;
 }
 

@@ -1,8 +1,8 @@
-#include "SiteRouter.h"
+#include "site/SiteRouter.h"
 
-#include "DictionaryPages.h"
-#include "InfoPages.h"
-#include "ToolPages.h"
+#include "site/DictionaryPages.h"
+#include "site/InfoPages.h"
+#include "site/ToolPages.h"
 
 namespace wm::site {
 
@@ -12,8 +12,10 @@ namespace {
 // both spellings ("/en/RSS-reader/" and "/en/rss-reader/").
 QString NormalPath(QString path)
 {
-    if (path.isEmpty()) path = QStringLiteral("/");
-    while (path.contains(QStringLiteral("//"))) path.replace(QStringLiteral("//"), QStringLiteral("/"));
+    if (path.isEmpty())
+        path = QStringLiteral("/");
+    while (path.contains(QStringLiteral("//")))
+        path.replace(QStringLiteral("//"), QStringLiteral("/"));
     return path.toLower();
 }
 
@@ -21,8 +23,7 @@ QString NormalPath(QString path)
 
 SiteRouter::SiteRouter(std::shared_ptr<DictionaryLibrary> library)
     : library_(std::move(library)), today_([] { return QDate::currentDate(); })
-{
-}
+{}
 
 SiteReply SiteRouter::respond(const QUrl& url)
 {
@@ -35,9 +36,12 @@ PageReply SiteRouter::serveSchemeUrl(const QUrl& url)
     const QString host = url.host().toLower();
     const QString path = url.path(QUrl::FullyDecoded);
     const QString query = url.query(QUrl::FullyEncoded);
-    if (host == QLatin1String("babylon")) return serve(Site::Babylon, path, query);
-    if (host == QLatin1String("catalog")) return serve(Site::Catalog, path, query);
-    if (host == QLatin1String("home")) return serve(Site::Home, path, query);
+    if (host == QLatin1String("babylon"))
+        return serve(Site::Babylon, path, query);
+    if (host == QLatin1String("catalog"))
+        return serve(Site::Catalog, path, query);
+    if (host == QLatin1String("home"))
+        return serve(Site::Home, path, query);
     return NotFoundPage(url.toDisplayString());
 }
 
@@ -50,7 +54,8 @@ PageReply SiteRouter::serveHttpTarget(const QString& target)
     const QString lower = NormalPath(path);
     if (lower == QLatin1String("/catalog") || lower.startsWith(QLatin1String("/catalog/")))
         return serve(Site::Catalog, path.mid(8), query);
-    if (lower.startsWith(QLatin1String("/cgi-bin/"))) return serve(Site::Babylon, path, query);
+    if (lower.startsWith(QLatin1String("/cgi-bin/")))
+        return serve(Site::Babylon, path, query);
     return serve(Site::Home, path, query);
 }
 
@@ -58,7 +63,8 @@ PageReply SiteRouter::serve(Site site, const QString& path, const QString& rawQu
 {
     switch (site) {
     case Site::Babylon:
-        if (NormalPath(path) == QLatin1String("/cgi-bin/bis.fcgi")) return BabylonPage(*library_, Query(rawQuery));
+        if (NormalPath(path) == QLatin1String("/cgi-bin/bis.fcgi"))
+            return BabylonPage(*library_, Query(rawQuery));
         return NotFoundPage(path);
     case Site::Catalog:
         return serveCatalog(path);
@@ -85,19 +91,26 @@ PageReply SiteRouter::serveHome(const QString& path, const QString& rawQuery)
     const Query query(rawQuery);
     if (p == QLatin1String("/") || p == QLatin1String("/index.html") || p == QLatin1String("/default.aspx"))
         return HomeIndexPage();
-    if (p == QLatin1String("/en/dictionary/searchbox.aspx")) return SearchBoxPage();
+    if (p == QLatin1String("/en/dictionary/searchbox.aspx"))
+        return SearchBoxPage();
     if (p == QLatin1String("/en/dictionary/popupdic.aspx") || p == QLatin1String("/en/dictionary/dictionary.aspx"))
         return ResultPage(*library_, query);
-    if (p == QLatin1String("/en/dictionary/translator.aspx")) return TranslatorPage();
-    if (p == QLatin1String("/en/dictionary/gloss.aspx")) return GlossReply(*library_, query);
+    if (p == QLatin1String("/en/dictionary/translator.aspx"))
+        return TranslatorPage();
+    if (p == QLatin1String("/en/dictionary/gloss.aspx"))
+        return GlossReply(*library_, query);
     if (p == QLatin1String("/en/dictionary/wordofthedayscript.aspx"))
         return WordsOfTheDayPage(*library_, query, today_());
-    if (p == QLatin1String("/about/voa.htm")) return VersionPage();
-    if (p == QLatin1String("/en/games/flashcards/flashcards.aspx")) return FlashCardsPage(*library_);
+    if (p == QLatin1String("/about/voa.htm"))
+        return VersionPage();
+    if (p == QLatin1String("/en/games/flashcards/flashcards.aspx"))
+        return FlashCardsPage(*library_);
     if (p == QLatin1String("/en/games/games.aspx") || p == QLatin1String("/en/games/awwg/popup_highscore.aspx"))
         return WordGamePage(*library_);
-    if (p == QLatin1String("/en/products/wordmere/wordmere.aspx")) return HelpPage();
-    if (p == QLatin1String("/en/dictionary468x60.html")) return BannerPage(today_());
+    if (p == QLatin1String("/en/products/wordmere/wordmere.aspx"))
+        return HelpPage();
+    if (p == QLatin1String("/en/dictionary468x60.html"))
+        return BannerPage(today_());
     if (p == QLatin1String("/en/rss-reader/default.aspx"))
         return OfflinePage(QStringLiteral("News Reader"),
                            QStringLiteral("The news reader needs a network connection to fetch news feeds, and "

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DictionaryLibrary.h"
-#include "Html.h"
+#include "site/DictionaryLibrary.h"
+#include "site/Html.h"
 
-#include "core/SiteScheme.h"
+#include "core/SiteResponder.h"
 
 #include <QDate>
 #include <QUrl>

@@ -1,7 +1,7 @@
-#include "ToolPages.h"
+#include "site/ToolPages.h"
 
-#include "Languages.h"
-#include "WordPool.h"
+#include "site/Languages.h"
+#include "site/WordPool.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -175,8 +175,10 @@ QString WordByWordGloss(DictionaryLibrary& library, const QString& text, const Q
 {
     const Language* a = FindLanguage(from);
     const Language* b = FindLanguage(to);
-    if (!a || !b) return QStringLiteral("Choose two languages.");
-    if (a->iso3 == b->iso3) return text;
+    if (!a || !b)
+        return QStringLiteral("Choose two languages.");
+    if (a->iso3 == b->iso3)
+        return text;
     if (!library.canTranslate(a->iso3, b->iso3))
         return QStringLiteral("No dictionary for ") + a->name + QStringLiteral(" → ") + b->name +
                QStringLiteral(" is installed.");
@@ -189,7 +191,8 @@ QString WordByWordGloss(DictionaryLibrary& library, const QString& text, const Q
     for (auto it = tokens.globalMatch(text.left(kMaxGlossText)); it.hasNext();) {
         const QString token = it.next().captured();
         if (!token.front().isLetterOrNumber() || ++words > kMaxGlossWords) {
-            if (words <= kMaxGlossWords) gloss += token;
+            if (words <= kMaxGlossWords)
+                gloss += token;
             continue;
         }
         auto found = seen.find(token.toLower());
@@ -197,7 +200,8 @@ QString WordByWordGloss(DictionaryLibrary& library, const QString& text, const Q
             auto result = library.translate(token, a->iso3, b->iso3);
             found = seen.emplace(token.toLower(), result.terms.mid(0, 4)).first;
             details << token + QStringLiteral(": ") +
-                           (found->second.isEmpty() ? QStringLiteral("(no entry)") : found->second.join(QStringLiteral(", ")));
+                           (found->second.isEmpty() ? QStringLiteral("(no entry)")
+                                                    : found->second.join(QStringLiteral(", ")));
         }
         gloss += found->second.isEmpty() ? u'[' + token + u']' : found->second.front();
     }
@@ -219,7 +223,8 @@ PageReply WordsOfTheDayPage(DictionaryLibrary& library, const Query& query, cons
 {
     bool ok = false;
     int width = query.text(QStringLiteral("size")).toInt(&ok);
-    if (!ok) width = 500;
+    if (!ok)
+        width = 500;
     width = std::clamp(width, 200, 1200);
     const auto words = DrawWords(library, 5, static_cast<std::uint64_t>(day.toJulianDay()), true);
     QString body = QStringLiteral("<div id=\"wordsoftheday\" style=\"max-width:") + QString::number(width) +
@@ -235,7 +240,8 @@ PageReply WordsOfTheDayPage(DictionaryLibrary& library, const Query& query, cons
             body += QStringLiteral("<span class=\"pron\">/") + Escape(w.pronunciation) + QStringLiteral("/</span>");
         body += QStringLiteral("</h2><p>Turkish: <b>") + Escape(w.meanings.join(QStringLiteral(", "))) +
                 QStringLiteral("</b></p>");
-        if (!w.definition.isEmpty()) body += QStringLiteral("<p>") + Escape(w.definition) + QStringLiteral("</p>");
+        if (!w.definition.isEmpty())
+            body += QStringLiteral("<p>") + Escape(w.definition) + QStringLiteral("</p>");
         body += QStringLiteral("</div>");
     }
     return HtmlPage(QStringLiteral("Words of the Day"), body + QStringLiteral("</div>"));
@@ -262,7 +268,8 @@ PageReply WordGamePage(DictionaryLibrary& library)
     const QString body = QStringLiteral(
         "<p class=\"muted\">Pick the Turkish meaning of each English word. Ten rounds; your best scores are kept "
         "on this computer.</p><p id=\"question\" style=\"font-size:20px\"></p><div id=\"choices\"></div>"
-        "<p id=\"feedback\"></p><p id=\"score\">Score: 0</p><button id=\"btnRestart\" onclick=\"restart()\">New game</button>"
+        "<p id=\"feedback\"></p><p id=\"score\">Score: 0</p><button id=\"btnRestart\" onclick=\"restart()\">New "
+        "game</button>"
         "<h2>High scores</h2><table><thead><tr><th>#</th><th>Score</th><th>Date</th></tr></thead>"
         "<tbody id=\"highscores\"></tbody></table>");
     return HtmlPage(QStringLiteral("Word Game"), body,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DictionaryLibrary.h"
+#include "site/DictionaryLibrary.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,7 +20,6 @@ struct PoolWord {
 // `count` distinct everyday English words with their Turkish meanings, drawn
 // from the English–Turkish dictionary by a generator seeded with `seed` (the
 // same seed gives the same words). Empty when that dictionary is missing.
-std::vector<PoolWord> DrawWords(DictionaryLibrary& library, std::size_t count, std::uint64_t seed,
-                                bool withDefinitions);
+std::vector<PoolWord> DrawWords(DictionaryLibrary& library, std::size_t count, std::uint64_t seed, bool withDefinitions);
 
 }  // namespace wm::site

@@ -8,9 +8,9 @@
 // http://127.0.0.1:N/catalog/. With --port 0 a free port is chosen. The first
 // line written to standard output names the address.
 
-#include "DictionaryLibrary.h"
-#include "HttpServer.h"
-#include "SiteRouter.h"
+#include "site/DictionaryLibrary.h"
+#include "site/HttpServer.h"
+#include "site/SiteRouter.h"
 
 #include <QCoreApplication>
 
@@ -26,7 +26,8 @@ int main(int argc, char** argv)
         if (args[i] == QLatin1String("--port") && i + 1 < args.size()) {
             bool ok = false;
             port = args[++i].toInt(&ok);
-            if (!ok || port < 0 || port > 65535) port = -2;
+            if (!ok || port < 0 || port > 65535)
+                port = -2;
         } else if (args[i] == QLatin1String("--dicts") && i + 1 < args.size()) {
             folders << args[++i];
         } else {
@@ -42,8 +43,7 @@ int main(int argc, char** argv)
     wm::site::SiteRouter router(std::make_shared<wm::site::DictionaryLibrary>(folders));
     wm::site::HttpServer server(router);
     if (!server.listen(static_cast<quint16>(port))) {
-        std::fprintf(stderr, "wordmere-site: cannot listen on 127.0.0.1:%d: %s\n", port,
-                     qPrintable(server.errorString()));
+        std::fprintf(stderr, "wordmere-site: cannot listen on 127.0.0.1:%d: %s\n", port, qPrintable(server.errorString()));
         return 1;
     }
     std::printf("wordmere-site listening on http://127.0.0.1:%u/\n", static_cast<unsigned>(server.port()));

@@ -1,6 +1,6 @@
-#include "IntegerHolder.h"
+#include "speech/IntegerHolder.h"
 
-#include "SpeechError.h"
+#include "speech/SpeechError.h"
 
 namespace wm {
 

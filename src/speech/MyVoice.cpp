@@ -1,10 +1,10 @@
-#include "MyVoice.h"
+#include "speech/MyVoice.h"
 
-#include "MessageBoxes.h"
-#include "MySlider.h"
-#include "SaftFormats.h"
-#include "SpeechError.h"
-#include "SpeechSettings.h"
+#include "controls/MySlider.h"
+#include "core/MessageBoxes.h"
+#include "speech/SaftFormats.h"
+#include "speech/SpeechError.h"
+#include "speech/SpeechSettings.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -232,8 +232,7 @@ void MyVoice::formatSelected()
     if (index < 0) {
         return;
     }
-    Try([&] { engine().SetOutputFormat(formatCB_->itemData(index).toInt()); },
-        QStringLiteral("Set format error: "));
+    Try([&] { engine().SetOutputFormat(formatCB_->itemData(index).toInt()); }, QStringLiteral("Set format error: "));
     store("Format_", index);
 }
 

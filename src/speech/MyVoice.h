@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Colour.h"
-#include "IntegerHolder.h"
-#include "PropertyBag.h"
-#include "SpeechEngine.h"
+#include "controls/PropertyBag.h"
+#include "core/Colour.h"
+#include "speech/IntegerHolder.h"
+#include "speech/SpeechEngine.h"
 
 #include <QStringList>
 #include <QTimer>

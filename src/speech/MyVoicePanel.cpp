@@ -1,11 +1,11 @@
 // The panel side of MyVoice: elements, colours, resizing and the text buttons.
-#include "MyVoice.h"
+#include "speech/MyVoice.h"
 
-#include "FlatControl.h"
-#include "Fonts.h"
-#include "MySlider.h"
-#include "SpeechError.h"
-#include "Twips.h"
+#include "controls/FlatControl.h"
+#include "controls/MySlider.h"
+#include "core/Fonts.h"
+#include "core/Twips.h"
+#include "speech/SpeechError.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -21,8 +21,14 @@ QRect TwipsRect(int left, int top, int width, int height)
     return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
 }
 
-int LeftTwips(const QWidget* widget) { return PixelsToTwips(widget->x()); }
-int WidthTwips(const QWidget* widget) { return PixelsToTwips(widget->width()); }
+int LeftTwips(const QWidget* widget)
+{
+    return PixelsToTwips(widget->x());
+}
+int WidthTwips(const QWidget* widget)
+{
+    return PixelsToTwips(widget->width());
+}
 
 void SetLeftTwips(QWidget* widget, int twips)
 {

@@ -1,7 +1,7 @@
-#include "MyVoice.h"
+#include "speech/MyVoice.h"
 
-#include "SpeechError.h"
-#include "SplitText.h"
+#include "speech/SpeechError.h"
+#include "speech/SplitText.h"
 
 #include <QComboBox>
 

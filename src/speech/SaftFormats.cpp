@@ -1,4 +1,4 @@
-#include "SaftFormats.h"
+#include "speech/SaftFormats.h"
 
 namespace wm {
 

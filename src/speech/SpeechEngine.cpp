@@ -1,1 +1,1 @@
-#include "SpeechEngine.h"
+#include "speech/SpeechEngine.h"

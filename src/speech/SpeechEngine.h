@@ -10,11 +10,11 @@
 namespace wm {
 
 // Flags of a speech request.
-constexpr int kSpeakAsync = 1;           // return at once
+constexpr int kSpeakAsync = 1;             // return at once
 constexpr int kSpeakPurgeBeforeSpeak = 2;  // first discard whatever is spoken or queued
-constexpr int kSpeakIsXml = 8;           // read the text as markup
-constexpr int kSpeakIsNotXml = 16;       // plain text; with neither flag, markup when it starts with "<"
-constexpr int kPriorityOver = 2;         // not held back by other voices
+constexpr int kSpeakIsXml = 8;             // read the text as markup
+constexpr int kSpeakIsNotXml = 16;         // plain text; with neither flag, markup when it starts with "<"
+constexpr int kPriorityOver = 2;           // not held back by other voices
 
 // What the speech control needs from a text-to-speech engine. Voices and
 // audio outputs are tokens numbered by their place in the lists, which keep

@@ -1,7 +1,7 @@
-#include "SpeechSettings.h"
+#include "speech/SpeechSettings.h"
 
-#include "IniFile.h"
-#include "Settings.h"
+#include "core/IniFile.h"
+#include "core/Settings.h"
 
 #include <cmath>
 
@@ -10,9 +10,8 @@ namespace wm {
 QString ReadSpeechSetting(const QString& key, const QString& defaultValue)
 {
     // A read keeps at most 99 characters, as the file format's readers do.
-    QString value = ReadIniFile(SpeechSettingsFilePath(), QString::fromLatin1(kSpeechSection), key, QString())
-                        .left(99)
-                        .trimmed();
+    QString value =
+        ReadIniFile(SpeechSettingsFilePath(), QString::fromLatin1(kSpeechSection), key, QString()).left(99).trimmed();
     return value.isEmpty() ? defaultValue : value;
 }
 

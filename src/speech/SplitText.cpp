@@ -1,4 +1,4 @@
-#include "SplitText.h"
+#include "speech/SplitText.h"
 
 namespace wm {
 

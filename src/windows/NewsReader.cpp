@@ -1,6 +1,6 @@
-#include "NewsReader.h"
+#include "windows/NewsReader.h"
 
-#include "Sites.h"
+#include "core/Sites.h"
 
 namespace wm {
 

@@ -1,17 +1,16 @@
-#include "OnlineToolWindow.h"
+#include "windows/OnlineToolWindow.h"
 
-#include "Artwork.h"
-#include "LoadingIndicator.h"
-#include "Twips.h"
-#include "WebView.h"
+#include "assets/Artwork.h"
+#include "core/LoadingIndicator.h"
+#include "core/Twips.h"
+#include "core/WebView.h"
 
 #include <QResizeEvent>
 #include <QTimer>
 
 namespace wm {
 
-OnlineToolWindow::OnlineToolWindow(const QString& caption, const QString& page, bool withLoadingBox,
-                                   QWidget* parent)
+OnlineToolWindow::OnlineToolWindow(const QString& caption, const QString& page, bool withLoadingBox, QWidget* parent)
     : QWidget(parent, Qt::Window), page_(page), view_(new WebView(this))
 {
     setAttribute(Qt::WA_DeleteOnClose);

@@ -1,6 +1,11 @@
-#include "PageBox.h"
+#include "windows/PageBox.h"
 
-#include "Twips.h"
+#include "controls/FlatControl.h"
+#include "core/BorderlessWindow.h"
+#include "core/Colour.h"
+#include "core/LoadingIndicator.h"
+#include "core/Twips.h"
+#include "core/WebView.h"
 
 #include <QPainter>
 
@@ -8,8 +13,7 @@ namespace wm {
 
 PageBox::PageBox(QWidget* parent, int lineLeft, int lineRight, int lineTop)
     : QWidget(parent), lineLeft_(lineLeft), lineRight_(lineRight), lineTop_(lineTop)
-{
-}
+{}
 
 void PageBox::paintEvent(QPaintEvent*)
 {
@@ -18,6 +22,24 @@ void PageBox::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setPen(QColor(192, 192, 192));
     p.drawLine(TwipsToPixels(lineLeft_), TwipsToPixels(lineTop_), TwipsToPixels(lineRight_), TwipsToPixels(lineTop_));
+}
+
+FramedPage AddFramedPage(QWidget* window, const PageDesign& design)
+{
+    FramedPage page;
+    page.box = new PageBox(window, design.lineLeft, design.lineRight, design.lineTop);
+    BorderlessWindow::PlaceTwips(page.box, design.box.x(), design.box.y(), design.box.width(), design.box.height());
+    page.frame = new FlatControl(page.box);
+    page.frame->setBorderColor(kWhite);
+    if (!design.frame.isEmpty())
+        BorderlessWindow::PlaceTwips(page.frame, design.frame.x(), design.frame.y(), design.frame.width(),
+                                     design.frame.height());
+    page.view = new WebView(page.frame);
+    page.frame->UpdateLayout();
+
+    page.loading = new LoadingIndicator(window, 250);
+    BorderlessWindow::PlaceTwips(page.loading, 480, design.loadingTop, 1515, 315);
+    return page;
 }
 
 }  // namespace wm

@@ -1,11 +1,11 @@
-#include "SpeakButtons.h"
+#include "windows/SpeakButtons.h"
 
-#include "Artwork.h"
-#include "BorderlessWindow.h"
-#include "CommandButton.h"
-#include "MyVoice.h"
-#include "Picture.h"
-#include "ProgressBar.h"
+#include "assets/Artwork.h"
+#include "controls/CommandButton.h"
+#include "controls/Picture.h"
+#include "controls/ProgressBar.h"
+#include "core/BorderlessWindow.h"
+#include "speech/MyVoice.h"
 
 #include <QPlainTextEdit>
 
@@ -27,8 +27,7 @@ int ProgressPercent(ProgressRule rule, int pos, int length, int textLength)
     return int(double(end) / double(textLength) * 100.0);
 }
 
-SpeakButtons::SpeakButtons(QWidget* window, const SpeakButtonsLayout& layout, MyVoice& voice,
-                           const QPlainTextEdit& text)
+SpeakButtons::SpeakButtons(QWidget* window, const SpeakButtonsLayout& layout, MyVoice& voice, const QPlainTextEdit& text)
     : QObject(window), voice_(voice), text_(text), rule_(layout.rule)
 {
     const int lefts[3] = {0, 1740, 2190};

@@ -1,11 +1,11 @@
-#include "Translator.h"
+#include "windows/Translator.h"
 
-#include "FlatControl.h"
-#include "LoadingIndicator.h"
-#include "LookupAddress.h"
-#include "PageBox.h"
-#include "Sites.h"
-#include "WebView.h"
+#include "controls/FlatControl.h"
+#include "core/LoadingIndicator.h"
+#include "core/Sites.h"
+#include "core/WebView.h"
+#include "dictionary/LookupAddress.h"
+#include "windows/PageBox.h"
 
 namespace wm {
 
@@ -25,16 +25,16 @@ Translator::Translator(QWidget* parent)
     bar.icon = QRect(90, 60, 300, 300);
     AddTitleBar(bar);
 
-    auto* box = new PageBox(this, 240, 8730, 6510);
-    PlaceTwips(box, 120, 450, 8895, 6645);
-    frame_ = new FlatControl(box);
-    frame_->setBorderColor(kWhite);
-    PlaceTwips(frame_, 240, 0, 9135, 6585);
-    view_ = new WebView(frame_);
-    frame_->UpdateLayout();
-
-    loading_ = new LoadingIndicator(this, 250);
-    PlaceTwips(loading_, 480, 700, 1515, 315);
+    PageDesign design;
+    design.box = QRect(120, 450, 8895, 6645);
+    design.lineLeft = 240;
+    design.lineRight = 8730;
+    design.lineTop = 6510;
+    design.frame = QRect(240, 0, 9135, 6585);
+    const FramedPage page = AddFramedPage(this, design);
+    frame_ = page.frame;
+    view_ = page.view;
+    loading_ = page.loading;
 
     connect(view_, &WebView::BeforeNavigate2, this, &Translator::beforeNavigate);
     connect(view_, &WebView::DocumentComplete, this, &Translator::documentComplete);

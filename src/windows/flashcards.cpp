@@ -1,6 +1,6 @@
-#include "flashcards.h"
+#include "windows/flashcards.h"
 
-#include "Sites.h"
+#include "core/Sites.h"
 
 namespace wm {
 

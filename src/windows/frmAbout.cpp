@@ -1,20 +1,20 @@
-#include "frmAbout.h"
+#include "windows/frmAbout.h"
 
-#include "BuildConfig.h"
-#include "Browser.h"
-#include "ClickLabel.h"
-#include "Fonts.h"
-#include "MessageBoxes.h"
-#include "Sites.h"
-#include "Artwork.h"
+#include "assets/Artwork.h"
+#include "core/Browser.h"
+#include "core/BuildConfig.h"
+#include "core/ClickLabel.h"
+#include "core/Fonts.h"
+#include "core/MessageBoxes.h"
+#include "core/Sites.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
@@ -57,8 +57,9 @@ QString frmAbout::DisclaimerText()
 
 QStringList frmAbout::SystemInfoPrograms()
 {
-    return {QStringLiteral("hardinfo"), QStringLiteral("gnome-system-monitor"), QStringLiteral("ksysguard"),
-            QStringLiteral("plasma-systemmonitor"), QStringLiteral("xfce4-taskmanager"), QStringLiteral("lxtask"),
+    return {QStringLiteral("hardinfo"),           QStringLiteral("gnome-system-monitor"),
+            QStringLiteral("ksysguard"),          QStringLiteral("plasma-systemmonitor"),
+            QStringLiteral("xfce4-taskmanager"),  QStringLiteral("lxtask"),
             QStringLiteral("mate-system-monitor")};
 }
 

@@ -1,10 +1,10 @@
-#include "frmmain.h"
+#include "windows/frmmain.h"
 
-#include "AppShell.h"
-#include "Artwork.h"
-#include "CommandButton.h"
-#include "Fonts.h"
-#include "Picture.h"
+#include "assets/Artwork.h"
+#include "controls/CommandButton.h"
+#include "controls/Picture.h"
+#include "core/AppShell.h"
+#include "core/Fonts.h"
 
 #include <QCursor>
 
@@ -38,8 +38,7 @@ QString frmmain::TargetOf(int index)
 }
 
 frmmain::frmmain(AppShell& shell, QWidget* parent)
-    : BorderlessWindow(QStringLiteral("Wordmere"), QSize(600, 335), QStringLiteral("bg-frmmain"), parent),
-      shell_(shell)
+    : BorderlessWindow(QStringLiteral("Wordmere"), QSize(600, 335), QStringLiteral("bg-frmmain"), parent), shell_(shell)
 {
     setCentreOnFirstShow(true);
     const QFont arial = DesignFont(QStringLiteral("Arial"), 9.75, true);
@@ -50,8 +49,8 @@ frmmain::frmmain(AppShell& shell, QWidget* parent)
     auto* title = AddLabel(QStringLiteral("Wordmere"), 720, 90, 7125, 300, arial, RGBColour(0, 128, 128), kWhite);
     title->setAlignment(Qt::AlignCenter);
 
-    auto* hideText = AddLabel(QStringLiteral("Hide Me"), 7950, 90, -1, -1, DesignFont(QStringLiteral("MS Sans Serif"), 8),
-                              kWhite);
+    auto* hideText =
+        AddLabel(QStringLiteral("Hide Me"), 7950, 90, -1, -1, DesignFont(QStringLiteral("MS Sans Serif"), 8), kWhite);
     hideText->setCursor(HandCursor());
     connect(hideText, &ClickLabel::clicked, this, &QWidget::hide);
     auto* hidePicture = AddPicture(QStringLiteral("hide"), QStringLiteral("Minimize to tray"), 8640, 90, 255, 180);

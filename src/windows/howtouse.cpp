@@ -1,12 +1,12 @@
-#include "howtouse.h"
+#include "windows/howtouse.h"
 
-#include "AppShell.h"
-#include "Artwork.h"
-#include "Browser.h"
-#include "Fonts.h"
-#include "Settings.h"
-#include "SettingsKeys.h"
-#include "Sites.h"
+#include "assets/Artwork.h"
+#include "core/AppShell.h"
+#include "core/Browser.h"
+#include "core/Fonts.h"
+#include "core/Settings.h"
+#include "core/SettingsKeys.h"
+#include "core/Sites.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -20,8 +20,7 @@ QString howtouse::OnlineHelpAddress()
 }
 
 howtouse::howtouse(AppShell& shell, QWidget* parent)
-    : BorderlessWindow(QStringLiteral("How to use?"), QSize(650, 480), QStringLiteral("bg-howtouse"), parent),
-      shell_(shell)
+    : BorderlessWindow(QStringLiteral("How to use?"), QSize(650, 480), QStringLiteral("bg-howtouse"), parent), shell_(shell)
 {
     setCentreOnFirstShow(true);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -40,16 +39,14 @@ howtouse::howtouse(AppShell& shell, QWidget* parent)
     // the free space before "Continue / Devam", give the text its margin.
     PlaceTwips(check_, 210, 6630, 3765, 225);
     check_->setCursor(HandCursor());
-    check_->setChecked(ReadIni(SettingsKeys::kSection, SettingsKeys::kDoNotShowStartup, 0) ==
-                       QLatin1String("1"));
+    check_->setChecked(ReadIni(SettingsKeys::kSection, SettingsKeys::kDoNotShowStartup, 0) == QLatin1String("1"));
     QPalette checkColours = check_->palette();
     checkColours.setColor(QPalette::WindowText, Qt::red);
     checkColours.setColor(QPalette::Window, Qt::white);
     check_->setAutoFillBackground(true);
     check_->setPalette(checkColours);
     connect(check_, &QCheckBox::toggled, this, [](bool on) {
-        WriteIni(SettingsKeys::kSection, SettingsKeys::kDoNotShowStartup, on ? QStringLiteral("1")
-                                                                                  : QStringLiteral("0"));
+        WriteIni(SettingsKeys::kSection, SettingsKeys::kDoNotShowStartup, on ? QStringLiteral("1") : QStringLiteral("0"));
     });
 
     continue_ = new QPushButton(QStringLiteral("Continue / Devam"), this);

@@ -1,15 +1,15 @@
-#include "tts.h"
+#include "windows/tts.h"
 
-#include "Artwork.h"
-#include "Browser.h"
-#include "CommandButton.h"
-#include "FlatControl.h"
-#include "MessageBoxes.h"
-#include "Fonts.h"
-#include "MyVoice.h"
-#include "ProgressBar.h"
-#include "Sites.h"
-#include "WebView.h"
+#include "assets/Artwork.h"
+#include "controls/CommandButton.h"
+#include "controls/FlatControl.h"
+#include "controls/ProgressBar.h"
+#include "core/Browser.h"
+#include "core/Fonts.h"
+#include "core/MessageBoxes.h"
+#include "core/Sites.h"
+#include "core/WebView.h"
+#include "speech/MyVoice.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,8 +44,8 @@ QString chooseWaveFile(QWidget* parent)
 
 QFileDialog* tts::NewWaveFileDialog(QWidget* parent)
 {
-    auto* dialog = new QFileDialog(parent, QStringLiteral("Export to WAV"), QDir::homePath(),
-                                   QStringLiteral("Wave files (*.wav)"));
+    auto* dialog =
+        new QFileDialog(parent, QStringLiteral("Export to WAV"), QDir::homePath(), QStringLiteral("Wave files (*.wav)"));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     // The dialog adds ".wav" to a bare name before it asks whether to

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BorderlessWindow.h"
-#include "SpeakButtons.h"
-#include "SpeechEngine.h"
+#include "core/BorderlessWindow.h"
+#include "speech/SpeechEngine.h"
+#include "windows/SpeakButtons.h"
 
 #include <QTimer>
 

@@ -1,6 +1,6 @@
-#include "wordgame.h"
+#include "windows/wordgame.h"
 
-#include "Sites.h"
+#include "core/Sites.h"
 
 namespace wm {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OnlineToolWindow.h"
+#include "windows/OnlineToolWindow.h"
 
 namespace wm {
 

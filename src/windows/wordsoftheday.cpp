@@ -1,12 +1,12 @@
-#include "wordsoftheday.h"
+#include "windows/wordsoftheday.h"
 
-#include "FlatControl.h"
-#include "LoadingIndicator.h"
-#include "PageBox.h"
-#include "Settings.h"
-#include "SettingsKeys.h"
-#include "Sites.h"
-#include "WebView.h"
+#include "controls/FlatControl.h"
+#include "core/LoadingIndicator.h"
+#include "core/Settings.h"
+#include "core/SettingsKeys.h"
+#include "core/Sites.h"
+#include "core/WebView.h"
+#include "windows/PageBox.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -30,16 +30,13 @@ wordsoftheday::wordsoftheday(QWidget* parent)
     bar.text = QStringLiteral("Words of the Day / Gunun Kelimeleri");
     AddTitleBar(bar);
 
-    auto* box = new PageBox(this, 0, 0, 0);
-    PlaceTwips(box, 120, 450, 8895, 6255);
-    frame_ = new FlatControl(box);
-    frame_->setBorderColor(kWhite);
-    PlaceTwips(frame_, 600, -360, 8985, 6645);
-    view_ = new WebView(frame_);
-    frame_->UpdateLayout();
-
-    loading_ = new LoadingIndicator(this, 250);
-    PlaceTwips(loading_, 480, 700, 1515, 315);
+    PageDesign design;
+    design.box = QRect(120, 450, 8895, 6255);
+    design.frame = QRect(600, -360, 8985, 6645);
+    const FramedPage page = AddFramedPage(this, design);
+    frame_ = page.frame;
+    view_ = page.view;
+    loading_ = page.loading;
 
     check_ = new QCheckBox(QStringLiteral("Don't show on start up / Baslangicta gosterme"), this);
     check_->hide();
@@ -51,8 +48,7 @@ wordsoftheday::wordsoftheday(QWidget* parent)
 
     // Load steps, in order. A hand-edited value is read by its leading
     // number: 0 (or no number) leaves the box unticked.
-    check_->setChecked(
-        LeadingNumber(ReadIni(SettingsKeys::kSection, SettingsKeys::kDoNotShowStartupWordOfTheDay, 0)) != 0);
+    check_->setChecked(LeadingNumber(ReadIni(SettingsKeys::kSection, SettingsKeys::kDoNotShowStartupWordOfTheDay, 0)) != 0);
     resize(610, 480);
     view_->setRegisterAsBrowser(true);
     view_->Navigate(QStringLiteral("about:blank"));

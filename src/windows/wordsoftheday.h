@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BorderlessWindow.h"
+#include "core/BorderlessWindow.h"
 
 #include <QTimer>
 

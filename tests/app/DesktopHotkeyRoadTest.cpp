@@ -3,7 +3,7 @@
 // layouts where the key labelled C is not the US C key, the real pick menu
 // program and the answer in the main window.
 #include "HotkeyRoadFixture.h"
-#include "LookupAddress.h"
+#include "dictionary/LookupAddress.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -39,14 +39,16 @@ protected:
         foreign.setArguments({"--title", kForeignTitle});
         foreign.start();
         QString id;
-        wmtest::WaitFor([&] {
-            while (foreign.canReadLine()) {
-                const QByteArray line = foreign.readLine();
-                if (line.startsWith("ready "))
-                    id = QString::fromUtf8(line.mid(6)).trimmed();
-            }
-            return !id.isEmpty() || foreign.state() == QProcess::NotRunning;
-        }, 10s);
+        wmtest::WaitFor(
+            [&] {
+                while (foreign.canReadLine()) {
+                    const QByteArray line = foreign.readLine();
+                    if (line.startsWith("ready "))
+                        id = QString::fromUtf8(line.mid(6)).trimmed();
+                }
+                return !id.isEmpty() || foreign.state() == QProcess::NotRunning;
+            },
+            10s);
         return id;
     }
 

@@ -3,7 +3,7 @@
 // running program ends only its own pick menu; the start menu's exit takes
 // only a left click.
 #include "DesktopDriver.h"
-#include "Sites.h"
+#include "core/Sites.h"
 #include "platform/x11/X11Windows.h"
 
 #include <QProcess>
@@ -91,7 +91,8 @@ protected:
 
     void click(QPoint at, const char* button)
     {
-        wmtest::Xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", QString::fromLatin1(button)});
+        wmtest::Xdotool(
+            {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", QString::fromLatin1(button)});
     }
 
     QProcess pickpad, other;

@@ -53,17 +53,15 @@ protected:
         ASSERT_TRUE(wmtest::WaitFor([] { return wmtest::Viewable(kPopup); }, 5s));
         wmtest::Pause(500ms, "the window manager places it and settles");
     }
-    bool closeByTheDesktop(const QString& title)
-    {
-        return wmtest::RunTool(QStringLiteral("wmctrl"), {"-F", "-c", title});
-    }
+    bool closeByTheDesktop(const QString& title) { return wmtest::RunTool(QStringLiteral("wmctrl"), {"-F", "-c", title}); }
 };
 
 TEST_F(DesktopWindows, ClosingTheFirstRunHelpByTheDesktopEndsTheProgram)
 {
     const QList<std::pair<const char*, std::function<bool()>>> closes{
         {"the window manager's close", [this] { return closeByTheDesktop(kHelp); }},
-        {"Alt+F4", [] {
+        {"Alt+F4",
+         [] {
              if (!wmtest::RunTool(QStringLiteral("wmctrl"), {"-F", "-a", kHelp}))  // focused first
                  return false;
              if (!wmtest::WaitFor([] { return wmtest::Xdotool({"getactivewindow", "getwindowname"}) == kHelp; }, 5s))
@@ -135,15 +133,21 @@ TEST_F(DesktopWindows, ThePopUpDraggedWithAPauseComesBackWhereItWasDropped)
     ASSERT_TRUE(mouse({"mouseup", "1"}));
 
     const QPoint expected = before->topLeft() + (dropped - press);
-    ASSERT_TRUE(wmtest::WaitFor([&] {
-        const auto now = shownAt(kPopup);
-        return now && now->topLeft() == expected;
-    }, 5s)) << "the desktop moved the window";
+    ASSERT_TRUE(wmtest::WaitFor(
+        [&] {
+            const auto now = shownAt(kPopup);
+            return now && now->topLeft() == expected;
+        },
+        5s))
+        << "the desktop moved the window";
     // Saved in twips, 15 to a pixel.
-    EXPECT_TRUE(wmtest::WaitFor([&] {
-        return setting("ayarlar", "lookup_left") == QString::number(expected.x() * 15) &&
-               setting("ayarlar", "lookup_top") == QString::number(expected.y() * 15);
-    }, 3s)) << setting("ayarlar", "lookup_left").toStdString() << " " << setting("ayarlar", "lookup_top").toStdString();
+    EXPECT_TRUE(wmtest::WaitFor(
+        [&] {
+            return setting("ayarlar", "lookup_left") == QString::number(expected.x() * 15) &&
+                   setting("ayarlar", "lookup_top") == QString::number(expected.y() * 15);
+        },
+        3s))
+        << setting("ayarlar", "lookup_left").toStdString() << " " << setting("ayarlar", "lookup_top").toStdString();
 
     first.kill();
     first.waitForFinished(5000);

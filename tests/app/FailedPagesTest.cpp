@@ -1,19 +1,19 @@
 // Pages that cannot be loaded, in the running program's windows: the loading
 // box goes away and the update check ends, with the real web engine.
-#include "Form1.h"
-#include "LoadingIndicator.h"
-#include "MessageBoxes.h"
-#include "Program.h"
 #include "ProgramDriver.h"
-#include "Settings.h"
-#include "SiteScheme.h"
-#include "Startup.h"
 #include "TestSupport.h"
-#include "Translator.h"
-#include "UpdateCheck.h"
-#include "WebView.h"
-#include "lookup.h"
-#include "wordsoftheday.h"
+#include "app/Program.h"
+#include "app/Startup.h"
+#include "core/LoadingIndicator.h"
+#include "core/MessageBoxes.h"
+#include "core/Settings.h"
+#include "core/SiteScheme.h"
+#include "core/WebView.h"
+#include "dictionary/Form1.h"
+#include "dictionary/UpdateCheck.h"
+#include "dictionary/lookup.h"
+#include "windows/Translator.h"
+#include "windows/wordsoftheday.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -97,16 +97,18 @@ TEST_F(FailedPages, AFailedLoadHidesTheLoadingBoxOfEveryPageWindow)
         {"wordsoftheday", words->WebBrowser1(), words->loading()},
     };
     // Past the start-up pages (the main window's comes two seconds in).
-    ASSERT_TRUE(wmtest::WaitFor([&] {
-        return form1()->WebBrowser1()->LocationURL() == wm::Form1::FirstResultAddress() &&
-               !form1()->WebBrowser1()->page()->isLoading();
-    }, 20s));
+    ASSERT_TRUE(wmtest::WaitFor(
+        [&] {
+            return form1()->WebBrowser1()->LocationURL() == wm::Form1::FirstResultAddress() &&
+                   !form1()->WebBrowser1()->page()->isLoading();
+        },
+        20s));
     for (const Window& w : windows) {
         SCOPED_TRACE(w.name);
         bool shownWhileLoading = false;
         // Connected after the window's own handler, which shows the box.
-        auto connection = QObject::connect(w.view, &wm::WebView::BeforeNavigate2,
-                                           [&] { shownWhileLoading = !w.loading->isHidden(); });
+        auto connection =
+            QObject::connect(w.view, &wm::WebView::BeforeNavigate2, [&] { shownWhileLoading = !w.loading->isHidden(); });
         EXPECT_TRUE(completes(w.view, [&] { w.view->Navigate(refused); }));
         QObject::disconnect(connection);
         EXPECT_TRUE(shownWhileLoading);

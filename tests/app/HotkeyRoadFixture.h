@@ -3,17 +3,17 @@
 // The running program in this process with the real pick menu program, for
 // the hotkey road tests: text copied in another X client, left Ctrl + C + C
 // typed with xdotool, the pick menu found on the display.
-#include "CloseProgram.h"
 #include "DesktopDriver.h"
-#include "EspeakEngine.h"
-#include "Form1.h"
-#include "Program.h"
 #include "ProgramDriver.h"
-#include "Settings.h"
-#include "Startup.h"
 #include "TestSupport.h"
-#include "WebView.h"
-#include "lookup.h"
+#include "app/Program.h"
+#include "app/Startup.h"
+#include "core/CloseProgram.h"
+#include "core/Settings.h"
+#include "core/WebView.h"
+#include "dictionary/Form1.h"
+#include "dictionary/lookup.h"
+#include "platform/espeak/EspeakEngine.h"
 #include "platform/x11/X11Windows.h"
 
 #include <QCoreApplication>
@@ -44,22 +44,23 @@ protected:
         popup = static_cast<wm::lookup*>(program->Window(wm::WindowName::lookup));
         // The pop-up dictionary's page must be there before a look-up.
         wm::WebView* view = popup->WebBrowser1();
-        ASSERT_TRUE(wmtest::WaitFor([&] {
-            return view->LocationURL().contains(QLatin1String("searchbox.aspx")) && !view->page()->isLoading();
-        }, 20s)) << view->LocationURL().toStdString();
+        ASSERT_TRUE(wmtest::WaitFor(
+            [&] { return view->LocationURL().contains(QLatin1String("searchbox.aspx")) && !view->page()->isLoading(); },
+            20s))
+            << view->LocationURL().toStdString();
         // The main window's first page (two seconds after the start) must not
         // replace a look-up's answer.
         wm::WebView* result = form1->WebBrowser1();
-        ASSERT_TRUE(wmtest::WaitFor([&] {
-            return result->LocationURL() == wm::Form1::FirstResultAddress() && !result->page()->isLoading();
-        }, 20s));
+        ASSERT_TRUE(wmtest::WaitFor(
+            [&] { return result->LocationURL() == wm::Form1::FirstResultAddress() && !result->page()->isLoading(); }, 20s));
         pump(std::chrono::milliseconds(300));
     }
     void TearDown() override
     {
         clipboard.stop();
         wmtest::Xdotool({"keyup", "Control_L"});
-        wm::CloseProgram(kPickMenu);
+        wm::x11::X11DesktopWindows desktop;
+        wm::CloseProgram(desktop, kPickMenu);
         program.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         wmtest::EndQuietProgram();

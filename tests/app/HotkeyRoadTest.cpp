@@ -2,9 +2,9 @@
 // another X client, left Ctrl + C + C typed on the keyboard, the real pick
 // menu program, and the answer in the program's windows.
 #include "HotkeyRoadFixture.h"
-#include "LookupAddress.h"
-#include "Translator.h"
-#include "tts.h"
+#include "dictionary/LookupAddress.h"
+#include "windows/Translator.h"
+#include "windows/tts.h"
 
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
@@ -100,17 +100,20 @@ TEST_F(HotkeyRoad, TranslateHandsTheTextToTheTranslator)
     ASSERT_NE(translator, nullptr);
     ASSERT_TRUE(wmtest::WaitFor([&] { return translator->isVisible(); }, 10s));
     std::optional<QString> source;
-    EXPECT_TRUE(wmtest::WaitFor([&] {
-        std::optional<QString> value;
-        bool answered = false;
-        translator->WebBrowser1()->ElementValue(QStringLiteral("txtsource"), [&](std::optional<QString> v) {
-            value = v;
-            answered = true;
-        });
-        wmtest::WaitFor([&] { return answered; }, 2s);
-        source = value;
-        return value == text;
-    }, 15s)) << source.value_or(QStringLiteral("(none)")).toStdString();
+    EXPECT_TRUE(wmtest::WaitFor(
+        [&] {
+            std::optional<QString> value;
+            bool answered = false;
+            translator->WebBrowser1()->ElementValue(QStringLiteral("txtsource"), [&](std::optional<QString> v) {
+                value = v;
+                answered = true;
+            });
+            wmtest::WaitFor([&] { return answered; }, 2s);
+            source = value;
+            return value == text;
+        },
+        15s))
+        << source.value_or(QStringLiteral("(none)")).toStdString();
     EXPECT_FALSE(form1->isVisible());
 }
 
@@ -129,12 +132,15 @@ TEST_F(HotkeyRoad, SpeakReadsTheTextInTheSpeechWindowWordByWord)
         GTEST_SKIP() << "no test sound server (scripts/start-test-audio.sh) to hear the words";
     // Each word is highlighted in turn as it is spoken.
     QStringList highlighted;
-    EXPECT_TRUE(wmtest::WaitFor([&] {
-        const QString selected = speech->Text1()->textCursor().selectedText();
-        if (!selected.isEmpty() && (highlighted.isEmpty() || highlighted.last() != selected))
-            highlighted << selected;
-        return highlighted.size() >= 3;
-    }, 20s)) << highlighted.join(u',').toStdString();
+    EXPECT_TRUE(wmtest::WaitFor(
+        [&] {
+            const QString selected = speech->Text1()->textCursor().selectedText();
+            if (!selected.isEmpty() && (highlighted.isEmpty() || highlighted.last() != selected))
+                highlighted << selected;
+            return highlighted.size() >= 3;
+        },
+        20s))
+        << highlighted.join(u',').toStdString();
     EXPECT_EQ(highlighted.value(0), QStringLiteral("peace"));
     EXPECT_EQ(highlighted.value(2), QStringLiteral("quiet"));
 }

@@ -1,22 +1,22 @@
 // The program's windows working together, in process, with the real web
 // engine and the built-in site.
-#include "CommandButton.h"
-#include "Form1.h"
-#include "LookupAddress.h"
-#include "MessageBoxes.h"
-#include "Program.h"
+#include "app/Program.h"
 #include "ProgramDriver.h"
-#include "Settings.h"
-#include "SiteScheme.h"
-#include "Sites.h"
-#include "Startup.h"
-#include "SysTray.h"
 #include "TestSupport.h"
-#include "UpdateCheck.h"
-#include "WebView.h"
-#include "frmmain.h"
-#include "howtouse.h"
-#include "lookup.h"
+#include "app/Startup.h"
+#include "controls/CommandButton.h"
+#include "core/MessageBoxes.h"
+#include "core/Settings.h"
+#include "core/SiteScheme.h"
+#include "core/Sites.h"
+#include "core/SysTray.h"
+#include "core/WebView.h"
+#include "dictionary/Form1.h"
+#include "dictionary/LookupAddress.h"
+#include "dictionary/UpdateCheck.h"
+#include "dictionary/lookup.h"
+#include "windows/frmmain.h"
+#include "windows/howtouse.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -81,14 +81,13 @@ TEST_F(ProgramTest, AWordLookedUpInThePopUpDictionaryIsAnsweredInTheMainWindow)
     // The main window's first page comes two seconds after the start: the
     // look-up must come after it, not be replaced by it.
     wm::WebView* result = form1()->WebBrowser1();
-    ASSERT_TRUE(wmtest::WaitFor([&] {
-        return result->LocationURL() == wm::Form1::FirstResultAddress() && !result->page()->isLoading();
-    }, 20s));
+    ASSERT_TRUE(wmtest::WaitFor(
+        [&] { return result->LocationURL() == wm::Form1::FirstResultAddress() && !result->page()->isLoading(); }, 20s));
     wm::WebView* search = popup()->WebBrowser1();
     // The page may have loaded already while the windows were being made.
-    ASSERT_TRUE(wmtest::WaitFor([&] {
-        return search->LocationURL().contains(QLatin1String("searchbox.aspx")) && !search->page()->isLoading();
-    }, 20s));
+    ASSERT_TRUE(wmtest::WaitFor(
+        [&] { return search->LocationURL().contains(QLatin1String("searchbox.aspx")) && !search->page()->isLoading(); },
+        20s));
     ASSERT_FALSE(form1()->isVisible());
 
     search->SetElementValue(QStringLiteral("txtSearch"), QStringLiteral("peace"));
@@ -107,9 +106,8 @@ TEST_F(ProgramTest, AResultLinkWithoutTheMarkerIsOpenedAgainWithIt)
     startNormally();
     wm::WebView* result = form1()->WebBrowser1();
     // After the main window's own first page, which would replace this one.
-    ASSERT_TRUE(wmtest::WaitFor([&] {
-        return result->LocationURL() == wm::Form1::FirstResultAddress() && !result->page()->isLoading();
-    }, 20s));
+    ASSERT_TRUE(wmtest::WaitFor(
+        [&] { return result->LocationURL() == wm::Form1::FirstResultAddress() && !result->page()->isLoading(); }, 20s));
     result->Navigate(wm::HomeSite() + QStringLiteral("/en/dictionary/popupdic.aspx?dic=en-en&word=house"));
     const QString done = wmtest::WaitForPage(result, [](const QString& a) { return a.contains(QLatin1String("house")); });
     EXPECT_EQ(done, wm::HomeSite() + QStringLiteral("/en/dictionary/popupdic.aspx?dic=en-en&word=house&lng=1"));
@@ -119,9 +117,9 @@ TEST_F(ProgramTest, TheFirstResultPageShowsPeaceTwoSecondsAfterStart)
 {
     startNormally();
     wm::WebView* result = form1()->WebBrowser1();
-    EXPECT_TRUE(wmtest::WaitFor([&] {
-        return result->LocationURL() == wm::Form1::FirstResultAddress() && !result->page()->isLoading();
-    }, 20s)) << result->LocationURL().toStdString();
+    EXPECT_TRUE(wmtest::WaitFor(
+        [&] { return result->LocationURL() == wm::Form1::FirstResultAddress() && !result->page()->isLoading(); }, 20s))
+        << result->LocationURL().toStdString();
 }
 
 struct UpdateCase {
@@ -156,14 +154,13 @@ TEST_P(UpdateChecks, SpeakOnlyWhenTheyShould)
     EXPECT_FALSE(form1()->autoCheckPending());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, UpdateChecks,
-    testing::Values(UpdateCase{"<p>wordmereversion=17</p>", false, QMessageBox::Question},
-                    UpdateCase{"<p>wordmereversion=17</p>", true, QMessageBox::Question},
-                    UpdateCase{"<p>WORDMEREVERSION=16</p>", false, QMessageBox::Information},
-                    UpdateCase{"<p>WORDMEREVERSION=16</p>", true, std::nullopt},
-                    UpdateCase{"<p>nothing</p>", false, std::nullopt},
-                    UpdateCase{"<p>nothing</p>", true, std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(Cases, UpdateChecks,
+                         testing::Values(UpdateCase{"<p>wordmereversion=17</p>", false, QMessageBox::Question},
+                                         UpdateCase{"<p>wordmereversion=17</p>", true, QMessageBox::Question},
+                                         UpdateCase{"<p>WORDMEREVERSION=16</p>", false, QMessageBox::Information},
+                                         UpdateCase{"<p>WORDMEREVERSION=16</p>", true, std::nullopt},
+                                         UpdateCase{"<p>nothing</p>", false, std::nullopt},
+                                         UpdateCase{"<p>nothing</p>", true, std::nullopt}));
 
 TEST_F(ProgramTest, TrayAndMenuStayShutWhileCtrlIsHeld)
 {
@@ -194,9 +191,9 @@ TEST_F(ProgramTest, TheMainMenuHoldsEveryEntryInOrder)
     QStringList names;
     for (QAction* action : form1()->mnmenu()->actions())
         names << action->objectName();
-    EXPECT_EQ(names, (QStringList{"mnabout", "mnhelp", "mncheckforupdate", "mnhomepage", "mnaa", "mnonlinetools",
-                                  "bbhhyy", "mnnnhaberokuyucu", "mnflashcards1", "mnwordsoftheday",
-                                  "mntexttospeech", "mntranslator", "mndictionary", "mnmain", "mna1", "mnexit"}));
+    EXPECT_EQ(names, (QStringList{"mnabout", "mnhelp", "mncheckforupdate", "mnhomepage", "mnaa", "mnonlinetools", "bbhhyy",
+                                  "mnnnhaberokuyucu", "mnflashcards1", "mnwordsoftheday", "mntexttospeech", "mntranslator",
+                                  "mndictionary", "mnmain", "mna1", "mnexit"}));
     QAction* exit = form1()->mnmenu()->actions().last();
     EXPECT_EQ(exit->text(), QStringLiteral("Exit to Windows -->> Kapat"));
     QMenu* tools = form1()->mnmenu()->actions().at(5)->menu();
@@ -208,10 +205,12 @@ TEST_F(ProgramTest, SpeakWithoutASelectionSaysSoAndChangesNoButton)
 {
     startNormally();
     wm::Form1* form = form1();
-    ASSERT_TRUE(wmtest::WaitFor([&] {
-        return form->WebBrowser1()->LocationURL().contains(QLatin1String("word=peace")) &&
-               !form->WebBrowser1()->page()->isLoading();
-    }, 20s));
+    ASSERT_TRUE(wmtest::WaitFor(
+        [&] {
+            return form->WebBrowser1()->LocationURL().contains(QLatin1String("word=peace")) &&
+                   !form->WebBrowser1()->page()->isLoading();
+        },
+        20s));
     form->ClickSpeakButton(0);
     ASSERT_TRUE(wmtest::WaitFor([&] { return !messages.isEmpty(); }));
     EXPECT_EQ(messages[0].text, QStringLiteral("Select text to Speak / Telaffuz icin once text secmelisiniz."));
@@ -227,7 +226,8 @@ TEST_F(ProgramTest, StartMenuButtonsOpenTheirWindowAndHideTheMenu)
     wm::frmmain* menu = startMenu();
     EXPECT_EQ(menu->Button(1)->ToolTipT(), QStringLiteral("Multilingual Translator, (57 Languages)"));
     EXPECT_EQ(menu->Button(2)->ToolTipT(), menu->Button(2)->Caption());
-    EXPECT_EQ(menu->Button(0)->ToolTipT(), QStringLiteral("News Reader, Podcast Player,  Video Lessons, VOA Special English"));
+    EXPECT_EQ(menu->Button(0)->ToolTipT(),
+              QStringLiteral("News Reader, Podcast Player,  Video Lessons, VOA Special English"));
     menu->ClickButton(2);
     EXPECT_TRUE(popup()->isVisible());
     EXPECT_FALSE(menu->isVisible());

@@ -84,7 +84,12 @@ TEST_F(RealProgram, ClosingTheMainWindowEndsTheProgramAndLeavesNoProcessBehind)
     ASSERT_TRUE(wmtest::WaitFor([] { return wmtest::Viewable(kStartMenu); }, 20s));
     // Let the views start their page processes.
     QList<qint64> children;
-    wmtest::WaitFor([&] { children = childrenOf(first.processId()); return !children.isEmpty(); }, 10s);
+    wmtest::WaitFor(
+        [&] {
+            children = childrenOf(first.processId());
+            return !children.isEmpty();
+        },
+        10s);
     const auto main = wm::x11::FindWindowsByTitle(kMain);
     ASSERT_FALSE(main.isEmpty());
     wm::x11::RequestClose(main.first().id);  // a close request to the main window itself

@@ -4,20 +4,20 @@
 // finished loading its pages, really drew something and shows no colour key
 // at the edges of its pictures. Run a second time with QT_SCALE_FACTOR=2, it
 // checks that the pictures have twice the pixels.
-#include "EspeakEngine.h"
-#include "Form1.h"
-#include "LoadingIndicator.h"
-#include "Program.h"
 #include "ProgramDriver.h"
-#include "Settings.h"
-#include "SiteScheme.h"
-#include "MessageBoxes.h"
-#include "Startup.h"
 #include "TestSupport.h"
-#include "WebView.h"
-#include "frmAbout.h"
+#include "app/Program.h"
+#include "app/Startup.h"
+#include "core/LoadingIndicator.h"
+#include "core/MessageBoxes.h"
+#include "core/Settings.h"
+#include "core/SiteScheme.h"
+#include "core/WebView.h"
+#include "dictionary/Form1.h"
 #include "pickpad/Balloon.h"
 #include "pickpad/PickMenuArt.h"
+#include "platform/espeak/EspeakEngine.h"
+#include "windows/frmAbout.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -179,9 +179,8 @@ protected:
         EXPECT_TRUE(keyed.isEmpty()) << name.toStdString() << ": " << keyed.size()
                                      << " pixels of the colour key (cyan) show at the edge of a picture or shape: "
                                      << keyed.mid(0, 12).join(QStringLiteral(" ")).toStdString();
-        const QImage file = saved.isEmpty() ? image
-                                             : image.copy(QRect(saved.topLeft() * requestedScale(),
-                                                                saved.size() * requestedScale()));
+        const QImage file =
+            saved.isEmpty() ? image : image.copy(QRect(saved.topLeft() * requestedScale(), saved.size() * requestedScale()));
         EXPECT_TRUE(file.save(folder() + u'/' + name + QStringLiteral(".png")));
         return image;
     }
@@ -213,8 +212,8 @@ TEST_F(ScreenshotsTest, PickMenu)
                         [](const QString&) {});
     balloon.Load();
     // The file holds the panel; the rest of the window is see-through.
-    const QImage image = shoot(&balloon, QStringLiteral("pickmenu"),
-                               QRect(0, 0, wm::PickMenuArt::kWidth, wm::PickMenuArt::kHeight));
+    const QImage image =
+        shoot(&balloon, QStringLiteral("pickmenu"), QRect(0, 0, wm::PickMenuArt::kWidth, wm::PickMenuArt::kHeight));
     // The artwork: the title's red and the frame's grey are there.
     ASSERT_FALSE(image.isNull());
     bool title = false;

@@ -1,11 +1,11 @@
-#include "InstanceLock.h"
-#include "SecondStartPoll.h"
-#include "Settings.h"
-#include "Shutdown.h"
-#include "Startup.h"
-#include "SysTray.h"
+#include "app/Startup.h"
 #include "TestSupport.h"
-#include "WindowRegistry.h"
+#include "app/InstanceLock.h"
+#include "app/SecondStartPoll.h"
+#include "app/Shutdown.h"
+#include "app/WindowRegistry.h"
+#include "core/Settings.h"
+#include "core/SysTray.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -38,8 +38,7 @@ TEST_P(DecideStartTable, ChoosesTheStart)
 
 INSTANTIATE_TEST_SUITE_P(Cases, DecideStartTable,
                          testing::Values(DecideCase{false, "0", StartKind::FirstRunHelp},
-                                         DecideCase{false, "", StartKind::Normal},
-                                         DecideCase{false, "1", StartKind::Normal},
+                                         DecideCase{false, "", StartKind::Normal}, DecideCase{false, "1", StartKind::Normal},
                                          DecideCase{false, " 0", StartKind::Normal},
                                          DecideCase{false, "00", StartKind::Normal},
                                          DecideCase{true, "0", StartKind::SecondCopy},
@@ -106,7 +105,8 @@ TEST_F(StartupTest, ASecondCopyLeavesTheFlagAndCreatesNoWindow)
     EXPECT_FALSE(wm::Main(windows, true));
     EXPECT_TRUE(loads.isEmpty());
     EXPECT_EQ(wm::ReadIni("PrevInstance", "PrevInstance", "False"), QStringLiteral("True"));
-    EXPECT_EQ(wm::ReadIni("ayarlar", "donotshowstartup", "missing"), QStringLiteral("missing")) << "nothing else read or written";
+    EXPECT_EQ(wm::ReadIni("ayarlar", "donotshowstartup", "missing"), QStringLiteral("missing"))
+        << "nothing else read or written";
 }
 
 TEST_F(StartupTest, ThePollAnswersASecondStartOnceAndClearsTheFlag)
@@ -175,8 +175,8 @@ protected:
         StartupTest::SetUp();
         wm::WriteIni("ayarlar", "donotshowstartup", "1");
         wm::Main(windows, false);
-        poll = std::make_unique<wm::SecondStartPoll>(windows, nullptr,
-                                                     [this](const QString& address) { opened << address; });
+        poll =
+            std::make_unique<wm::SecondStartPoll>(windows, nullptr, [this](const QString& address) { opened << address; });
     }
     void TearDown() override
     {

@@ -1,15 +1,15 @@
 // Every window of the program at its own size shows the whole text of its
 // labels, check boxes, option buttons and buttons, and no text lies under
 // another control except where the layout puts it there on purpose.
-#include "CommandButton.h"
-#include "Program.h"
-#include "ProgramDriver.h"
-#include "Settings.h"
-#include "Startup.h"
-#include "TestSupport.h"
 #include "TextFit.h"
-#include "frmAbout.h"
+#include "ProgramDriver.h"
+#include "TestSupport.h"
+#include "app/Program.h"
+#include "app/Startup.h"
+#include "controls/CommandButton.h"
+#include "core/Settings.h"
 #include "pickpad/Balloon.h"
+#include "windows/frmAbout.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -197,7 +197,8 @@ TEST(TextFitChecker, FindsPlantedFaultsAndNothingElse)
         showAndSettle(&window);
         const QStringList faults = wmtest::TextFitFaults(&window, allowed);
         for (const QString& part : c.expected) {
-            EXPECT_EQ(faults.filter(part).size(), 1) << part.toStdString() << " not reported once in:" << joined(faults).toStdString();
+            EXPECT_EQ(faults.filter(part).size(), 1)
+                << part.toStdString() << " not reported once in:" << joined(faults).toStdString();
         }
         EXPECT_EQ(faults.size(), c.expected.size()) << joined(faults).toStdString();
     }
@@ -231,7 +232,8 @@ TEST_F(TextFitTest, EveryWindowShowsItsWholeText)
             EXPECT_EQ(window->size(), designed) << name.toStdString() << ": showing the window changed its size";
         }
         const QStringList faults = wmtest::TextFitFaults(window, kAllowed, name);
-        EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults in " << name.toStdString() << ':' << joined(faults).toStdString();
+        EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults in " << name.toStdString() << ':'
+                                      << joined(faults).toStdString();
         window->hide();
     }
 

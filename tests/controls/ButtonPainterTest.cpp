@@ -1,11 +1,11 @@
 // Pixels of the skinned button's drawing: bevel rings, the style 2 colours,
 // the style 3 gradient, lines and region, picture sizes and the mask colour.
 
-#include "ButtonPainter.h"
-#include "ColourShift.h"
-#include "CommandButton.h"
+#include "controls/ButtonPainter.h"
 #include "ControlsTestPalette.h"
-#include "Artwork.h"
+#include "assets/Artwork.h"
+#include "controls/ColourShift.h"
+#include "controls/CommandButton.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,10 @@ QImage paint(const ButtonLook& look)
     return image;
 }
 
-QColor at(const QImage& image, int x, int y) { return QColor::fromRgba(image.pixel(x, y)); }
+QColor at(const QImage& image, int x, int y)
+{
+    return QColor::fromRgba(image.pixel(x, y));
+}
 
 QColor shifted(QColor colour, int step, int times)
 {
@@ -147,9 +150,9 @@ TEST(ButtonPainter, StyleTwoDefaultColoursAddToTheHighlight)
 TEST(ButtonPainter, StyleThreeRegionLeavesOutThreePixelsPerCorner)
 {
     const QImage image = paint(baseLook(3));
-    for (const QPoint p : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(W - 1, 0), QPoint(W - 2, 0),
-                           QPoint(W - 1, 1), QPoint(0, H - 1), QPoint(1, H - 1), QPoint(0, H - 2),
-                           QPoint(W - 1, H - 1), QPoint(W - 2, H - 1), QPoint(W - 1, H - 2)})
+    for (const QPoint p :
+         {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(W - 1, 0), QPoint(W - 2, 0), QPoint(W - 1, 1), QPoint(0, H - 1),
+          QPoint(1, H - 1), QPoint(0, H - 2), QPoint(W - 1, H - 1), QPoint(W - 2, H - 1), QPoint(W - 1, H - 2)})
         EXPECT_EQ(qAlpha(image.pixel(p)), 0) << p.x() << "," << p.y();
     EXPECT_EQ(at(image, 2, 0), QColor(64, 64, 64));
     EXPECT_EQ(at(image, 1, 1), QColor(64, 64, 64));
@@ -549,8 +552,16 @@ TEST(CommandButtonLayout, StartMenuCaptionsFit)
 // either ratio, no pixel near cyan is left at the smoothed edges of the shapes.
 TEST(ButtonPainter, ArtworkPicturesLeaveNoMaskColourFringe)
 {
-    const char* const names[] = {"start-newsreader", "start-translator", "start-dictionary", "start-tts",
-                                 "start-wordgame", "start-flashcards", "speak", "pause", "continue", "stop"};
+    const char* const names[] = {"start-newsreader",
+                                 "start-translator",
+                                 "start-dictionary",
+                                 "start-tts",
+                                 "start-wordgame",
+                                 "start-flashcards",
+                                 "speak",
+                                 "pause",
+                                 "continue",
+                                 "stop"};
     for (const qreal ratio : {1.0, 2.0}) {
         for (const char* name : names) {
             const QImage art = ArtImage(QString::fromLatin1(name), QSize(32, 32), ratio);

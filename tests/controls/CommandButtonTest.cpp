@@ -1,12 +1,12 @@
 // The skinned button's behaviour: press, release and click rules, the hover
 // watch, the space bar, the access key, the tooltip and the saved properties.
 
-#include "AccessKey.h"
-#include "BalloonTipWindow.h"
-#include "CommandButton.h"
+#include "controls/CommandButton.h"
 #include "ControlsTestPalette.h"
 #include "TestSupport.h"
-#include "clsToolTip.h"
+#include "controls/AccessKey.h"
+#include "controls/BalloonTipWindow.h"
+#include "controls/clsToolTip.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +38,10 @@ protected:
         });
         QObject::connect(button, &CommandButton::MouseIn, [this](int) { events << QStringLiteral("MouseIn"); });
         QObject::connect(button, &CommandButton::MouseOut, [this](int) { events << QStringLiteral("MouseOut"); });
-        QObject::connect(button, &CommandButton::KeyDown, [this](int k, int) { events << QStringLiteral("KeyDown %1").arg(k); });
-        QObject::connect(button, &CommandButton::KeyPress, [this](int k) { events << QStringLiteral("KeyPress %1").arg(k); });
+        QObject::connect(button, &CommandButton::KeyDown,
+                         [this](int k, int) { events << QStringLiteral("KeyDown %1").arg(k); });
+        QObject::connect(button, &CommandButton::KeyPress,
+                         [this](int k) { events << QStringLiteral("KeyPress %1").arg(k); });
         QObject::connect(button, &CommandButton::KeyUp, [this](int k, int) { events << QStringLiteral("KeyUp %1").arg(k); });
         window->show();
         window->activateWindow();
@@ -76,14 +78,11 @@ TEST_F(ButtonFixture, ClickNeedsAPressAndReleaseInsideWithTheLeftButton)
         QStringList expected;
     };
     const QList<Case> cases = {
-        {"left inside", Qt::LeftButton, {50, 15},
-         {"MouseDown 1 0 10 10", "Click", "MouseUp 1 0 50 15"}},
+        {"left inside", Qt::LeftButton, {50, 15}, {"MouseDown 1 0 10 10", "Click", "MouseUp 1 0 50 15"}},
         {"right never presses", Qt::RightButton, {50, 15}, {"MouseDown 2 0 10 10", "MouseUp 2 0 50 15"}},
-        {"left released right of the button", Qt::LeftButton, {100, 15},
-         {"MouseDown 1 0 10 10", "MouseUp 1 0 100 15"}},
+        {"left released right of the button", Qt::LeftButton, {100, 15}, {"MouseDown 1 0 10 10", "MouseUp 1 0 100 15"}},
         {"left released above", Qt::LeftButton, {10, -1}, {"MouseDown 1 0 10 10", "MouseUp 1 0 10 -1"}},
-        {"middle inside", Qt::MiddleButton, {99, 29},
-         {"MouseDown 4 0 10 10", "Click", "MouseUp 4 0 99 29"}},
+        {"middle inside", Qt::MiddleButton, {99, 29}, {"MouseDown 4 0 10 10", "Click", "MouseUp 4 0 99 29"}},
     };
     for (const Case& c : cases) {
         events.clear();
@@ -122,8 +121,7 @@ TEST_F(ButtonFixture, MovingOutShowsUnpressedAndMovingBackRestoresThePress)
     move({12, 12});
     EXPECT_EQ(look(), pressed);
     release({12, 12});
-    EXPECT_EQ(events, QStringList({"MouseIn", "MouseDown 1 0 10 10", "MouseOut", "MouseIn", "Click",
-                                   "MouseUp 1 0 12 12"}));
+    EXPECT_EQ(events, QStringList({"MouseIn", "MouseDown 1 0 10 10", "MouseOut", "MouseIn", "Click", "MouseUp 1 0 12 12"}));
 }
 
 TEST_F(ButtonFixture, ReleaseOutsideAfterLeavingDoesNotClick)
@@ -152,8 +150,8 @@ TEST_F(ButtonFixture, HoldingTheSpaceBarPressesOnceAndReleasingClicksOnce)
     EXPECT_FALSE(button->IsPressed());
     EXPECT_FALSE(button->IsHovered());
     EXPECT_EQ(look(), rest);
-    EXPECT_EQ(events, QStringList({"KeyDown 32", "KeyPress 32", "KeyDown 32", "KeyPress 32", "KeyDown 32",
-                                   "KeyPress 32", "Click", "MouseUp 1 0 0 0", "KeyUp 32"}));
+    EXPECT_EQ(events, QStringList({"KeyDown 32", "KeyPress 32", "KeyDown 32", "KeyPress 32", "KeyDown 32", "KeyPress 32",
+                                   "Click", "MouseUp 1 0 0 0", "KeyUp 32"}));
 }
 
 TEST_F(ButtonFixture, SpaceWithoutFocusDoesNotClick)
@@ -187,11 +185,16 @@ TEST_F(ButtonFixture, AccessKeyClicksWhenEnabled)
 TEST(AccessKey, FirstSingleAmpersand)
 {
     const QList<QPair<QString, QChar>> cases = {
-        {QStringLiteral("Save && &Exit"), u'e'}, {QStringLiteral("&Open"), u'o'},
-        {QStringLiteral("Speak / &Telaffuz"), u't'}, {QStringLiteral("&&&X"), u'x'},
-        {QStringLiteral("No key"), QChar()}, {QStringLiteral("a&&b"), QChar()},
-        {QStringLiteral("x&"), QChar()}, {QStringLiteral("&"), QChar()},
-        {QStringLiteral("A"), QChar()}, {QString(), QChar()},
+        {QStringLiteral("Save && &Exit"), u'e'},
+        {QStringLiteral("&Open"), u'o'},
+        {QStringLiteral("Speak / &Telaffuz"), u't'},
+        {QStringLiteral("&&&X"), u'x'},
+        {QStringLiteral("No key"), QChar()},
+        {QStringLiteral("a&&b"), QChar()},
+        {QStringLiteral("x&"), QChar()},
+        {QStringLiteral("&"), QChar()},
+        {QStringLiteral("A"), QChar()},
+        {QString(), QChar()},
     };
     for (const auto& c : cases)
         EXPECT_EQ(AccessKeyOf(c.first), c.second) << c.first.toStdString();

@@ -1,7 +1,7 @@
 // The flat frame: child layout by type, the drop-down button and its arrow,
 // the border colour, and the gallery program that renders every control.
 
-#include "FlatControl.h"
+#include "controls/FlatControl.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -28,12 +28,10 @@ protected:
         frame = new FlatControl(&window);
         frame->setGeometry(10, 10, 200, 100);
         QObject::connect(frame, &FlatControl::Click, [this] { events << QStringLiteral("Click"); });
-        QObject::connect(frame, &FlatControl::MouseDown, [this](int b, int, int, int) {
-            events << QStringLiteral("MouseDown %1").arg(b);
-        });
-        QObject::connect(frame, &FlatControl::MouseUp, [this](int b, int, int, int) {
-            events << QStringLiteral("MouseUp %1").arg(b);
-        });
+        QObject::connect(frame, &FlatControl::MouseDown,
+                         [this](int b, int, int, int) { events << QStringLiteral("MouseDown %1").arg(b); });
+        QObject::connect(frame, &FlatControl::MouseUp,
+                         [this](int b, int, int, int) { events << QStringLiteral("MouseUp %1").arg(b); });
     }
     void showAll()
     {
@@ -48,10 +46,7 @@ protected:
         list->resize(200, 24);
         return list;
     }
-    void clickButton()
-    {
-        QTest::mouseClick(frame->Picture1(), Qt::LeftButton, {}, QPoint(5, 5));
-    }
+    void clickButton() { QTest::mouseClick(frame->Picture1(), Qt::LeftButton, {}, QPoint(5, 5)); }
 
     QWidget window;
     FlatControl* frame = nullptr;
@@ -88,8 +83,8 @@ TEST_F(FrameFixture, ArrowIsADownwardTriangleInTheBorderColour)
     for (int x = 7; x <= 9; ++x)
         EXPECT_EQ(surface.pixelColor(x, 11), pink) << x;
     EXPECT_EQ(surface.pixelColor(8, 12), pink);
-    for (const QPoint p : {QPoint(5, 10), QPoint(11, 10), QPoint(6, 11), QPoint(10, 11), QPoint(7, 12),
-                           QPoint(9, 12), QPoint(8, 9), QPoint(8, 13)})
+    for (const QPoint p : {QPoint(5, 10), QPoint(11, 10), QPoint(6, 11), QPoint(10, 11), QPoint(7, 12), QPoint(9, 12),
+                           QPoint(8, 9), QPoint(8, 13)})
         EXPECT_EQ(surface.pixelColor(p), back) << p.x() << "," << p.y();
     // The edges took the colour at the same time.
     const QImage shown = frame->grab().toImage();
@@ -114,12 +109,10 @@ TEST_F(FrameFixture, ButtonOpensOnlyAnEnabledListWithItems)
         frame = new FlatControl(&holder);
         frame->setGeometry(10, 10, 200, 40);
         QObject::connect(frame, &FlatControl::Click, [this] { events << QStringLiteral("Click"); });
-        QObject::connect(frame, &FlatControl::MouseDown, [this](int b, int, int, int) {
-            events << QStringLiteral("MouseDown %1").arg(b);
-        });
-        QObject::connect(frame, &FlatControl::MouseUp, [this](int b, int, int, int) {
-            events << QStringLiteral("MouseUp %1").arg(b);
-        });
+        QObject::connect(frame, &FlatControl::MouseDown,
+                         [this](int b, int, int, int) { events << QStringLiteral("MouseDown %1").arg(b); });
+        QObject::connect(frame, &FlatControl::MouseUp,
+                         [this](int b, int, int, int) { events << QStringLiteral("MouseUp %1").arg(b); });
         QComboBox* list = addList(c.items);
         list->setEnabled(c.enabled);
         holder.show();
@@ -140,12 +133,18 @@ TEST_F(FrameFixture, ChildPlacementByType)
         QRect expected;
     };
     const Case cases[] = {
-        {"web view or text box", [](QWidget* f) -> QWidget* { return new QTextEdit(f); }, {600, 400},
+        {"web view or text box",
+         [](QWidget* f) -> QWidget* { return new QTextEdit(f); },
+         {600, 400},
          QRect(-1, -1, 602, 402)},
-        {"horizontal scroll bar", [](QWidget* f) -> QWidget* { return new QScrollBar(Qt::Horizontal, f); },
-         {150, 17}, QRect(-1, -1, 152, 19)},
+        {"horizontal scroll bar",
+         [](QWidget* f) -> QWidget* { return new QScrollBar(Qt::Horizontal, f); },
+         {150, 17},
+         QRect(-1, -1, 152, 19)},
         {"tree view", [](QWidget* f) -> QWidget* { return new QTreeWidget(f); }, {150, 90}, QRect(-2, -2, 154, 94)},
-        {"check box", [](QWidget* f) -> QWidget* { return new QCheckBox(QStringLiteral("x"), f); }, {120, 20},
+        {"check box",
+         [](QWidget* f) -> QWidget* { return new QCheckBox(QStringLiteral("x"), f); },
+         {120, 20},
          QRect(-1, -1, 122, 22)},
     };
     for (const Case& c : cases) {
@@ -209,10 +208,10 @@ TEST(ControlsGallery, RendersEveryControlToPictures)
     gallery.start(wmtest::ProgramPath(QStringLiteral("wordmere-controls-gallery")), {out.path()});
     ASSERT_TRUE(gallery.waitForFinished(120000));
     EXPECT_EQ(gallery.exitCode(), 0) << gallery.readAllStandardError().toStdString();
-    for (const char* name : {"button-style0-rest", "button-style3-pressed-icon", "button-style2-hover",
-                             "button-style4-disabled", "flat-combobox", "flat-webview", "flat-checkbox",
-                             "slider-rate-6", "progress-horizontal-0", "progress-horizontal-50",
-                             "progress-horizontal-100", "tooltip-balloon", "contact-sheet"}) {
+    for (const char* name :
+         {"button-style0-rest", "button-style3-pressed-icon", "button-style2-hover", "button-style4-disabled",
+          "flat-combobox", "flat-webview", "flat-checkbox", "slider-rate-6", "progress-horizontal-0",
+          "progress-horizontal-50", "progress-horizontal-100", "tooltip-balloon", "contact-sheet"}) {
         const QImage image(out.path() + u'/' + QString::fromLatin1(name) + QStringLiteral(".png"));
         EXPECT_FALSE(image.isNull()) << name;
     }

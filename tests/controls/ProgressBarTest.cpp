@@ -1,7 +1,7 @@
 // The progress bar: percentage rounding, the exclusive-or fill that turns the
 // digits over the filled part into the back colour, and its edge cases.
 
-#include "ProgressBar.h"
+#include "controls/ProgressBar.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +30,8 @@ TEST(ProgressBar, PercentRoundsHalfToEvenAndIsCapped)
     struct Case {
         int value, max, percent;
     };
-    const Case cases[] = {{0, 100, 0},   {50, 100, 50}, {250, 100, 100}, {25, 200, 12},
-                          {7, 0, 0},     {1, 3, 33},    {3, 200, 2},     {5, 200, 2},
-                          {-10, 100, -10}, {100, 100, 100}};
+    const Case cases[] = {{0, 100, 0}, {50, 100, 50}, {250, 100, 100}, {25, 200, 12},   {7, 0, 0},
+                          {1, 3, 33},  {3, 200, 2},   {5, 200, 2},     {-10, 100, -10}, {100, 100, 100}};
     for (const Case& c : cases)
         EXPECT_EQ(ProgressBar::PercentOf(c.value, c.max), c.percent) << c.value << "/" << c.max;
 }
@@ -57,8 +56,8 @@ TEST(ProgressBar, HalfFilledTurnsTheDigitsOverTheFillIntoTheBackColour)
                 ++inkOutside;
         }
     }
-    EXPECT_GT(backInFill, 10);   // digits left of the edge, in the back colour
-    EXPECT_GT(inkOutside, 10);   // digits right of the edge, in the progress colour
+    EXPECT_GT(backInFill, 10);  // digits left of the edge, in the back colour
+    EXPECT_GT(inkOutside, 10);  // digits right of the edge, in the progress colour
     // Away from the text: the filled part is solid, the rest is background.
     EXPECT_EQ(surface.pixelColor(5, 1), kBlue);
     EXPECT_EQ(surface.pixelColor(5, 18), kBlue);

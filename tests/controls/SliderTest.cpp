@@ -1,6 +1,6 @@
 // The slider: value clamping and rounding, bands and thumb, mouse events.
 
-#include "MySlider.h"
+#include "controls/MySlider.h"
 
 #include <gtest/gtest.h>
 

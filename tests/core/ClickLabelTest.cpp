@@ -1,6 +1,6 @@
 // Labels and pictures that act on a click: only the left button, pressed
 // and released over them, counts.
-#include "ClickLabel.h"
+#include "core/ClickLabel.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -18,8 +18,7 @@ struct Step {
 void send(wm::ClickLabel& label, const Step& step)
 {
     const Qt::MouseButtons held = step.type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(step.button);
-    QMouseEvent event(step.type, QPointF(step.at), label.mapToGlobal(QPointF(step.at)), step.button, held,
-                      Qt::NoModifier);
+    QMouseEvent event(step.type, QPointF(step.at), label.mapToGlobal(QPointF(step.at)), step.button, held, Qt::NoModifier);
     QCoreApplication::sendEvent(&label, &event);
 }
 
@@ -44,10 +43,17 @@ TEST(ClickLabel, OnlyALeftClickOverItActs)
         {"a release alone", {{Release, Qt::LeftButton, in}}, 0, 0},
         {"right pressed, left released", {{Press, Qt::RightButton, in}, {Release, Qt::LeftButton, in}}, 0, 0},
         {"left pressed, right released", {{Press, Qt::LeftButton, in}, {Release, Qt::RightButton, in}}, 1, 0},
-        {"double click", {{Press, Qt::LeftButton, in}, {Release, Qt::LeftButton, in},
-                          {Double, Qt::LeftButton, in}, {Release, Qt::LeftButton, in}}, 2, 2},
-        {"left click, then a stray release", {{Press, Qt::LeftButton, in}, {Release, Qt::LeftButton, in},
-                                              {Release, Qt::LeftButton, in}}, 1, 1},
+        {"double click",
+         {{Press, Qt::LeftButton, in},
+          {Release, Qt::LeftButton, in},
+          {Double, Qt::LeftButton, in},
+          {Release, Qt::LeftButton, in}},
+         2,
+         2},
+        {"left click, then a stray release",
+         {{Press, Qt::LeftButton, in}, {Release, Qt::LeftButton, in}, {Release, Qt::LeftButton, in}},
+         1,
+         1},
     };
     for (const auto& c : cases) {
         wm::ClickLabel label(QStringLiteral(" Exit to Windows"));

@@ -1,7 +1,7 @@
 // CloseProgram against real programs on the X server: our own program is
 // closed and, when it does not answer, ended; any other program's window of
 // that title is asked to close and otherwise left alone.
-#include "CloseProgram.h"
+#include "core/CloseProgram.h"
 #include "TestSupport.h"
 #include "platform/x11/X11Windows.h"
 
@@ -57,8 +57,8 @@ void claimPid(const QString& caption, qint64 pid)
     const auto found = wm::x11::FindWindowsByTitle(caption);
     ASSERT_EQ(found.size(), 1);
     QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {"-id", QString::number(found.first().id), "-f", "_NET_WM_PID", "32c",
-                                          "-set", "_NET_WM_PID", QString::number(pid)});
+    xprop.start(QStringLiteral("xprop"), {"-id", QString::number(found.first().id), "-f", "_NET_WM_PID", "32c", "-set",
+                                          "_NET_WM_PID", QString::number(pid)});
     ASSERT_TRUE(xprop.waitForFinished(5000));
     ASSERT_TRUE(wmtest::WaitFor([&] { return wm::x11::FindWindowsByTitle(caption).value(0).pid == pid; }, 3s));
 }
@@ -73,13 +73,14 @@ protected:
         }
     }
     QProcess target, bystander;
+    wm::x11::X11DesktopWindows desktop_;
 };
 
 TEST_F(CloseProgramTest, WithoutSuchAWindowReturnsAndChangesNothing)
 {
     startTarget(target, uniqueCaption(), false);
     const QString caption = uniqueCaption();
-    wm::CloseProgram(caption, own());
+    wm::CloseProgram(desktop_, caption, own());
     EXPECT_EQ(target.state(), QProcess::Running);
 }
 
@@ -101,7 +102,7 @@ TEST_F(CloseProgramTest, OurOwnProgramIsClosedAndWaitedFor)
 {
     const QString caption = uniqueCaption();
     startTarget(target, caption, false);
-    wm::CloseProgram(caption, own());
+    wm::CloseProgram(desktop_, caption, own());
     EXPECT_TRUE(wm::x11::FindWindowsByTitle(caption).isEmpty());
     // QProcess may have seen the end already while CloseProgram let events run.
     ASSERT_TRUE(target.state() == QProcess::NotRunning || target.waitForFinished(1000))
@@ -113,7 +114,7 @@ TEST_F(CloseProgramTest, OurOwnProgramIsEndedWhenItIgnoresTheRequest)
 {
     const QString caption = uniqueCaption();
     startTarget(target, caption, true);
-    wm::CloseProgram(caption, own(), 300ms);
+    wm::CloseProgram(desktop_, caption, own(), 300ms);
     EXPECT_TRUE(wm::x11::FindWindowsByTitle(caption).isEmpty());
     ASSERT_TRUE(target.state() == QProcess::NotRunning || target.waitForFinished(2000));
     EXPECT_EQ(target.exitStatus(), QProcess::CrashExit) << "terminated";
@@ -125,7 +126,7 @@ TEST_F(CloseProgramTest, AnotherProgramIgnoringTheRequestIsLeftAlone)
     startTarget(target, caption, true);
     QElapsedTimer clock;
     clock.start();
-    wm::CloseProgram(caption, another());
+    wm::CloseProgram(desktop_, caption, another());
     // Nothing of ours to wait for: the caller (the hotkey flow, at every
     // left click) is not held up by a window it will not end.
     EXPECT_LT(clock.elapsed(), 1000);
@@ -138,7 +139,7 @@ TEST_F(CloseProgramTest, AnotherProgramIsStillAskedToClose)
 {
     const QString caption = uniqueCaption();
     startTarget(target, caption, false);
-    wm::CloseProgram(caption, another());
+    wm::CloseProgram(desktop_, caption, another());
     ASSERT_TRUE(target.state() == QProcess::NotRunning || target.waitForFinished(5000));
     EXPECT_EQ(target.exitStatus(), QProcess::NormalExit);
 }
@@ -148,7 +149,7 @@ TEST_F(CloseProgramTest, AProcessThisProgramStartedCountsAsItsOwn)
     const QString caption = uniqueCaption();
     startTarget(target, caption, true);
     wm::RememberStartedProcess(target.processId());
-    wm::CloseProgram(caption, QString(), 300ms);  // no program file: the remembered processes alone
+    wm::CloseProgram(desktop_, caption, QString(), 300ms);  // no program file: the remembered processes alone
     ASSERT_TRUE(target.state() == QProcess::NotRunning || target.waitForFinished(2000));
     EXPECT_EQ(target.exitStatus(), QProcess::CrashExit);
 }
@@ -165,7 +166,7 @@ TEST_F(CloseProgramTest, TheProcessAWindowClaimsIsNotTakenOnTrust)
         QProcess stubborn;
         startTarget(stubborn, caption, true);
         claimPid(caption, claimed);
-        wm::CloseProgram(caption, another(), 300ms);
+        wm::CloseProgram(desktop_, caption, another(), 300ms);
         wmtest::Pause(500ms, "time for an ending that must not happen");
         EXPECT_TRUE(alive(bystander.processId()));
         EXPECT_EQ(stubborn.state(), QProcess::Running);

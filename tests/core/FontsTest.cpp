@@ -1,7 +1,7 @@
 // The designed faces and their stand-ins: each resolves to an installed,
 // scalable family; the dialog font is every widget's default; and the
 // tightest designed captions fit their designed room in their stand-ins.
-#include "Fonts.h"
+#include "core/Fonts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -45,10 +45,8 @@ TEST_P(StandInTest, ResolvesToAnInstalledScalableFamily)
 
 INSTANTIATE_TEST_SUITE_P(Faces, StandInTest,
                          testing::Values(FaceCase{"MS Sans Serif", "Liberation Sans"},
-                                         FaceCase{"ms sans serif", "Liberation Sans"},
-                                         FaceCase{"Arial", "Liberation Sans"},
-                                         FaceCase{"Verdana", "DejaVu Sans"},
-                                         FaceCase{"Times New Roman", "Liberation Serif"},
+                                         FaceCase{"ms sans serif", "Liberation Sans"}, FaceCase{"Arial", "Liberation Sans"},
+                                         FaceCase{"Verdana", "DejaVu Sans"}, FaceCase{"Times New Roman", "Liberation Serif"},
                                          FaceCase{"Courier New", "Liberation Mono"}));
 
 TEST(FontsTest, EveryFaceOfTheTableResolvesToOneOfItsStandIns)
@@ -151,22 +149,22 @@ TEST_P(CaptionFitTest, FitsItsDesignedRoom)
                            << QFontInfo(widget->font()).pointSizeF() << " pt";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Captions, CaptionFitTest,
-    testing::Values(
-        // How to use: the check box, 3675 twips wide.
-        CaptionCase{"Don't show on start up / Baslangicta gosterme", "check", nullptr, 0, false, 3675, 225},
-        // Pop-up dictionary: the check box, 1185 twips wide.
-        CaptionCase{"Stay on top", "check", nullptr, 0, false, 1185, 195},
-        // Speech panel: the label up to its list at 1020 twips.
-        CaptionCase{"Audio Output", "label", nullptr, 0, false, 1020, 240},
-        // Start menu and pop-up dictionary: up to the hide picture, 690 twips on.
-        CaptionCase{"Hide Me", "label", "MS Sans Serif", 8, false, 690, 240},
-        // Pop-up dictionary: the menu label, 555 twips wide.
-        CaptionCase{"Menu", "label", "Arial", 9.75, true, 555, 240},
-        // Pop-up dictionary: the swap label up to the target list, 630 twips on.
-        CaptionCase{"<<  >>", "label", "MS Sans Serif", 10, false, 630, 240},
-        // How to use: the button, 2145 twips wide.
-        CaptionCase{"Continue / Devam", "button", "MS Sans Serif", 9.75, true, 2145, 375}));
+INSTANTIATE_TEST_SUITE_P(Captions, CaptionFitTest,
+                         testing::Values(
+                             // How to use: the check box, 3675 twips wide.
+                             CaptionCase{"Don't show on start up / Baslangicta gosterme", "check", nullptr, 0, false, 3675,
+                                         225},
+                             // Pop-up dictionary: the check box, 1185 twips wide.
+                             CaptionCase{"Stay on top", "check", nullptr, 0, false, 1185, 195},
+                             // Speech panel: the label up to its list at 1020 twips.
+                             CaptionCase{"Audio Output", "label", nullptr, 0, false, 1020, 240},
+                             // Start menu and pop-up dictionary: up to the hide picture, 690 twips on.
+                             CaptionCase{"Hide Me", "label", "MS Sans Serif", 8, false, 690, 240},
+                             // Pop-up dictionary: the menu label, 555 twips wide.
+                             CaptionCase{"Menu", "label", "Arial", 9.75, true, 555, 240},
+                             // Pop-up dictionary: the swap label up to the target list, 630 twips on.
+                             CaptionCase{"<<  >>", "label", "MS Sans Serif", 10, false, 630, 240},
+                             // How to use: the button, 2145 twips wide.
+                             CaptionCase{"Continue / Devam", "button", "MS Sans Serif", 9.75, true, 2145, 375}));
 
 }  // namespace

@@ -1,5 +1,5 @@
-#include "IniFile.h"
 #include "TestSupport.h"
+#include "core/IniFile.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "IniDocument.h"
-#include "IniFile.h"
+#include "core/IniDocument.h"
+#include "core/IniFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,30 +51,30 @@ const QByteArray kJunk = QByteArray("\x00\xff\xfe[\x01]=\x80\x81\n\x00\x00", 13)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IniReadTable,
-    testing::Values(
-        ReadCase{"plain", "[ayarlar]\nfromlng=3\n", "ayarlar", "fromlng", "3"},
-        ReadCase{"section case", "[AYARLAR]\nfromlng=3\n", "ayarlar", "fromlng", "3"},
-        ReadCase{"key case", "[BalloonMessage]\nSpeak=0\n", "balloonmessage", "speak", "0"},
-        ReadCase{"missing key", "[ayarlar]\nfromlng=3\n", "ayarlar", "tolng", "DEF"},
-        ReadCase{"missing section", "[ayarlar]\nfromlng=3\n", "other", "fromlng", "DEF"},
-        ReadCase{"empty value is not the default", "[ayarlar]\ndonotshowstartup=\n", "ayarlar", "donotshowstartup", ""},
-        ReadCase{"key of another section", "[a]\nk=1\n[b]\nj=2\n", "b", "k", "DEF"},
-        ReadCase{"blanks around names and value", "  [ a ]  \n  k  =  v w  \n", "a", "k", "v w"},
-        ReadCase{"first of duplicate keys", "[a]\nk=1\nk=2\n", "a", "k", "1"},
-        ReadCase{"first of duplicate sections", "[a]\nk=1\n[a]\nk=2\nj=3\n", "a", "k", "1"},
-        ReadCase{"utf-8 bom", "\xEF\xBB\xBF[ayarlar]\nfromlng=3\n", "ayarlar", "fromlng", "3"},
-        ReadCase{"crlf", "[ayarlar]\r\nfromlng=3\r\ntolng=4\r\n", "ayarlar", "tolng", "4"},
-        ReadCase{"no final newline", "[ayarlar]\nfromlng=3", "ayarlar", "fromlng", "3"},
-        ReadCase{"key before any section", "k=1\n[a]\n", "a", "k", "DEF"},
-        ReadCase{"comment is no key", "[a]\n;k=1\n", "a", ";k", "DEF"},
-        ReadCase{"value with equals sign", "[a]\nk=x=y\n", "a", "k", "x=y"},
-        ReadCase{"megabyte line", kMegabyteLine, "a", "after", "1"},
-        ReadCase{"binary junk", kJunk, "ayarlar", "fromlng", "3"},
-        ReadCase{"empty file", "", "a", "k", "DEF"}));
+    testing::Values(ReadCase{"plain", "[ayarlar]\nfromlng=3\n", "ayarlar", "fromlng", "3"},
+                    ReadCase{"section case", "[AYARLAR]\nfromlng=3\n", "ayarlar", "fromlng", "3"},
+                    ReadCase{"key case", "[BalloonMessage]\nSpeak=0\n", "balloonmessage", "speak", "0"},
+                    ReadCase{"missing key", "[ayarlar]\nfromlng=3\n", "ayarlar", "tolng", "DEF"},
+                    ReadCase{"missing section", "[ayarlar]\nfromlng=3\n", "other", "fromlng", "DEF"},
+                    ReadCase{"empty value is not the default", "[ayarlar]\ndonotshowstartup=\n", "ayarlar",
+                             "donotshowstartup", ""},
+                    ReadCase{"key of another section", "[a]\nk=1\n[b]\nj=2\n", "b", "k", "DEF"},
+                    ReadCase{"blanks around names and value", "  [ a ]  \n  k  =  v w  \n", "a", "k", "v w"},
+                    ReadCase{"first of duplicate keys", "[a]\nk=1\nk=2\n", "a", "k", "1"},
+                    ReadCase{"first of duplicate sections", "[a]\nk=1\n[a]\nk=2\nj=3\n", "a", "k", "1"},
+                    ReadCase{"utf-8 bom", "\xEF\xBB\xBF[ayarlar]\nfromlng=3\n", "ayarlar", "fromlng", "3"},
+                    ReadCase{"crlf", "[ayarlar]\r\nfromlng=3\r\ntolng=4\r\n", "ayarlar", "tolng", "4"},
+                    ReadCase{"no final newline", "[ayarlar]\nfromlng=3", "ayarlar", "fromlng", "3"},
+                    ReadCase{"key before any section", "k=1\n[a]\n", "a", "k", "DEF"},
+                    ReadCase{"comment is no key", "[a]\n;k=1\n", "a", ";k", "DEF"},
+                    ReadCase{"value with equals sign", "[a]\nk=x=y\n", "a", "k", "x=y"},
+                    ReadCase{"megabyte line", kMegabyteLine, "a", "after", "1"},
+                    ReadCase{"binary junk", kJunk, "ayarlar", "fromlng", "3"}, ReadCase{"empty file", "", "a", "k", "DEF"}));
 
 TEST(IniDocument, WriteReplacesInPlaceAndKeepsEverythingElse)
 {
-    const QByteArray before = "; kept comment\n[ayarlar]\nfromlng=3\n# odd line\ntolng=4\n\n[PrevInstance]\nPrevInstance=False\n";
+    const QByteArray before =
+        "; kept comment\n[ayarlar]\nfromlng=3\n# odd line\ntolng=4\n\n[PrevInstance]\nPrevInstance=False\n";
     IniDocument doc = IniDocument::parse(before);
     doc.setValue(QStringLiteral("AYARLAR"), QStringLiteral("TOLNG"), QStringLiteral("7"));
     EXPECT_EQ(doc.serialize(),

@@ -34,7 +34,7 @@ TEST_P(NoDisplay, PrintsOneClearLineAndExitsNonZero)
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, NoDisplay,
-                         testing::Values(Case{"wordmere", nullptr}, Case{"wordmere", ":4242"},
-                                         Case{"pickpad", nullptr}, Case{"pickpad", ":4242"}));
+                         testing::Values(Case{"wordmere", nullptr}, Case{"wordmere", ":4242"}, Case{"pickpad", nullptr},
+                                         Case{"pickpad", ":4242"}));
 
 }  // namespace

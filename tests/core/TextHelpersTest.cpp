@@ -1,4 +1,4 @@
-#include "TextHelpers.h"
+#include "core/TextHelpers.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -22,16 +22,11 @@ TEST_P(URLEncodeTable, EncodesEveryByteButLettersAndDigits)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, URLEncodeTable,
-    testing::Values(EncodeCase{QStringLiteral("peace"), "peace"},
-                    EncodeCase{QStringLiteral("ice cream"), "ice%20cream"},
-                    EncodeCase{QStringLiteral("a-b.c"), "a%2Db%2Ec"},
-                    EncodeCase{QStringLiteral("_~+"), "%5F%7E%2B"},
-                    EncodeCase{QString(QChar(0x011F)), "%C4%9F"},
-                    EncodeCase{QStringLiteral("Çay"), "%C3%87ay"},
-                    EncodeCase{QString(QChar(0x20AC)), "%E2%82%AC"},
-                    EncodeCase{QStringLiteral("\t"), "%09"},
-                    EncodeCase{QStringLiteral("a\r\nb"), "a%0D%0Ab"},
-                    EncodeCase{QString(), ""},
+    testing::Values(EncodeCase{QStringLiteral("peace"), "peace"}, EncodeCase{QStringLiteral("ice cream"), "ice%20cream"},
+                    EncodeCase{QStringLiteral("a-b.c"), "a%2Db%2Ec"}, EncodeCase{QStringLiteral("_~+"), "%5F%7E%2B"},
+                    EncodeCase{QString(QChar(0x011F)), "%C4%9F"}, EncodeCase{QStringLiteral("Çay"), "%C3%87ay"},
+                    EncodeCase{QString(QChar(0x20AC)), "%E2%82%AC"}, EncodeCase{QStringLiteral("\t"), "%09"},
+                    EncodeCase{QStringLiteral("a\r\nb"), "a%0D%0Ab"}, EncodeCase{QString(), ""},
                     EncodeCase{QString(QChar(0x7F)) + QChar(0x80) + QChar(0x7FF) + QChar(0x800) + QChar(0xFFFF),
                                "%7F%C2%80%DF%BF%E0%A0%80%EF%BF%BF"},
                     // A surrogate pair is one character: its four-byte form.

@@ -1,6 +1,6 @@
-#include "SiteScheme.h"
+#include "core/WebView.h"
 #include "TestSupport.h"
-#include "WebView.h"
+#include "core/SiteScheme.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -45,8 +45,7 @@ protected:
             if (address.contains(cancelWhen, Qt::CaseInsensitive) && !cancelWhen.isEmpty())
                 *cancel = true;
         });
-        QObject::connect(&view, &wm::WebView::DocumentComplete,
-                         [this](const QString& address) { complete << address; });
+        QObject::connect(&view, &wm::WebView::DocumentComplete, [this](const QString& address) { complete << address; });
         QObject::connect(&view, &wm::WebView::NavigateError, [this](const QString& address, int) {
             errors << address;
             errorCameFirst = errorCameFirst && !complete.contains(address);
@@ -144,10 +143,10 @@ TEST(LoadEndOf, TellsPagesFailuresAndCancellationsApart)
         {Info::LoadStartedStatus, Info::NoErrorDomain, 0, wm::LoadEnd::None},
         {Info::LoadSucceededStatus, Info::NoErrorDomain, 0, wm::LoadEnd::Complete},
         {Info::LoadStoppedStatus, Info::NoErrorDomain, 0, wm::LoadEnd::None},
-        {Info::LoadFailedStatus, Info::InternalErrorDomain, -3, wm::LoadEnd::None},    // aborted
+        {Info::LoadFailedStatus, Info::InternalErrorDomain, -3, wm::LoadEnd::None},  // aborted
         {Info::LoadFailedStatus, Info::ConnectionErrorDomain, -3, wm::LoadEnd::None},
         {Info::LoadFailedStatus, Info::ConnectionErrorDomain, -102, wm::LoadEnd::Failed},  // refused
-        {Info::LoadFailedStatus, Info::DnsErrorDomain, -105, wm::LoadEnd::Failed},  // name not resolved
+        {Info::LoadFailedStatus, Info::DnsErrorDomain, -105, wm::LoadEnd::Failed},         // name not resolved
         {Info::LoadFailedStatus, Info::HttpStatusCodeDomain, 404, wm::LoadEnd::Failed},
         {Info::LoadFailedStatus, Info::InternalErrorDomain, -6, wm::LoadEnd::Failed},  // file not found
     };
@@ -226,8 +225,7 @@ TEST_F(WebViewTest, DocumentOperations)
     EXPECT_EQ(states[4], std::nullopt) << "a paragraph has no checked state";
 
     view.ClickElement(QStringLiteral("r1"));
-    EXPECT_EQ(await<std::optional<bool>>([&](auto done) { view.ElementChecked(QStringLiteral("r1"), done); }),
-              true);
+    EXPECT_EQ(await<std::optional<bool>>([&](auto done) { view.ElementChecked(QStringLiteral("r1"), done); }), true);
     view.ClickElement(QStringLiteral("btn"));
     ASSERT_TRUE(wmtest::WaitFor([&] { return view.title() == QLatin1String("clicked"); }));
 
@@ -237,8 +235,9 @@ TEST_F(WebViewTest, DocumentOperations)
 
     view.SetBodyScroll(QStringLiteral("no"));
     const QVariant scroll = await<QVariant>([&](auto done) {
-        view.RunScript(QStringLiteral("document.body.getAttribute('scroll') + ' ' + getComputedStyle(document.body).overflow"),
-                       [done](const QVariant& v) { done(v); });
+        view.RunScript(
+            QStringLiteral("document.body.getAttribute('scroll') + ' ' + getComputedStyle(document.body).overflow"),
+            [done](const QVariant& v) { done(v); });
     });
     EXPECT_EQ(scroll.toString(), QStringLiteral("no hidden"));
 

@@ -1,8 +1,8 @@
-#include "Colour.h"
-#include "DragByLabel.h"
-#include "SysTray.h"
+#include "core/WindowHelpers.h"
 #include "TestSupport.h"
-#include "WindowHelpers.h"
+#include "core/Colour.h"
+#include "core/DragByLabel.h"
+#include "core/SysTray.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -34,8 +34,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LightenColorTable,
                                          LightenCase{0x123456, 255, 0xFFFFFF},
                                          // red 72 -> 100 + 72*155/255 = 143 (0x8F), green 102 -> 162 (0xA2),
                                          // blue 153 -> 193 (0xC1): integer division per channel
-                                         LightenCase{0x996648, 100, 0xC1A28F},
-                                         LightenCase{0xFFFFFF, 30, 0xFFFFFF}));
+                                         LightenCase{0x996648, 100, 0xC1A28F}, LightenCase{0xFFFFFF, 30, 0xFFFFFF}));
 
 TEST(Colour, StoredOrderIsRedInTheLowByte)
 {
@@ -84,13 +83,12 @@ TEST_P(ReservedEdgeTable, TaskbarHeight)
     EXPECT_EQ(wm::ReservedEdgeHeight(GetParam().screen, GetParam().available), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ReservedEdgeTable,
-    testing::Values(EdgeCase{QRect(0, 0, 1280, 1024), QRect(0, 0, 1280, 984), 40},   // bottom panel
-                    EdgeCase{QRect(0, 0, 1280, 1024), QRect(0, 30, 1280, 994), 30},  // top panel
-                    EdgeCase{QRect(0, 0, 1280, 1024), QRect(60, 0, 1220, 1024), 1024},  // side panel
-                    EdgeCase{QRect(0, 0, 1280, 1024), QRect(0, 0, 1280, 1024), 0},   // no panel
-                    EdgeCase{QRect(), QRect(), 0}));
+INSTANTIATE_TEST_SUITE_P(Cases, ReservedEdgeTable,
+                         testing::Values(EdgeCase{QRect(0, 0, 1280, 1024), QRect(0, 0, 1280, 984), 40},      // bottom panel
+                                         EdgeCase{QRect(0, 0, 1280, 1024), QRect(0, 30, 1280, 994), 30},     // top panel
+                                         EdgeCase{QRect(0, 0, 1280, 1024), QRect(60, 0, 1220, 1024), 1024},  // side panel
+                                         EdgeCase{QRect(0, 0, 1280, 1024), QRect(0, 0, 1280, 1024), 0},      // no panel
+                                         EdgeCase{QRect(), QRect(), 0}));
 
 TEST(HideCaption, MakesTheWindowFramelessAndKeepsItVisible)
 {
@@ -178,8 +176,8 @@ TEST(DragByLabel, MovesTheWindowWithTheMouseWhenNoWindowManagerMovesIt)
     const QPoint start = w.pos();
     QTest::mousePress(title, Qt::LeftButton, {}, QPoint(20, 10));
     EXPECT_EQ(title->cursor().shape(), Qt::SizeAllCursor);
-    QMouseEvent move(QEvent::MouseMove, QPointF(60, 40), title->mapToGlobal(QPointF(60, 40)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(60, 40), title->mapToGlobal(QPointF(60, 40)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(title, &move);
     EXPECT_EQ(w.pos() - start, QPoint(40, 30)) << "the window follows the mouse";
     QTest::mouseRelease(title, Qt::LeftButton, {}, QPoint(60, 40));

@@ -1,8 +1,8 @@
-#include "DictionaryType.h"
-#include "LanguageTable.h"
-#include "LookupAddress.h"
-#include "Sites.h"
 #include "TestSupport.h"
+#include "core/Sites.h"
+#include "dictionary/DictionaryType.h"
+#include "dictionary/LanguageTable.h"
+#include "dictionary/LookupAddress.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +22,7 @@ TEST_P(BuildLookupAddressTable, BuildsTheResultAddress)
 {
     const AddressCase& c = GetParam();
     const QString expected = (c.home ? wm::HomeSite() : wm::BabylonSite()) + QString::fromUtf8(c.rest);
-    EXPECT_EQ(wm::BuildLookupAddress(QString::fromUtf8(c.word), QString::fromUtf8(c.source),
-                                     QString::fromUtf8(c.target)),
+    EXPECT_EQ(wm::BuildLookupAddress(QString::fromUtf8(c.word), QString::fromUtf8(c.source), QString::fromUtf8(c.target)),
               expected);
 }
 
@@ -66,16 +65,14 @@ TEST_P(EnsureLngMarkerTable, AddsTheMarkerOnce)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EnsureLngMarkerTable,
-    testing::Values(
-        MarkerCase{"http://h/en/dictionary/popupdic.aspx?dic=en-en&word=x", true,
-                   "http://h/en/dictionary/popupdic.aspx?dic=en-en&word=x&lng=1"},
-        MarkerCase{"http://h/EN/Dictionary/PopupDic.ASPX?dic=en-en&word=x", true,
-                   "http://h/EN/Dictionary/PopupDic.ASPX?dic=en-en&word=x&lng=1"},
-        MarkerCase{"http://h/en/dictionary/popupdic.aspx?dic=en-en&LNG=1&word=x", false, ""},
-        MarkerCase{"http://h/en/dictionary/popupdic.aspx", false, ""},
-        MarkerCase{"http://h/en/dictionary/popupdic.aspx/x", false, ""},
-        MarkerCase{"about:blank", false, ""},
-        MarkerCase{"http://h/en/dictionary/translator.aspx?lng=0", false, ""}));
+    testing::Values(MarkerCase{"http://h/en/dictionary/popupdic.aspx?dic=en-en&word=x", true,
+                               "http://h/en/dictionary/popupdic.aspx?dic=en-en&word=x&lng=1"},
+                    MarkerCase{"http://h/EN/Dictionary/PopupDic.ASPX?dic=en-en&word=x", true,
+                               "http://h/EN/Dictionary/PopupDic.ASPX?dic=en-en&word=x&lng=1"},
+                    MarkerCase{"http://h/en/dictionary/popupdic.aspx?dic=en-en&LNG=1&word=x", false, ""},
+                    MarkerCase{"http://h/en/dictionary/popupdic.aspx", false, ""},
+                    MarkerCase{"http://h/en/dictionary/popupdic.aspx/x", false, ""}, MarkerCase{"about:blank", false, ""},
+                    MarkerCase{"http://h/en/dictionary/translator.aspx?lng=0", false, ""}));
 
 TEST(DictionaryType, FromCheckedStatesTakesTheFirstCheckedOrUnreadable)
 {
@@ -94,11 +91,11 @@ TEST(DictionaryType, FromCheckedStatesTakesTheFirstCheckedOrUnreadable)
 TEST(LanguageTable, HoldsTheTwentyLanguagesInOrder)
 {
     ASSERT_EQ(wm::LanguageTable::Count(), 20);
-    const char* names[] = {"English", "Turkish", "Chinese (S)", "Chinese (T)", "Korean", "Thai", "Japanese",
-                           "Russian", "Arabic", "Greek", "German", "Portuguese", "Dutch", "Spanish", "Italian",
-                           "French", "Vietnamse", "Urdu", "Hindi", "Indonesian"};
+    const char* names[] = {"English", "Turkish", "Chinese (S)", "Chinese (T)", "Korean",     "Thai",      "Japanese",
+                           "Russian", "Arabic",  "Greek",       "German",      "Portuguese", "Dutch",     "Spanish",
+                           "Italian", "French",  "Vietnamse",   "Urdu",        "Hindi",      "Indonesian"};
     const char* codes[] = {"en", "tr", "zhs", "zht", "ko", "th", "ja", "ru", "ar", "el",
-                           "de", "pt", "nl", "es", "it", "fr", "vi", "ur", "hi", "id"};
+                           "de", "pt", "nl",  "es",  "it", "fr", "vi", "ur", "hi", "id"};
     for (int row = 0; row < 20; ++row) {
         EXPECT_EQ(wm::LanguageTable::Name(row), QString::fromLatin1(names[row]));
         EXPECT_EQ(wm::LanguageTable::Code(row), QString::fromLatin1(codes[row]));

@@ -1,6 +1,6 @@
-#include "LanguageSelection.h"
-#include "Settings.h"
+#include "dictionary/LanguageSelection.h"
 #include "TestSupport.h"
+#include "core/Settings.h"
 
 #include <QComboBox>
 #include <gtest/gtest.h>

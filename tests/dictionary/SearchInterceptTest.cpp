@@ -1,9 +1,9 @@
-#include "SearchIntercept.h"
-#include "Settings.h"
-#include "SiteScheme.h"
-#include "Sites.h"
+#include "dictionary/SearchIntercept.h"
 #include "TestSupport.h"
-#include "WebView.h"
+#include "core/Settings.h"
+#include "core/SiteScheme.h"
+#include "core/Sites.h"
+#include "core/WebView.h"
 
 #include <QUrl>
 #include <gtest/gtest.h>

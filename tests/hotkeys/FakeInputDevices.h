@@ -11,9 +11,23 @@
 // are set directly; every step is recorded.
 class FakeInputDevices : public wm::InputDevices {
 public:
-    bool Create() override { steps.append("Create"); return createOk; }
-    bool OpenKeyboard(const Notify& n) override { steps.append("OpenKeyboard"); notify = n; return keyboardOk; }
-    bool OpenMouse(const Notify& n) override { steps.append("OpenMouse"); notify = n; return mouseOk; }
+    bool Create() override
+    {
+        steps.append("Create");
+        return createOk;
+    }
+    bool OpenKeyboard(const Notify& n) override
+    {
+        steps.append("OpenKeyboard");
+        notify = n;
+        return keyboardOk;
+    }
+    bool OpenMouse(const Notify& n) override
+    {
+        steps.append("OpenMouse");
+        notify = n;
+        return mouseOk;
+    }
     void Close() override { steps.append("Close"); }
 
     bool ReadKeyboardState(wm::KeyboardState& out) override

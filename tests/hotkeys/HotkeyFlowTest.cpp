@@ -1,6 +1,6 @@
-#include "Settings.h"
-#include "TestSupport.h"
 #include "hotkeys/HotkeyFlow.h"
+#include "TestSupport.h"
+#include "core/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -83,12 +83,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Gestures,
     testing::Values(
         GestureCase{"left Ctrl held, C, C", {"down:LCTRL", "down:LCTRL+C", "up:C", "down:LCTRL", "down:LCTRL+C"}, 1},
-        GestureCase{"no time limit while Ctrl stays down",
-                    {"down:LCTRL", "down:LCTRL+C", "up:C", "down:LCTRL+C"}, 1},
+        GestureCase{"no time limit while Ctrl stays down", {"down:LCTRL", "down:LCTRL+C", "up:C", "down:LCTRL+C"}, 1},
         GestureCase{"Ctrl released between the presses",
-                    {"down:LCTRL", "down:LCTRL+C", "up:C", "up:LCTRL", "down:LCTRL", "down:LCTRL+C"}, 0},
-        GestureCase{"C, V, C",
-                    {"down:LCTRL", "down:LCTRL+C", "up:C", "down:LCTRL+V", "up:V", "down:LCTRL+C"}, 0},
+                    {"down:LCTRL", "down:LCTRL+C", "up:C", "up:LCTRL", "down:LCTRL", "down:LCTRL+C"},
+                    0},
+        GestureCase{"C, V, C", {"down:LCTRL", "down:LCTRL+C", "up:C", "down:LCTRL+V", "up:V", "down:LCTRL+C"}, 0},
         GestureCase{"C, V, C, C", {"down:LCTRL+C", "down:LCTRL+V", "down:LCTRL+C", "down:LCTRL+C"}, 1},
         GestureCase{"right Ctrl", {"down:RCTRL", "down:RCTRL+C", "down:RCTRL+C"}, 0},
         GestureCase{"a third C starts a new pair", {"down:LCTRL+C", "down:LCTRL+C", "down:LCTRL+C"}, 1},
@@ -194,14 +193,15 @@ TEST_P(Choices, ThePollActsOnTheChoice)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Choices,
-    testing::Values(
-        ChoiceCase{"lookupdef", "peace", {"lookup:peace", "hidemenu"}},
-        ChoiceCase{"lookupdef", "twenty-four characters..", {"lookup:twenty-four characters..", "hidemenu"}},
-        ChoiceCase{"lookupdef", "twenty-five characters...", {}},
-        ChoiceCase{"translateme", "a long sentence to translate, far beyond the limit",
-                   {"translate:a long sentence to translate, far beyond the limit", "hidemenu"}},
-        ChoiceCase{"speak", "a long sentence to speak, far beyond the limit",
-                   {"speak:a long sentence to speak, far beyond the limit", "hidemenu"}}));
+    testing::Values(ChoiceCase{"lookupdef", "peace", {"lookup:peace", "hidemenu"}},
+                    ChoiceCase{"lookupdef", "twenty-four characters..", {"lookup:twenty-four characters..", "hidemenu"}},
+                    ChoiceCase{"lookupdef", "twenty-five characters...", {}},
+                    ChoiceCase{"translateme",
+                               "a long sentence to translate, far beyond the limit",
+                               {"translate:a long sentence to translate, far beyond the limit", "hidemenu"}},
+                    ChoiceCase{"speak",
+                               "a long sentence to speak, far beyond the limit",
+                               {"speak:a long sentence to speak, far beyond the limit", "hidemenu"}}));
 
 TEST_F(HotkeyFlowTest, ClosedWithoutAChoiceStopsPolling)
 {

@@ -3,6 +3,7 @@
 #include "hotkeys/DownCombination.h"
 #include "hotkeys/InputEngine.h"
 #include "hotkeys/dx8_keyboard_mouse.h"
+#include "platform/x11/XInputDevices.h"
 
 #include "TestSupport.h"
 
@@ -79,11 +80,11 @@ TEST(DownCombination, ModifiersGoInFrontOtherKeysAtTheEnd)
         {{29}, {"LCTRL"}},
         {{29, 46}, {"LCTRL", "LCTRL+C"}},
         {{29, 30, 42}, {"LCTRL", "LCTRL+A", "LSHIFT+LCTRL+A"}},
-        {{45, 184}, {"X", "X+RALT"}},            // right Alt is no modifier
-        {{30, 157}, {"A", "RCTRL+A"}},           // right Ctrl is one
+        {{45, 184}, {"X", "X+RALT"}},   // right Alt is no modifier
+        {{30, 157}, {"A", "RCTRL+A"}},  // right Ctrl is one
         {{30, 54, 56}, {"A", "RSHIFT+A", "LALT+RSHIFT+A"}},
-        {{29, 89}, {"LCTRL", "LCTRL+"}},         // a key without a name
-        {{29, 78}, {"LCTRL", "LCTRL++"}},        // the keypad plus
+        {{29, 89}, {"LCTRL", "LCTRL+"}},   // a key without a name
+        {{29, 78}, {"LCTRL", "LCTRL++"}},  // the keypad plus
         {{46, 219}, {"C", "C+LWIN"}},
         {{}, {}},
     };
@@ -108,8 +109,8 @@ TEST_F(InputEngineTest, CtrlAndCPressedAndReleased)
     keyboard({{46, kUp}});
     devices.Down({});
     keyboard({{29, kUp}});
-    EXPECT_EQ(events.lines, QStringList({"HotKeysDown LCTRL 0 0", "HotKeysDown LCTRL 0 0",
-                                         "HotKeysDown LCTRL+C 0 0", "HotKeysUp C 0 0", "HotKeysUp LCTRL 0 0"}));
+    EXPECT_EQ(events.lines, QStringList({"HotKeysDown LCTRL 0 0", "HotKeysDown LCTRL 0 0", "HotKeysDown LCTRL+C 0 0",
+                                         "HotKeysUp C 0 0", "HotKeysUp LCTRL 0 0"}));
     // The event loop runs at the start, before the read and at the end.
     EXPECT_EQ(pumps, 4 * 3);
 }
@@ -184,8 +185,8 @@ TEST_F(InputEngineTest, PressPositionIsTakenAtPressesAndPassedWithEveryEvent)
     devices.Down({1});
     keyboard({{1, kDown}});
     keyboard({{1, kUp}});
-    EXPECT_EQ(events.lines, QStringList({"GlobalMouseDown 2 640 512", "GlobalMouseUp 2 640 512",
-                                         "HotKeysDown ESC 640 512", "HotKeysUp ESC 640 512"}));
+    EXPECT_EQ(events.lines, QStringList({"GlobalMouseDown 2 640 512", "GlobalMouseUp 2 640 512", "HotKeysDown ESC 640 512",
+                                         "HotKeysUp ESC 640 512"}));
 }
 
 TEST_F(InputEngineTest, ThreeLeftPressesInOnePeriodGiveTwoDoubleClicks)
@@ -260,14 +261,26 @@ TEST(InputEngineControl, FailedSetUpIsShownInThePanel)
 
 TEST(InputEngineControl, WithoutADisplayTheDesktopDevicesFail)
 {
+    wm::dx8_keyboard_mouse::SetDesktopDevices(&wm::x11::CreateDesktopInputDevices);
     const QByteArray display = qgetenv("DISPLAY");
     qunsetenv("DISPLAY");
-    wm::dx8_keyboard_mouse control;  // the desktop's own devices
+    wm::dx8_keyboard_mouse control;  // the desktop's own devices, from the X11 backend
     WId hwnd = 0;
     const bool ok = control.Initialize_InputEngine(hwnd);
     if (!display.isEmpty())
         qputenv("DISPLAY", display);
+    wm::dx8_keyboard_mouse::SetDesktopDevices({});
+    ASSERT_NE(control.DXInput8(), nullptr);
     EXPECT_FALSE(ok);
+    EXPECT_EQ(control.ErrorText(), "Unable To Initialize Engine");
+}
+
+TEST(InputEngineControl, WithoutABackendTheEngineFailsLikeWithoutDevices)
+{
+    wm::dx8_keyboard_mouse control;  // no program installed its desktop devices
+    EXPECT_EQ(control.DXInput8(), nullptr);
+    WId hwnd = 0;
+    EXPECT_FALSE(control.Initialize_InputEngine(hwnd));
     EXPECT_EQ(control.ErrorText(), "Unable To Initialize Engine");
 }
 

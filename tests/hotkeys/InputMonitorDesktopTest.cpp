@@ -35,13 +35,15 @@ public:
     // Waits for a line for which `match` holds; the lines so far are kept.
     bool waitFor(const std::function<bool(const QString&)>& match, std::chrono::milliseconds timeout = 5s)
     {
-        return wmtest::WaitFor([&] {
-            read();
-            for (const QString& line : lines_)
-                if (match(line))
-                    return true;
-            return false;
-        }, timeout);
+        return wmtest::WaitFor(
+            [&] {
+                read();
+                for (const QString& line : lines_)
+                    if (match(line))
+                        return true;
+                return false;
+            },
+            timeout);
     }
     bool waitForLine(const QString& line, std::chrono::milliseconds timeout = 5s)
     {
@@ -131,12 +133,14 @@ protected:
         foreign.setArguments(QStringList{"--title", "wordmere foreign window"} + options);
         foreign.start();
         QString id;
-        const bool ready = foreignOut.waitFor([&](const QString& line) {
-            if (!line.startsWith(QLatin1String("ready ")))
-                return false;
-            id = line.mid(6);
-            return true;
-        }, 10s);
+        const bool ready = foreignOut.waitFor(
+            [&](const QString& line) {
+                if (!line.startsWith(QLatin1String("ready ")))
+                    return false;
+                id = line.mid(6);
+                return true;
+            },
+            10s);
         EXPECT_TRUE(ready) << foreign.readAllStandardError().toStdString();
         return id;
     }
@@ -178,8 +182,7 @@ TEST_F(InputMonitorDesktop, LeftReleaseOverAnotherProgramsWindowIsSeen)
     pump(100ms);
     xdotool({"mouseup", "1"});
     ASSERT_TRUE(foreignOut.waitForLine("release 1")) << foreignOut.text();
-    EXPECT_TRUE(out.waitFor([](const QString& l) { return l.startsWith(QLatin1String("GlobalMouseUp 1 ")); }))
-        << out.text();
+    EXPECT_TRUE(out.waitFor([](const QString& l) { return l.startsWith(QLatin1String("GlobalMouseUp 1 ")); })) << out.text();
     EXPECT_EQ(out.named("GlobalMouseDown"), QStringList({"1"})) << out.text();
     EXPECT_EQ(out.named("GlobalMouseUp"), QStringList({"1"})) << out.text();
 }
@@ -223,8 +226,7 @@ TEST_F(InputMonitorDesktop, LetterKeysAreNamedByTheActiveLayout)
         xdotool({"key", "v"});
         xdotool({"keyup", "Control_L"});
         ASSERT_TRUE(out.waitForLine("HotKeysUp LCTRL 0 0")) << out.text();
-        EXPECT_EQ(out.named("HotKeysDown"), QStringList({"LCTRL", "LCTRL", "LCTRL+C", "LCTRL", "LCTRL+V"}))
-            << out.text();
+        EXPECT_EQ(out.named("HotKeysDown"), QStringList({"LCTRL", "LCTRL", "LCTRL+C", "LCTRL", "LCTRL+V"})) << out.text();
         EXPECT_EQ(out.named("HotKeysUp"), QStringList({"C", "V", "LCTRL"})) << out.text();
         ASSERT_TRUE(foreignOut.waitFor([](const QString& line) { return line.endsWith(QLatin1String(" v")); }))
             << foreignOut.text();

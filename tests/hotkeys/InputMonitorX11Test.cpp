@@ -38,10 +38,12 @@ protected:
     // The monitor's lines once `count` of them have come (or the time is up).
     QStringList lines(int count)
     {
-        wmtest::WaitFor([&] {
-            out += monitor.readAllStandardOutput();
-            return out.count('\n') >= count;
-        }, std::chrono::milliseconds(5000));
+        wmtest::WaitFor(
+            [&] {
+                out += monitor.readAllStandardOutput();
+                return out.count('\n') >= count;
+            },
+            std::chrono::milliseconds(5000));
         // Give stray extra lines a moment to show up too.
         wmtest::Pause(std::chrono::milliseconds(200), "time for stray extra lines to show up");
         out += monitor.readAllStandardOutput();
@@ -96,12 +98,10 @@ TEST_F(InputMonitorX11, ThreeButtonsAndADoubleClick)
     xdotool({"mousemove", "100", "200"});
     xdotool({"click", "--repeat", "2", "--delay", "50", "1"});
     const QStringList all = lines(11);
-    EXPECT_EQ(all, QStringList({"GlobalMouseDown 1 640 512", "GlobalMouseUp 1 640 512",
-                                "GlobalMouseDown 2 640 512", "GlobalMouseUp 2 640 512",
-                                "GlobalMouseDown 3 640 512", "GlobalMouseUp 3 640 512",
-                                "GlobalMouseDown 1 100 200", "GlobalMouseUp 1 100 200",
-                                "GlobalMouseDown 1 100 200", "GlobalDoubleClick 1 100 200",
-                                "GlobalMouseUp 1 100 200"}));
+    EXPECT_EQ(all, QStringList({"GlobalMouseDown 1 640 512", "GlobalMouseUp 1 640 512", "GlobalMouseDown 2 640 512",
+                                "GlobalMouseUp 2 640 512", "GlobalMouseDown 3 640 512", "GlobalMouseUp 3 640 512",
+                                "GlobalMouseDown 1 100 200", "GlobalMouseUp 1 100 200", "GlobalMouseDown 1 100 200",
+                                "GlobalDoubleClick 1 100 200", "GlobalMouseUp 1 100 200"}));
 }
 
 TEST_F(InputMonitorX11, KeysAfterAPressCarryItsPosition)

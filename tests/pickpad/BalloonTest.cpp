@@ -1,8 +1,8 @@
 #include "pickpad/Balloon.h"
 #include "pickpad/PickMenuArt.h"
 
-#include "core/Sites.h"
 #include "TestSupport.h"
+#include "core/Sites.h"
 
 #include <QCursor>
 #include <QLabel>
@@ -22,10 +22,10 @@ protected:
 
     std::unique_ptr<wm::Balloon> make()
     {
-        auto balloon = std::make_unique<wm::Balloon>(
-            [this](const QString& key) { return channel.value(key, QStringLiteral("0")); },
-            [this](const QString& key, const QString& value) { writes << key + u'=' + value; },
-            [this](const QString& address) { opened << address; });
+        auto balloon =
+            std::make_unique<wm::Balloon>([this](const QString& key) { return channel.value(key, QStringLiteral("0")); },
+                                          [this](const QString& key, const QString& value) { writes << key + u'=' + value; },
+                                          [this](const QString& address) { opened << address; });
         closed = std::make_unique<QSignalSpy>(balloon.get(), &wm::Balloon::Closed);
         return balloon;
     }
@@ -56,9 +56,9 @@ TEST_F(BalloonTest, StartPlacesTheWindowAndResetsTheChannel)
         QPoint at;
     } cases[] = {
         {"4500", "3000", {300, 200}},
-        {"8587.5", "6930.5", {573, 462}},     // a fraction as the main program writes it
-        {"4500,4", "3000,6", {300, 200}},     // a comma as the decimal separator
-        {nullptr, nullptr, {0, 0}},           // missing: the top-left corner
+        {"8587.5", "6930.5", {573, 462}},  // a fraction as the main program writes it
+        {"4500,4", "3000,6", {300, 200}},  // a comma as the decimal separator
+        {nullptr, nullptr, {0, 0}},        // missing: the top-left corner
     };
     for (const auto& c : cases) {
         channel.clear();
@@ -111,8 +111,8 @@ TEST_F(BalloonTest, AChoiceBeforeTheFirstExposeStillResetsTheChannelFirst)
     balloon->Load();
     balloon->show();
     QTest::mousePress(balloon->entry(2), Qt::LeftButton, {}, QPoint(20, 10));
-    EXPECT_EQ(writes, Writes({"GetDefinition=0", "Speak=0", "Translate=0", "unload=0", "unloadwithchoice=0",
-                              "lookupdef=0", "translateme=0", "speak=1", "unloadwithchoice=1"}));
+    EXPECT_EQ(writes, Writes({"GetDefinition=0", "Speak=0", "Translate=0", "unload=0", "unloadwithchoice=0", "lookupdef=0",
+                              "translateme=0", "speak=1", "unloadwithchoice=1"}));
     wmtest::Pause(std::chrono::milliseconds(100), "time for a second reset that must not come");
     EXPECT_EQ(writes.size(), 9);  // and only once
 }
@@ -150,10 +150,7 @@ TEST_F(BalloonTest, LeavingTheWindowsRectangleResumesTheCountdown)
         {{150, 130}, false},  // over the panel
         {{150, 270}, false},  // over the transparent part below it
         {{322, 288}, false},  // the far edges count as inside
-        {{100, 100}, false},
-        {{323, 200}, true},
-        {{150, 289}, true},
-        {{99, 150}, true},
+        {{100, 100}, false}, {{323, 200}, true}, {{150, 289}, true}, {{99, 150}, true},
     };
     for (const auto& c : cases) {
         QTest::mouseMove(balloon->entry(0), QPoint(20, 10));  // pauses the countdown

@@ -1,10 +1,10 @@
 // The dictd layer: index numbers, dictzip random access, index look-ups and
 // article parsing.
-#include "dictd/Base64Number.h"
-#include "dictd/DictData.h"
-#include "dictd/DictIndex.h"
-#include "dictd/Entry.h"
-#include "dictd/Fold.h"
+#include "site/dictd/Base64Number.h"
+#include "site/dictd/DictData.h"
+#include "site/dictd/DictIndex.h"
+#include "site/dictd/Entry.h"
+#include "site/dictd/Fold.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -21,7 +21,8 @@ const QString kDictd = QStringLiteral("/usr/share/dictd/");
 QByteArray ReadAll(const QString& path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
     return f.readAll();
 }
 
@@ -33,11 +34,18 @@ TEST(Base64Number, DecodesIndexDigits)
         const char* text;
         std::optional<std::uint64_t> value;
     } cases[] = {
-        {"A", 0},   {"B", 1},        {"/", 63},           {"BA", 64},          {"Jg", 9 * 64 + 32},
+        {"A", 0},
+        {"B", 1},
+        {"/", 63},
+        {"BA", 64},
+        {"Jg", 9 * 64 + 32},
         {"BMvHi", ((((1ull * 64 + 12) * 64 + 47) * 64 + 7) * 64 + 34)},
-        {"", std::nullopt}, {"A-B", std::nullopt}, {"AAAAAAAAAAA", std::nullopt},
+        {"", std::nullopt},
+        {"A-B", std::nullopt},
+        {"AAAAAAAAAAA", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(DecodeBase64Number(c.text), c.value) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(DecodeBase64Number(c.text), c.value) << c.text;
 }
 
 // Random reads through the chunk table must give exactly the bytes of the
@@ -56,7 +64,8 @@ TEST_P(DictzipAgainstWhole, RandomReadsMatchWholeFile)
     QRandomGenerator random(42);
     for (int i = 0; i < 300; ++i) {
         const std::uint64_t offset = random.bounded(static_cast<quint32>(size - 1));
-        const std::uint64_t length = 1 + random.bounded(static_cast<quint32>(std::min<std::uint64_t>(200000, size - offset)));
+        const std::uint64_t length =
+            1 + random.bounded(static_cast<quint32>(std::min<std::uint64_t>(200000, size - offset)));
         const auto got = data->read(offset, length);
         ASSERT_TRUE(got.has_value()) << offset << "+" << length;
         ASSERT_EQ(*got, whole->mid(static_cast<qsizetype>(offset), static_cast<qsizetype>(length)))
@@ -105,16 +114,15 @@ TEST(Fold, TurkishDottedAndDotlessI)
 
 TEST(DictIndex, ExactThenCaseFreeAndNearest)
 {
-    const QByteArray text =
-        "00databaseinfo\tA\tB\n"
-        "Işık\tB\tC\n"
-        "ışık\tC\tD\n"
-        "istanbul\tD\tE\n"
-        "broken line without tabs\n"
-        "bad\t*\tA\n"
-        "kitap\tE\tF\n"
-        "kitaplık\tF\tG\n"
-        "kira\tG\tH\n";
+    const QByteArray text = "00databaseinfo\tA\tB\n"
+                            "Işık\tB\tC\n"
+                            "ışık\tC\tD\n"
+                            "istanbul\tD\tE\n"
+                            "broken line without tabs\n"
+                            "bad\t*\tA\n"
+                            "kitap\tE\tF\n"
+                            "kitaplık\tF\tG\n"
+                            "kira\tG\tH\n";
     DictIndex index(text, true);
     ASSERT_EQ(index.size(), 7u);  // the two damaged lines are skipped
 
@@ -124,21 +132,22 @@ TEST(DictIndex, ExactThenCaseFreeAndNearest)
     EXPECT_EQ(index.entry(exact[0]).dataOffset, 2u);
     EXPECT_EQ(index.entry(exact[0]).dataSize, 3u);
 
-    EXPECT_EQ(index.folded("IŞIK").size(), 2u);       // Işık and ışık
-    EXPECT_EQ(index.folded("İSTANBUL").size(), 1u);   // dotted capital İ
-    EXPECT_EQ(index.folded("ISTANBUL").size(), 1u);   // typed without the dot: the other rule
+    EXPECT_EQ(index.folded("IŞIK").size(), 2u);      // Işık and ışık
+    EXPECT_EQ(index.folded("İSTANBUL").size(), 1u);  // dotted capital İ
+    EXPECT_EQ(index.folded("ISTANBUL").size(), 1u);  // typed without the dot: the other rule
     EXPECT_TRUE(index.folded("kalem").empty());
 
     const auto near = index.nearest("kitab", 3);
     ASSERT_FALSE(near.empty());
     EXPECT_EQ(near[0], "kitap");
-    for (const auto& w : index.nearest("00data", 10)) EXPECT_NE(w, "00databaseinfo");
+    for (const auto& w : index.nearest("00data", 10))
+        EXPECT_NE(w, "00databaseinfo");
 }
 
 TEST(Entry, FreeDictArticles)
 {
-    const Entry peace = ParseEntry(QStringLiteral("peace /pˈiːs/\n1. huzur, sükun, rahat\n2. barış, hazar, sulh\n"),
-                                   EntryStyle::FreeDict);
+    const Entry peace =
+        ParseEntry(QStringLiteral("peace /pˈiːs/\n1. huzur, sükun, rahat\n2. barış, hazar, sulh\n"), EntryStyle::FreeDict);
     EXPECT_EQ(peace.headword, "peace");
     EXPECT_EQ(peace.pronunciation, "pˈiːs");
     ASSERT_EQ(peace.groups.size(), 1u);
@@ -161,7 +170,8 @@ TEST(Entry, FreeDictArticles)
     ASSERT_EQ(haus.groups.size(), 1u);
     EXPECT_EQ(haus.groups[0].senses.value(0), "maison");
     EXPECT_EQ(TranslationTerms(haus).value(0), "maison");
-    for (const QString& t : TranslationTerms(haus)) EXPECT_FALSE(t.front().isDigit()) << qPrintable(t);
+    for (const QString& t : TranslationTerms(haus))
+        EXPECT_FALSE(t.front().isDigit()) << qPrintable(t);
 }
 
 TEST(Entry, WordNetArticle)

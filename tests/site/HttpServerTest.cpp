@@ -41,7 +41,8 @@ protected:
         EXPECT_TRUE(socket.waitForConnected(5000));
         socket.write(request);
         QByteArray all;
-        while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(10000)) all += socket.readAll();
+        while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(10000))
+            all += socket.readAll();
         all += socket.readAll();
         Response r;
         const qsizetype split = all.indexOf("\r\n\r\n");

@@ -1,8 +1,8 @@
 // The site's pages, answered from the installed dictionaries through the
 // router, as the program's scheme and the HTTP server ask for them.
-#include "DictionaryLibrary.h"
-#include "SiteRouter.h"
-#include "ToolPages.h"
+#include "site/DictionaryLibrary.h"
+#include "site/SiteRouter.h"
+#include "site/ToolPages.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,8 +33,7 @@ Answer Get(const QString& address)
 {
     static SiteRouter router(Installed());
     router.setToday([] { return QDate(2024, 3, 1); });
-    const PageReply page = address.startsWith(u'/') ? router.serveHttpTarget(address)
-                                                    : router.serveSchemeUrl(QUrl(address));
+    const PageReply page = address.startsWith(u'/') ? router.serveHttpTarget(address) : router.serveSchemeUrl(QUrl(address));
     return {page.status, QString::fromUtf8(page.mimeType), QString::fromUtf8(page.body)};
 }
 
@@ -162,8 +161,7 @@ TEST(BabylonPage, DirectPairAndPairThroughEnglish)
 
     // Arabic to Turkish: no such dictionary, so Arabic–English then English–Turkish.
     const Answer via = Get(QStringLiteral("/cgi-bin/bis.fcgi?rt=ol&tid=BabylonSearch&mr=11&uil=ar&term=") +
-                           QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("مساعد"))) +
-                           QStringLiteral("&tl=tr"));
+                           QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("مساعد"))) + QStringLiteral("&tl=tr"));
     EXPECT_EQ(via.status, 200);
     EXPECT_TRUE(via.body.contains(QStringLiteral("id=\"via\"")));
     EXPECT_TRUE(Visible(via.body).contains(QStringLiteral("through English")));
@@ -216,14 +214,16 @@ TEST(ToolPages, WordsOfTheDayFollowTheDate)
 
     SiteRouter other(Installed());
     other.setToday([] { return QDate(2024, 3, 2); });
-    const QString nextDay = QString::fromUtf8(other.serveHttpTarget(QStringLiteral("/en/dictionary/wordofthedayscript.aspx?size=x")).body);
-    EXPECT_NE(Visible(nextDay).remove(QStringLiteral("2024-03-02")), Visible(first.body).remove(QStringLiteral("2024-03-01")));
+    const QString nextDay =
+        QString::fromUtf8(other.serveHttpTarget(QStringLiteral("/en/dictionary/wordofthedayscript.aspx?size=x")).body);
+    EXPECT_NE(Visible(nextDay).remove(QStringLiteral("2024-03-02")),
+              Visible(first.body).remove(QStringLiteral("2024-03-01")));
 }
 
 TEST(ToolPages, GamesCarryTheirWordsSafely)
 {
-    for (const char* address : {"/en/games/flashcards/flashcards.aspx", "/en/games/games.aspx",
-                                "/en/games/awwg/popup_highscore.aspx"}) {
+    for (const char* address :
+         {"/en/games/flashcards/flashcards.aspx", "/en/games/games.aspx", "/en/games/awwg/popup_highscore.aspx"}) {
         const Answer a = Get(QString::fromLatin1(address));
         EXPECT_EQ(a.status, 200) << address;
         const QString script = a.body.section(QStringLiteral("<script>"), 1).section(QStringLiteral("</script>"), 0, 0);
@@ -265,12 +265,10 @@ TEST(MissingDictionaries, ClearPagesNotCrashes)
 {
     QTemporaryDir empty;
     SiteRouter router(std::make_shared<DictionaryLibrary>(QStringList{empty.path()}));
-    for (const char* address : {"/en/dictionary/popupdic.aspx?dic=en-en&word=peace",
-                                "/en/dictionary/popupdic.aspx?dic=en-tr&word=peace",
-                                "/en/dictionary/popupdic.aspx?dic=tr-en&word=peace",
-                                "/cgi-bin/bis.fcgi?uil=de&term=haus&tl=fr",
-                                "/en/dictionary/wordofthedayscript.aspx?size=500",
-                                "/en/games/flashcards/flashcards.aspx"}) {
+    for (const char* address :
+         {"/en/dictionary/popupdic.aspx?dic=en-en&word=peace", "/en/dictionary/popupdic.aspx?dic=en-tr&word=peace",
+          "/en/dictionary/popupdic.aspx?dic=tr-en&word=peace", "/cgi-bin/bis.fcgi?uil=de&term=haus&tl=fr",
+          "/en/dictionary/wordofthedayscript.aspx?size=500", "/en/games/flashcards/flashcards.aspx"}) {
         const PageReply page = router.serveHttpTarget(QString::fromLatin1(address));
         EXPECT_EQ(page.status, 200) << address;
         EXPECT_TRUE(page.body.contains("id=\"missing\"") || page.body.contains("No dictionary")) << address;

@@ -1,9 +1,9 @@
 // The site's pages inside the program's web view, through its own scheme:
 // the search box's lookup(), a result page and the translator's gloss.
-#include "MakeSiteResponder.h"
-#include "SiteScheme.h"
 #include "TestSupport.h"
-#include "WebView.h"
+#include "core/SiteScheme.h"
+#include "core/WebView.h"
+#include "site/MakeSiteResponder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,8 @@ protected:
         wm::InstallSiteResponder(wm::site::MakeSiteResponder());
         QObject::connect(&view, &wm::WebView::BeforeNavigate2, [this](const QString& address, bool* cancel) {
             before << address;
-            if (address.contains(QLatin1String("dictionary.aspx"), Qt::CaseInsensitive) && cancelSearch) *cancel = true;
+            if (address.contains(QLatin1String("dictionary.aspx"), Qt::CaseInsensitive) && cancelSearch)
+                *cancel = true;
         });
         QObject::connect(&view, &wm::WebView::DocumentComplete, [this](const QString& a) { complete << a; });
     }
@@ -59,8 +60,10 @@ TEST_F(WebPagesTest, SearchBoxLookupNavigatesToDictionaryAspx)
     view.SetElementValue(QStringLiteral("txtSearch"), QStringLiteral("ice cream"));
     view.ClickElement(QStringLiteral("entr"));
     view.Navigate(QStringLiteral("javascript:lookup();void(0);"));
-    ASSERT_TRUE(wmtest::WaitFor([&] { return !before.isEmpty() && before.last().contains(QLatin1String("dictionary.aspx")); }));
-    EXPECT_EQ(QUrl(before.last()), QUrl(QStringLiteral("wordmere://home/en/dictionary/dictionary.aspx?dic=en-tr&word=ice%20cream")));
+    ASSERT_TRUE(
+        wmtest::WaitFor([&] { return !before.isEmpty() && before.last().contains(QLatin1String("dictionary.aspx")); }));
+    EXPECT_EQ(QUrl(before.last()),
+              QUrl(QStringLiteral("wordmere://home/en/dictionary/dictionary.aspx?dic=en-tr&word=ice%20cream")));
 
     // Not cancelled, the same address shows the result.
     cancelSearch = false;
@@ -89,7 +92,8 @@ TEST_F(WebPagesTest, TranslatorFillsTheResultWithAGloss)
     view.SetElementValue(QStringLiteral("txtsource"), QStringLiteral("peace"));
     view.SetElementValue(QStringLiteral("txtresult"), QString());
     view.ClickElement(QStringLiteral("btnTranslate"));
-    ASSERT_TRUE(wmtest::WaitFor([&] { return value(QStringLiteral("txtresult")).value_or(QString()).startsWith(QStringLiteral("huzur")); }))
-        << qPrintable(value(QStringLiteral("txtresult")).value_or(QStringLiteral("(none)")));
+    ASSERT_TRUE(wmtest::WaitFor([&] {
+        return value(QStringLiteral("txtresult")).value_or(QString()).startsWith(QStringLiteral("huzur"));
+    })) << qPrintable(value(QStringLiteral("txtresult")).value_or(QStringLiteral("(none)")));
     EXPECT_EQ(view.LocationURL(), QStringLiteral("wordmere://home/en/dictionary/translator.aspx?lng=1"));
 }

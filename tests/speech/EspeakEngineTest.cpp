@@ -1,10 +1,10 @@
-#include "EspeakEngine.h"
-#include "EspeakVoices.h"
-#include "PcmConverter.h"
-#include "SpeechError.h"
-#include "SpeechRenderer.h"
+#include "platform/espeak/EspeakEngine.h"
 #include "TestSupport.h"
 #include "WaveFileCheck.h"
+#include "platform/espeak/EspeakVoices.h"
+#include "platform/espeak/PcmConverter.h"
+#include "platform/espeak/SpeechRenderer.h"
+#include "speech/SpeechError.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,10 @@ struct Word {
     int pos, length;
     bool operator==(const Word& o) const { return pos == o.pos && length == o.length; }
 };
-std::ostream& operator<<(std::ostream& os, const Word& w) { return os << '(' << w.pos << ',' << w.length << ')'; }
+std::ostream& operator<<(std::ostream& os, const Word& w)
+{
+    return os << '(' << w.pos << ',' << w.length << ')';
+}
 
 // Speaks into a wave file and collects the events the engine raises after.
 class FileSpeech : public testing::Test {
@@ -31,8 +34,8 @@ protected:
         WaveInfo wave;
     };
 
-    Result Say(const QString& text, int flags = kSpeakIsXml, const char* format = "SAFT22kHz16BitMono",
-               int voice = 0, int rate = 0, int volume = 100)
+    Result Say(const QString& text, int flags = kSpeakIsXml, const char* format = "SAFT22kHz16BitMono", int voice = 0,
+               int rate = 0, int volume = 100)
     {
         EspeakEngine engine;
         engine.SetVoice(voice);
@@ -91,12 +94,13 @@ TEST(EspeakRateTest, StepsAreAFactorOfTheTenthRootOfThree)
 TEST(PcmConverterTest, ConvertsRateChannelsAndSampleSize)
 {
     std::vector<int16_t> ramp(2205);
-    for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = int16_t(i * 10);
+    for (size_t i = 0; i < ramp.size(); ++i)
+        ramp[i] = int16_t(i * 10);
     const struct {
         const char* format;
         int bytes;
     } cases[] = {
-        {"SAFT22kHz16BitMono", 2205 * 2}, {"SAFT44kHz16BitStereo", 4409 * 4}, {"SAFT8kHz8BitMono", 800},
+        {"SAFT22kHz16BitMono", 2205 * 2},  {"SAFT44kHz16BitStereo", 4409 * 4}, {"SAFT8kHz8BitMono", 800},
         {"SAFT11kHz8BitStereo", 1103 * 2}, {"SAFT48kHz16BitMono", 4800 * 2},
     };
     for (const auto& c : cases) {
@@ -152,7 +156,7 @@ TEST_F(FileSpeech, PositionsBeyondACharacterOutsideTheBasicPlane)
 
 TEST_F(FileSpeech, WaveFilesInSeveralFormats)
 {
-    const char* formats[] = {"SAFT8kHz8BitMono", "SAFT11kHz16BitStereo", "SAFT22kHz16BitMono",
+    const char* formats[] = {"SAFT8kHz8BitMono",    "SAFT11kHz16BitStereo", "SAFT22kHz16BitMono",
                              "SAFT44kHz8BitStereo", "SAFT48kHz16BitStereo", "SAFT12kHz8BitMono"};
     double seconds = 0;
     for (const char* name : formats) {
@@ -166,7 +170,8 @@ TEST_F(FileSpeech, WaveFilesInSeveralFormats)
         EXPECT_EQ(w.blockAlign, f.BytesPerFrame()) << name;
         EXPECT_EQ(w.byteRate, f.sampleRate * f.BytesPerFrame()) << name;
         EXPECT_GT(w.rms, 0.02) << name << " should hold sound";
-        if (seconds == 0) seconds = w.seconds;
+        if (seconds == 0)
+            seconds = w.seconds;
         EXPECT_NEAR(w.seconds, seconds, 0.02) << name << ": the same speech in every format";
     }
     EXPECT_GT(seconds, 1.5);

@@ -1,12 +1,12 @@
 // The wave export of the speech control on the real engine.
-#include "EspeakEngine.h"
-#include "EspeakVoices.h"
-#include "IniFile.h"
-#include "MyVoice.h"
-#include "Settings.h"
-#include "MessageBoxes.h"
 #include "TestSupport.h"
 #include "WaveFileCheck.h"
+#include "core/IniFile.h"
+#include "core/MessageBoxes.h"
+#include "core/Settings.h"
+#include "platform/espeak/EspeakEngine.h"
+#include "platform/espeak/EspeakVoices.h"
+#include "speech/MyVoice.h"
 
 #include <gtest/gtest.h>
 

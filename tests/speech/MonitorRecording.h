@@ -19,8 +19,8 @@ public:
     explicit MonitorRecording(const QString& source = QStringLiteral("nullsink.monitor"))
     {
         path_ = dir_.filePath(QStringLiteral("monitor.wav"));
-        pacat_.start(QStringLiteral("pacat"), {"--record", "--latency-msec=20", "--device=" + source,
-                                               "--file-format=wav", path_});
+        pacat_.start(QStringLiteral("pacat"),
+                     {"--record", "--latency-msec=20", "--device=" + source, "--file-format=wav", path_});
         pacat_.waitForStarted();
         // Recording: the file has grown past its 44-byte wave header.
         wmtest::WaitFor([this] { return QFileInfo(path_).size() > 44; }, std::chrono::milliseconds(3000));

@@ -1,6 +1,6 @@
 #include "SpeechTestFixture.h"
 
-#include "MySlider.h"
+#include "controls/MySlider.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -89,16 +89,15 @@ TEST_P(LoadSettingsTest, StopsAtTheFirstFailingStep)
     EXPECT_EQ(fake->format, c.expectFormat);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LoadSettingsTest,
-    testing::Values(LoadCase{"VoiceOutsideTheList", "7", "0", "100", 1, 4, 60, 7},
-                    LoadCase{"VoiceNotANumber", "x", "0", "100", 1, 4, 60, 7},
-                    LoadCase{"RateNotANumber", "2", "abc", "100", 2, 4, 60, 7},
-                    LoadCase{"RateEmptyUsesDefault", "2", "", "100", 2, 0, 100, 4},
-                    LoadCase{"RateOutsideItsRange", "0", "11", "100", 0, 4, 60, 7},
-                    LoadCase{"VolumeOutsideItsRange", "0", "-3", "101", 0, -3, 60, 7},
-                    LoadCase{"AllValid", "2", "-10", "0", 2, -10, 0, 4}),
-    [](const testing::TestParamInfo<LoadCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, LoadSettingsTest,
+                         testing::Values(LoadCase{"VoiceOutsideTheList", "7", "0", "100", 1, 4, 60, 7},
+                                         LoadCase{"VoiceNotANumber", "x", "0", "100", 1, 4, 60, 7},
+                                         LoadCase{"RateNotANumber", "2", "abc", "100", 2, 4, 60, 7},
+                                         LoadCase{"RateEmptyUsesDefault", "2", "", "100", 2, 0, 100, 4},
+                                         LoadCase{"RateOutsideItsRange", "0", "11", "100", 0, 4, 60, 7},
+                                         LoadCase{"VolumeOutsideItsRange", "0", "-3", "101", 0, -3, 60, 7},
+                                         LoadCase{"AllValid", "2", "-10", "0", 2, -10, 0, 4}),
+                         [](const testing::TestParamInfo<LoadCase>& info) { return info.param.name; });
 
 TEST_F(SpeechControlTest, LoadBeforeInitializeDoesNothing)
 {
@@ -153,9 +152,8 @@ TEST_F(SpeechControlTest, ExportWorksWithoutAnAudioOutput)
 
 TEST_F(SpeechControlTest, EngineThatCannotBeCreatedReportsEachStep)
 {
-    voice = std::make_unique<MyVoice>(nullptr, []() -> std::unique_ptr<SpeechEngine> {
-        throw SpeechError{QStringLiteral("engine missing")};
-    });
+    voice = std::make_unique<MyVoice>(
+        nullptr, []() -> std::unique_ptr<SpeechEngine> { throw SpeechError{QStringLiteral("engine missing")}; });
     voice->Initialize();
     ASSERT_FALSE(messages.isEmpty());
     EXPECT_EQ(messages.first(), QStringLiteral("Error in initialization TTS engine: \r\n\r\nengine missing\r\n\r\n"));
@@ -327,8 +325,8 @@ TEST_F(SpeechControlTest, FormatAndOutputFailuresAreReportedAndTheIndexIsStillSt
     MyVoice& v = Make();
     fake->failing = {QStringLiteral("SetOutputFormat"), QStringLiteral("SetAudioOutput")};
     v.SelectAudioOutput(1);
-    EXPECT_EQ(messages, (QStringList{"Set audio output error: SetAudioOutput failed",
-                                     "Set format error: SetOutputFormat failed"}));
+    EXPECT_EQ(messages,
+              (QStringList{"Set audio output error: SetAudioOutput failed", "Set format error: SetOutputFormat failed"}));
     EXPECT_EQ(Stored("Audio_"), QStringLiteral("1"));
     EXPECT_EQ(Stored("Format_"), QStringLiteral("18"));
     EXPECT_THROW(v.SelectFormat(36), SpeechError);

@@ -1,8 +1,8 @@
 // The real program on a desktop without a sound server: nothing modal comes
 // up at start-up, the start menu takes clicks, and speaking tells the user
 // once, in a note that blocks nothing.
-#include "IniFile.h"
 #include "TestSupport.h"
+#include "core/IniFile.h"
 #include "platform/x11/X11Windows.h"
 
 #include <QFile>
@@ -11,8 +11,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-
 
 namespace {
 
@@ -40,7 +38,7 @@ QList<unsigned long> Viewable(const QString& title)
 void ClickAt(unsigned long window, int x, int y)
 {
     QProcess::execute(QStringLiteral("xdotool"), {"mousemove", "--window", QString::number(window), QString::number(x),
-                                                 QString::number(y), "click", "1"});
+                                                  QString::number(y), "click", "1"});
 }
 
 // What the window manager lists, for failure messages.

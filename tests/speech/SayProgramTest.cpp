@@ -50,7 +50,7 @@ TEST(SayProgramTest, WritesAWaveFileAndPrintsWordEvents)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("say.wav"));
     const SayRun run = Say({"--events", "--voice", "Turkish", "--rate", "2", "--volume", "80", "--format",
-                         "SAFT16kHz16BitStereo", "--out", path, "Çok güzel bir gün"});
+                            "SAFT16kHz16BitStereo", "--out", path, "Çok güzel bir gün"});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, QStringLiteral("Word 0 3\nWord 4 5\nWord 10 3\nWord 14 3\n"));
     const WaveInfo wave = ReadWave(path);

@@ -1,13 +1,13 @@
 // Speech through a real sound server: scripts/start-test-audio.sh starts
 // PulseAudio with a null sink and exports PULSE_SERVER before the tests.
-#include "EspeakEngine.h"
-#include "EspeakVoices.h"
 #include "MonitorRecording.h"
-#include "MyVoice.h"
-#include "MessageBoxes.h"
-#include "SpeechRenderer.h"
-#include "SpeechStream.h"
 #include "TestSupport.h"
+#include "core/MessageBoxes.h"
+#include "platform/espeak/EspeakEngine.h"
+#include "platform/espeak/EspeakVoices.h"
+#include "platform/espeak/SpeechRenderer.h"
+#include "platform/espeak/SpeechStream.h"
+#include "speech/MyVoice.h"
 
 #include <gtest/gtest.h>
 
@@ -36,11 +36,14 @@ bool SoundServerReachable()
 std::vector<double> RenderedWordTimes(const QString& text)
 {
     std::vector<double> times;
-    RenderSpeech(ParseSpeechMarkup(text, true), RenderSettings{}, nullptr, [](const int16_t*, int, double) {},
-                 [&](const RenderEvent& e) {
-                     if (e.type == RenderEvent::Word) times.push_back(e.sample / double(kEspeakSampleRate));
-                 });
-    for (size_t i = times.size(); i-- > 0;) times[i] -= times[0];
+    RenderSpeech(
+        ParseSpeechMarkup(text, true), RenderSettings{}, nullptr, [](const int16_t*, int, double) {},
+        [&](const RenderEvent& e) {
+            if (e.type == RenderEvent::Word)
+                times.push_back(e.sample / double(kEspeakSampleRate));
+        });
+    for (size_t i = times.size(); i-- > 0;)
+        times[i] -= times[0];
     return times;
 }
 
@@ -81,7 +84,8 @@ protected:
     void TearDown() override
     {
         if (voice) {
-            if (auto* engine = static_cast<EspeakEngine*>(voice->Engine())) engine->ReleaseAudio();
+            if (auto* engine = static_cast<EspeakEngine*>(voice->Engine()))
+                engine->ReleaseAudio();
             voice.reset();
             SetMessageBoxHandler(previous_);
         }
@@ -196,7 +200,8 @@ TEST_F(SpeechAudioTest, NewTextReplacesTheSpeechPausedOrNot)
     stoppAt = -1;
     ASSERT_TRUE(WaitForStopp());  // the new one is heard to its end
     std::vector<int> positions;
-    for (const Heard& w : words) positions.push_back(w.pos);
+    for (const Heard& w : words)
+        positions.push_back(w.pos);
     EXPECT_EQ(positions, (std::vector<int>{0, 8, 13}));
     EXPECT_EQ(events.last(), QStringLiteral("Stopp 1"));
     EXPECT_FALSE(events.contains(QStringLiteral("Pause")));
@@ -205,7 +210,8 @@ TEST_F(SpeechAudioTest, NewTextReplacesTheSpeechPausedOrNot)
 TEST_F(SpeechAudioTest, NothingTicksWhilePausedAndRenderingWaitsForTheSound)
 {
     QString text;
-    for (int i = 0; i < 100; ++i) text += QStringLiteral("This sentence is part of a long text. ");
+    for (int i = 0; i < 100; ++i)
+        text += QStringLiteral("This sentence is part of a long text. ");
     voice->speak(text);
     ASSERT_TRUE(wmtest::WaitFor([&] { return !words.empty(); }));
     voice->PauseSpeaking();
@@ -228,7 +234,8 @@ TEST_F(SpeechAudioTest, AStopFromOneControlWhileTheOtherRendersReturnsAtOnce)
 {
     // The main window's control reads a text that takes many seconds to render whole.
     QString longText;
-    for (int i = 0; i < 400; ++i) longText += QStringLiteral("Sentence number %1 is read aloud by the first window. ").arg(i);
+    for (int i = 0; i < 400; ++i)
+        longText += QStringLiteral("Sentence number %1 is read aloud by the first window. ").arg(i);
     voice->speak(longText);
     ASSERT_TRUE(wmtest::WaitFor([&] { return !words.empty(); }));
 

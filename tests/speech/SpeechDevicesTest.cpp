@@ -1,13 +1,13 @@
 // Audio outputs on a sound server with three null sinks, the second the
 // default, started by this program for itself: the order of the list, where
 // speech goes, and sinks that go away and come back.
-#include "EspeakEngine.h"
-#include "IniFile.h"
 #include "MonitorRecording.h"
-#include "MyVoice.h"
-#include "Settings.h"
-#include "MessageBoxes.h"
 #include "TestSupport.h"
+#include "core/IniFile.h"
+#include "core/MessageBoxes.h"
+#include "core/Settings.h"
+#include "platform/espeak/EspeakEngine.h"
+#include "speech/MyVoice.h"
 
 #include <gtest/gtest.h>
 
@@ -38,15 +38,14 @@ public:
         const QString socket = dir_.filePath(QStringLiteral("native"));
         QFile config(dir_.filePath(QStringLiteral("test.pa")));
         ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-        config.write(QStringLiteral(
-                         "load-module module-native-protocol-unix socket=%1 auth-anonymous=1\n"
-                         "load-module module-null-sink sink_name=wmfirst norewinds=1 "
-                         "sink_properties=device.description=FirstSink\n"
-                         "load-module module-null-sink sink_name=wmsecond norewinds=1 "
-                         "sink_properties=device.description=SecondSink\n"
-                         "load-module module-null-sink sink_name=wmthird norewinds=1 "
-                         "sink_properties=device.description=AnotherSink\n"
-                         "set-default-sink wmsecond\n")
+        config.write(QStringLiteral("load-module module-native-protocol-unix socket=%1 auth-anonymous=1\n"
+                                    "load-module module-null-sink sink_name=wmfirst norewinds=1 "
+                                    "sink_properties=device.description=FirstSink\n"
+                                    "load-module module-null-sink sink_name=wmsecond norewinds=1 "
+                                    "sink_properties=device.description=SecondSink\n"
+                                    "load-module module-null-sink sink_name=wmthird norewinds=1 "
+                                    "sink_properties=device.description=AnotherSink\n"
+                                    "set-default-sink wmsecond\n")
                          .arg(socket)
                          .toUtf8());
         config.close();
@@ -68,9 +67,9 @@ public:
         server_.setProcessEnvironment(env);
         server_.setStandardOutputFile(QProcess::nullDevice());
         server_.setStandardErrorFile(QProcess::nullDevice());
-        server_.start(QStringLiteral("pulseaudio"),
-                      {"--daemonize=no", "-n", "-F", dir_.filePath(QStringLiteral("test.pa")), "--exit-idle-time=-1",
-                       "--use-pid-file=no", "--disallow-exit=yes", "--log-target=file:" + dir_.filePath(QStringLiteral("server.log"))});
+        server_.start(QStringLiteral("pulseaudio"), {"--daemonize=no", "-n", "-F", dir_.filePath(QStringLiteral("test.pa")),
+                                                     "--exit-idle-time=-1", "--use-pid-file=no", "--disallow-exit=yes",
+                                                     "--log-target=file:" + dir_.filePath(QStringLiteral("server.log"))});
         ASSERT_TRUE(server_.waitForStarted()) << "pulseaudio is not installed";
         for (int i = 0; i < 100 && !QFile::exists(socket) && server_.state() == QProcess::Running; ++i) {
             server_.waitForFinished(100);
@@ -149,7 +148,8 @@ protected:
     QStringList listed() const
     {
         QStringList items;
-        for (int i = 0; i < voice->AudioOutputCB()->count(); ++i) items << voice->AudioOutputCB()->itemText(i);
+        for (int i = 0; i < voice->AudioOutputCB()->count(); ++i)
+            items << voice->AudioOutputCB()->itemText(i);
         return items;
     }
     // Speaks the sentence to its end; the levels heard on the two monitors.
@@ -201,7 +201,8 @@ TEST_F(SpeechDevicesTest, RemovingTheChosenSinkFallsBackToTheDefaultWithoutABox)
     // Find the module behind the sink and unload it, as when a headset is unplugged.
     QString module;
     for (const QString& line : Pactl({"list", "short", "modules"}).split(u'\n')) {
-        if (line.contains(QStringLiteral("sink_name=wmfirst"))) module = line.section(u'\t', 0, 0);
+        if (line.contains(QStringLiteral("sink_name=wmfirst")))
+            module = line.section(u'\t', 0, 0);
     }
     ASSERT_FALSE(module.isEmpty());
     Pactl({"unload-module", module});

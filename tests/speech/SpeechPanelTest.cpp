@@ -1,8 +1,8 @@
 #include "SpeechTestFixture.h"
 
-#include "FlatControl.h"
-#include "MySlider.h"
-#include "Twips.h"
+#include "controls/FlatControl.h"
+#include "controls/MySlider.h"
+#include "core/Twips.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,11 +1,11 @@
 // The renderer works in short pieces: where texts are cut, that word
 // positions survive the cuts, that silence and render-ahead are bounded, and
 // that renderers in two threads take turns and can always be cancelled.
-#include "EspeakVoices.h"
-#include "SaftFormats.h"
-#include "SpeechRenderer.h"
-#include "SpeechStream.h"
 #include "TestSupport.h"
+#include "platform/espeak/EspeakVoices.h"
+#include "platform/espeak/SpeechRenderer.h"
+#include "platform/espeak/SpeechStream.h"
+#include "speech/SaftFormats.h"
 
 #include <gtest/gtest.h>
 
@@ -100,14 +100,17 @@ TEST(SpeechPiecesTest, WordPositionsSurviveTheCuts)
     ASSERT_GT(SplitIntoPieces(text, MaxPieceLength(0)).size(), 3);
     QStringList heard;
     qint64 lastSample = -1;
-    RenderSpeech(ParseSpeechMarkup(text, false), RenderSettings{}, nullptr, [](const int16_t*, int, double) {},
-                 [&](const RenderEvent& e) {
-                     if (e.type != RenderEvent::Word) return;
-                     const QString word = text.mid(e.pos, e.length);
-                     if (words.contains(word)) heard << word;
-                     EXPECT_GE(e.sample, lastSample) << "word times go back at " << word.toStdString();
-                     lastSample = e.sample;
-                 });
+    RenderSpeech(
+        ParseSpeechMarkup(text, false), RenderSettings{}, nullptr, [](const int16_t*, int, double) {},
+        [&](const RenderEvent& e) {
+            if (e.type != RenderEvent::Word)
+                return;
+            const QString word = text.mid(e.pos, e.length);
+            if (words.contains(word))
+                heard << word;
+            EXPECT_GE(e.sample, lastSample) << "word times go back at " << word.toStdString();
+            lastSample = e.sample;
+        });
     EXPECT_EQ(heard, expected);
 }
 
@@ -120,12 +123,13 @@ TEST(SpeechPiecesTest, SilenceFromMarkupIsLimitedPerRequest)
     text += QStringLiteral("b</speak>");
     qint64 samples = 0;
     int largestBlock = 0;
-    RenderSpeech(ParseSpeechMarkup(text, true), RenderSettings{}, nullptr,
-                 [&](const int16_t*, int count, double) {
-                     samples += count;
-                     largestBlock = std::max(largestBlock, count);
-                 },
-                 kNoEvents);
+    RenderSpeech(
+        ParseSpeechMarkup(text, true), RenderSettings{}, nullptr,
+        [&](const int16_t*, int count, double) {
+            samples += count;
+            largestBlock = std::max(largestBlock, count);
+        },
+        kNoEvents);
     const double seconds = double(samples) / kEspeakSampleRate;
     EXPECT_GT(seconds, kMaxSilenceMsPerRequest / 1000.0);
     EXPECT_LT(seconds, kMaxSilenceMsPerRequest / 1000.0 + 5) << "ten minutes of silence were asked for";
@@ -180,8 +184,9 @@ TEST(SpeechPiecesTest, RenderersTakeTurnsAndAWaitingOneCanBeCancelled)
     std::atomic<bool> longStarted{false};
     std::atomic<bool> longDone{false};
     std::thread longRenderer([&] {
-        RenderSpeech(ParseSpeechMarkup(LongText(400), false), RenderSettings{}, &cancelLong,
-                     [&](const int16_t*, int, double) { longStarted = true; }, kNoEvents);
+        RenderSpeech(
+            ParseSpeechMarkup(LongText(400), false), RenderSettings{}, &cancelLong,
+            [&](const int16_t*, int, double) { longStarted = true; }, kNoEvents);
         longDone = true;
     });
     ASSERT_TRUE(wmtest::WaitFor([&] { return longStarted.load(); }, 10s));
@@ -190,8 +195,9 @@ TEST(SpeechPiecesTest, RenderersTakeTurnsAndAWaitingOneCanBeCancelled)
     std::atomic<bool> shortDone{false};
     qint64 shortSamples = 0;
     std::thread shortRenderer([&] {
-        RenderSpeech(ParseSpeechMarkup(QStringLiteral("A short answer."), false), RenderSettings{}, nullptr,
-                     [&](const int16_t*, int count, double) { shortSamples += count; }, kNoEvents);
+        RenderSpeech(
+            ParseSpeechMarkup(QStringLiteral("A short answer."), false), RenderSettings{}, nullptr,
+            [&](const int16_t*, int count, double) { shortSamples += count; }, kNoEvents);
         shortDone = true;
     });
     EXPECT_TRUE(wmtest::WaitFor([&] { return shortDone.load(); }, 5s));
@@ -202,8 +208,9 @@ TEST(SpeechPiecesTest, RenderersTakeTurnsAndAWaitingOneCanBeCancelled)
     // C waits for its turn and is cancelled while it waits or renders.
     std::atomic<bool> cancelThird{false};
     std::thread third([&] {
-        RenderSpeech(ParseSpeechMarkup(LongText(50), false), RenderSettings{}, &cancelThird,
-                     [](const int16_t*, int, double) {}, kNoEvents);
+        RenderSpeech(
+            ParseSpeechMarkup(LongText(50), false), RenderSettings{}, &cancelThird, [](const int16_t*, int, double) {},
+            kNoEvents);
     });
     std::this_thread::sleep_for(100ms);
     QElapsedTimer clock;

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "FakeSpeechEngine.h"
-#include "IniFile.h"
-#include "MyVoice.h"
-#include "Settings.h"
-#include "MessageBoxes.h"
 #include "TestSupport.h"
+#include "core/IniFile.h"
+#include "core/MessageBoxes.h"
+#include "core/Settings.h"
+#include "speech/MyVoice.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,8 @@ protected:
     void SetUp() override
     {
         wmtest::ClearProgramSettings();
-        previous_ = wm::SetMessageBoxHandler(
-            [this](QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons) {
+        previous_ =
+            wm::SetMessageBoxHandler([this](QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons) {
                 messages.append((icon == QMessageBox::Critical ? QStringLiteral("critical: ") : QString()) + text);
                 return QMessageBox::Ok;
             });
@@ -39,7 +39,8 @@ protected:
         voice = std::make_unique<wm::MyVoice>(nullptr, [this, configure] {
             auto engine = std::make_unique<FakeSpeechEngine>();
             fake = engine.get();
-            if (configure) configure(*engine);
+            if (configure)
+                configure(*engine);
             return std::unique_ptr<wm::SpeechEngine>(std::move(engine));
         });
         QObject::connect(voice.get(), &wm::MyVoice::SpokenPos, [this](int pos, int length) {

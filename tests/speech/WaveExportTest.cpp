@@ -1,6 +1,6 @@
 #include "SpeechTestFixture.h"
 
-#include "SplitText.h"
+#include "speech/SplitText.h"
 
 #include <QComboBox>
 
@@ -17,7 +17,7 @@ TEST(SplitTextTest, KeepsNonBlankPiecesInOrder)
         {"one\r\n", "\r\n", {"one"}},
         {"", "\r\n", {}},
         {" \r\n\t\r\n", "\r\n", {"\t"}},  // only spaces count as blank
-        {"aXbxc", "x", {"a", "b"}},  // the piece after the last separator is dropped
+        {"aXbxc", "x", {"a", "b"}},       // the piece after the last separator is dropped
         {"  a  ", "\r\n", {"  a  "}},
     };
     for (const auto& c : cases) {

@@ -23,19 +23,24 @@ inline WaveInfo ReadWave(const QString& path)
 {
     WaveInfo info;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return info;
+    if (!file.open(QIODevice::ReadOnly))
+        return info;
     const QByteArray all = file.readAll();
-    if (all.size() < 44 || all.left(4) != "RIFF" || all.mid(8, 8) != "WAVEfmt ") return info;
+    if (all.size() < 44 || all.left(4) != "RIFF" || all.mid(8, 8) != "WAVEfmt ")
+        return info;
     const uchar* d = reinterpret_cast<const uchar*>(all.constData());
-    if (qFromLittleEndian<quint32>(d + 4) != quint32(all.size() - 8)) return info;
-    if (qFromLittleEndian<quint16>(d + 20) != 1 || all.mid(36, 4) != "data") return info;
+    if (qFromLittleEndian<quint32>(d + 4) != quint32(all.size() - 8))
+        return info;
+    if (qFromLittleEndian<quint16>(d + 20) != 1 || all.mid(36, 4) != "data")
+        return info;
     info.channels = qFromLittleEndian<quint16>(d + 22);
     info.sampleRate = int(qFromLittleEndian<quint32>(d + 24));
     info.byteRate = int(qFromLittleEndian<quint32>(d + 28));
     info.blockAlign = qFromLittleEndian<quint16>(d + 32);
     info.bits = qFromLittleEndian<quint16>(d + 34);
     info.dataBytes = qFromLittleEndian<quint32>(d + 40);
-    if (info.dataBytes != all.size() - 44 || info.blockAlign == 0) return info;
+    if (info.dataBytes != all.size() - 44 || info.blockAlign == 0)
+        return info;
     const qint64 frames = info.dataBytes / info.blockAlign;
     info.seconds = double(frames) / info.sampleRate;
     double sum = 0;

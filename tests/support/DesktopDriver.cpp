@@ -1,6 +1,6 @@
 #include "DesktopDriver.h"
 
-#include "IniFile.h"
+#include "core/IniFile.h"
 #include "platform/x11/X11Windows.h"
 
 #include <X11/Xlib.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SpeechEngine.h"
-#include "SpeechError.h"
+#include "speech/SpeechEngine.h"
+#include "speech/SpeechError.h"
 
 #include <QFile>
 #include <QSet>
@@ -13,8 +13,7 @@
 // events themselves (StartStream, Word, EndStream).
 class FakeSpeechEngine : public wm::SpeechEngine {
 public:
-    QStringList voices{QStringLiteral("English (Great Britain)"), QStringLiteral("Turkish"),
-                       QStringLiteral("German")};
+    QStringList voices{QStringLiteral("English (Great Britain)"), QStringLiteral("Turkish"), QStringLiteral("German")};
     QStringList outputs{QStringLiteral("Speakers"), QStringLiteral("Headphones")};
     QStringList outputIds{QStringLiteral("speakers-id"), QStringLiteral("headphones-id")};
     QSet<QString> failing;
@@ -45,13 +44,15 @@ public:
     void SetVoice(int token) override
     {
         call(QStringLiteral("SetVoice %1").arg(token), "SetVoice");
-        if (token < 0 || token >= voices.size()) throw wm::SpeechError{QStringLiteral("no such voice")};
+        if (token < 0 || token >= voices.size())
+            throw wm::SpeechError{QStringLiteral("no such voice")};
         voice = token;
     }
     void SetAudioOutput(int token) override
     {
         call(QStringLiteral("SetAudioOutput %1").arg(token), "SetAudioOutput");
-        if (token < 0 || token >= outputs.size()) throw wm::SpeechError{QStringLiteral("no such output")};
+        if (token < 0 || token >= outputs.size())
+            throw wm::SpeechError{QStringLiteral("no such output")};
         output = token;
     }
     int OutputFormat() const override { return format; }
@@ -63,10 +64,7 @@ public:
     int Rate() const override { return rate; }
     void SetRate(int value) override { call(QStringLiteral("SetRate %1").arg(value), "SetRate"), rate = value; }
     int Volume() const override { return volume; }
-    void SetVolume(int value) override
-    {
-        call(QStringLiteral("SetVolume %1").arg(value), "SetVolume"), volume = value;
-    }
+    void SetVolume(int value) override { call(QStringLiteral("SetVolume %1").arg(value), "SetVolume"), volume = value; }
     void SetPriority(int value) override
     {
         call(QStringLiteral("SetPriority %1").arg(value), "SetPriority"), priority = value;

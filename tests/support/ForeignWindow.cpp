@@ -52,10 +52,9 @@ int main(int argc, char** argv)
     XStoreName(display, window, title.c_str());
     const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
     const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    XChangeProperty(display, window, netName, utf8, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(title.data()), int(title.size()));
-    XSelectInput(display, window,
-                 ExposureMask | StructureNotifyMask | ButtonPressMask | ButtonReleaseMask | KeyPressMask);
+    XChangeProperty(display, window, netName, utf8, 8, PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()),
+                    int(title.size()));
+    XSelectInput(display, window, ExposureMask | StructureNotifyMask | ButtonPressMask | ButtonReleaseMask | KeyPressMask);
     XMapRaised(display, window);
 
     // Wait until the window can be seen (the window manager maps its frame).
@@ -88,8 +87,8 @@ int main(int argc, char** argv)
             if (event.type == ButtonPress || event.type == ButtonRelease) {
                 std::printf("%s %u\n", event.type == ButtonPress ? "press" : "release", event.xbutton.button);
             } else if (event.type == KeyPress && printKeys) {
-                const KeySym keysym = XkbKeycodeToKeysym(display, KeyCode(event.xkey.keycode),
-                                                         XkbGroupForCoreState(event.xkey.state), 0);
+                const KeySym keysym =
+                    XkbKeycodeToKeysym(display, KeyCode(event.xkey.keycode), XkbGroupForCoreState(event.xkey.state), 0);
                 const char* name = XKeysymToString(keysym);
                 std::printf("key %u %s\n", event.xkey.keycode, name ? name : "NoSymbol");
             }

@@ -2,7 +2,7 @@
 //   wordmere-test-ini-writer write PREFIX COUNT   writes PREFIX0..PREFIXn-1 = i
 //   wordmere-test-ini-writer read KEY MILLISECONDS  reads KEY until the time is up;
 //                                                   exits 3 if it ever reads as missing
-#include "Settings.h"
+#include "core/Settings.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
-#include "Fonts.h"
-#include "WebProfile.h"
+#include "core/Fonts.h"
+#include "core/WebProfile.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "ProgramDriver.h"
 
-#include "MakeSiteResponder.h"
-#include "MessageBoxes.h"
 #include "TestSupport.h"
-#include "WebView.h"
+#include "core/MessageBoxes.h"
+#include "core/WebView.h"
+#include "site/MakeSiteResponder.h"
 
 #include <QUrl>
 #include <QVariant>
@@ -14,10 +14,7 @@ namespace wmtest {
 
 using namespace std::chrono_literals;
 
-SiteWithUpdatePage::SiteWithUpdatePage(QString page)
-    : updatePage(std::move(page)), site_(wm::site::MakeSiteResponder())
-{
-}
+SiteWithUpdatePage::SiteWithUpdatePage(QString page) : updatePage(std::move(page)), site_(wm::site::MakeSiteResponder()) {}
 
 wm::SiteReply SiteWithUpdatePage::respond(const QUrl& url)
 {
@@ -39,9 +36,8 @@ void StartQuietProgram()
 {
     ClearProgramSettings();
     wm::InstallSiteResponder(wm::site::MakeSiteResponder());
-    wm::SetMessageBoxHandler([](QMessageBox::Icon, const QString&, QMessageBox::StandardButtons) {
-        return QMessageBox::Ok;
-    });
+    wm::SetMessageBoxHandler(
+        [](QMessageBox::Icon, const QString&, QMessageBox::StandardButtons) { return QMessageBox::Ok; });
 }
 
 void EndQuietProgram()

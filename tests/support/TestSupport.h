@@ -14,8 +14,7 @@ QString ProgramPath(const QString& name);
 
 // Runs the event loop until `condition` holds or `timeout` passes; returns
 // whether it held.
-bool WaitFor(const std::function<bool()>& condition,
-             std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
 
 // Runs the event loop for `time`.
 void Pump(std::chrono::milliseconds time);

@@ -1,7 +1,7 @@
 #include "TextFit.h"
 
-#include "ButtonPainter.h"
-#include "CommandButton.h"
+#include "controls/ButtonPainter.h"
+#include "controls/CommandButton.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -33,9 +33,9 @@ namespace {
 // One visible control of the window, in window coordinates.
 struct Control {
     QWidget* widget = nullptr;
-    QString caption;        // empty: no text
-    QRect textRect;         // where its text's ink lies
-    QRect paintRect;        // what it covers of the controls below it
+    QString caption;  // empty: no text
+    QRect textRect;   // where its text's ink lies
+    QRect paintRect;  // what it covers of the controls below it
     bool hasText() const { return !caption.isEmpty(); }
 };
 
@@ -90,8 +90,7 @@ class Checker {
 public:
     Checker(QWidget* window, const QList<AllowedOverlap>& allowed, QString name)
         : window_(window), allowed_(allowed), name_(std::move(name))
-    {
-    }
+    {}
 
     QStringList run()
     {
@@ -110,10 +109,7 @@ private:
         faults_ << QStringLiteral("%1: %2: %3").arg(name_, describe(w, caption), what);
     }
 
-    QRect toWindow(const QWidget* w, const QRect& r) const
-    {
-        return QRect(w->mapTo(window_, r.topLeft()), r.size());
-    }
+    QRect toWindow(const QWidget* w, const QRect& r) const { return QRect(w->mapTo(window_, r.topLeft()), r.size()); }
 
     // The part of the widget its parents let show, in window coordinates.
     QRect shownPart(const QWidget* w) const
@@ -167,8 +163,7 @@ private:
                   QStringLiteral("caption cut: needs %1 px wide, has %2 px%3")
                       .arg(box.width())
                       .arg(room.width())
-                      .arg((flags & Qt::TextWordWrap) ? QStringLiteral(" (a word is wider than the line)")
-                                                      : QString()));
+                      .arg((flags & Qt::TextWordWrap) ? QStringLiteral(" (a word is wider than the line)") : QString()));
         }
         const QRect ink = inkOf(metrics, box, caption);
         // A pixel of antialiased edge may go.
@@ -524,8 +519,8 @@ QStringList TextFitFaults(QWidget* window, const QList<AllowedOverlap>& allowed,
 {
     QString name = windowName;
     if (name.isEmpty())
-        name = window->objectName().isEmpty() ? QString::fromLatin1(window->metaObject()->className())
-                                              : window->objectName();
+        name =
+            window->objectName().isEmpty() ? QString::fromLatin1(window->metaObject()->className()) : window->objectName();
     return Checker(window, allowed, name).run();
 }
 

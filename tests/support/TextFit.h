@@ -33,7 +33,6 @@ struct AllowedOverlap {
 //   unless `allowed` says so (and then the text must be the upper one).
 // Controls parked wholly outside the window show nothing and are left out.
 // `windowName` names the window in the lines (its object name by default).
-QStringList TextFitFaults(QWidget* window, const QList<AllowedOverlap>& allowed = {},
-                          const QString& windowName = QString());
+QStringList TextFitFaults(QWidget* window, const QList<AllowedOverlap>& allowed = {}, const QString& windowName = QString());
 
 }  // namespace wmtest

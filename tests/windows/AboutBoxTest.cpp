@@ -1,8 +1,8 @@
 // The about dialog on the test bed's desktop (icewm): centred on the screen
 // although its owner, the main window, is hidden.
-#include "BuildConfig.h"
 #include "TestSupport.h"
-#include "frmAbout.h"
+#include "core/BuildConfig.h"
+#include "windows/frmAbout.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -43,13 +43,14 @@ TEST(AboutBox, IsCentredOnTheDesktopWhileItsOwnerIsHidden)
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     // The window manager adds its frame; the frame is what is centred.
     QRect frame;
-    const bool centred = wmtest::WaitFor([&] {
-        frame = about.frameGeometry();
-        return std::abs(frame.center().x() - screen.center().x()) <= 1 &&
-               std::abs(frame.center().y() - screen.center().y()) <= 1;
-    }, 3s);
-    EXPECT_TRUE(centred) << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
-                         << frame.height();
+    const bool centred = wmtest::WaitFor(
+        [&] {
+            frame = about.frameGeometry();
+            return std::abs(frame.center().x() - screen.center().x()) <= 1 &&
+                   std::abs(frame.center().y() - screen.center().y()) <= 1;
+        },
+        3s);
+    EXPECT_TRUE(centred) << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
     EXPECT_FALSE(owner.isVisible());
 }
 

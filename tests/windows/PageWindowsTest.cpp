@@ -1,23 +1,23 @@
 // The page windows with the real web engine and the built-in site: the
 // translator, words of the day and the online tool windows, alone and as the
 // running program opens them.
-#include "Form1.h"
-#include "LoadingIndicator.h"
-#include "MessageBoxes.h"
-#include "NewsReader.h"
-#include "Program.h"
 #include "ProgramDriver.h"
-#include "Settings.h"
-#include "SiteScheme.h"
-#include "Sites.h"
-#include "Startup.h"
 #include "TestSupport.h"
-#include "Translator.h"
-#include "WebView.h"
-#include "flashcards.h"
-#include "frmmain.h"
-#include "wordgame.h"
-#include "wordsoftheday.h"
+#include "app/Program.h"
+#include "app/Startup.h"
+#include "core/LoadingIndicator.h"
+#include "core/MessageBoxes.h"
+#include "core/Settings.h"
+#include "core/SiteScheme.h"
+#include "core/Sites.h"
+#include "core/WebView.h"
+#include "dictionary/Form1.h"
+#include "windows/NewsReader.h"
+#include "windows/Translator.h"
+#include "windows/flashcards.h"
+#include "windows/frmmain.h"
+#include "windows/wordgame.h"
+#include "windows/wordsoftheday.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -35,10 +35,7 @@ using namespace std::chrono_literals;
 
 class PageWindowsTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        wmtest::StartQuietProgram();
-    }
+    void SetUp() override { wmtest::StartQuietProgram(); }
     void TearDown() override
     {
         program.reset();
@@ -130,8 +127,7 @@ TEST_F(PageWindowsTest, ALinkToAResultPageInsideTheTranslatorGetsTheMarker)
     ASSERT_FALSE(waitForPageContaining(view, QStringLiteral("translator.aspx")).isEmpty());
 
     QStringList requested;
-    QObject::connect(view, &wm::WebView::BeforeNavigate2,
-                     [&](const QString& address, bool*) { requested << address; });
+    QObject::connect(view, &wm::WebView::BeforeNavigate2, [&](const QString& address, bool*) { requested << address; });
     evaluate(view, QStringLiteral("var a=document.createElement('a');a.id='wordlink';"
                                   "a.href='popupdic.aspx?dic=en-en&word=house';a.textContent='house';"
                                   "document.body.appendChild(a);a.click();true"));

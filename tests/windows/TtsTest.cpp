@@ -1,39 +1,40 @@
 // The text-to-speech window on a fake speech engine, with the real web view
 // and the built-in site for its banner.
-#include "Browser.h"
-#include "EspeakEngine.h"
-#include "FlatControl.h"
-#include "IniFile.h"
-#include "MySlider.h"
-#include "CommandButton.h"
+#include "windows/tts.h"
 #include "FakeSpeechEngine.h"
-#include "MakeSiteResponder.h"
-#include "MessageBoxes.h"
-#include "MyVoice.h"
-#include "ProgressBar.h"
-#include "Settings.h"
-#include "SpeakButtons.h"
-#include "SiteScheme.h"
+#include "MessageCatcher.h"
 #include "TestSupport.h"
-#include "WebView.h"
-#include "tts.h"
+#include "controls/CommandButton.h"
+#include "controls/FlatControl.h"
+#include "controls/MySlider.h"
+#include "controls/ProgressBar.h"
+#include "core/Browser.h"
+#include "core/IniFile.h"
+#include "core/MessageBoxes.h"
+#include "core/Settings.h"
+#include "core/SiteScheme.h"
+#include "core/WebView.h"
+#include "platform/espeak/EspeakEngine.h"
+#include "site/MakeSiteResponder.h"
+#include "speech/MyVoice.h"
+#include "windows/SpeakButtons.h"
 
 #include <QApplication>
 #include <QAudioDevice>
 #include <QComboBox>
-#include <QLabel>
-#include <QMediaDevices>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMediaDevices>
 #include <QMessageBox>
-#include <QPushButton>
-#include <QTimer>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -48,10 +49,6 @@ protected:
     {
         wmtest::ClearProgramSettings();
         wm::InstallSiteResponder(wm::site::MakeSiteResponder());
-        wm::SetMessageBoxHandler([this](QMessageBox::Icon, const QString& text, QMessageBox::StandardButtons) {
-            messages << text;
-            return QMessageBox::Ok;
-        });
         window = std::make_unique<wm::tts>([this] {
             auto engine = std::make_unique<FakeSpeechEngine>();
             engine->voices = {QStringLiteral("English")};
@@ -72,7 +69,6 @@ protected:
     {
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        wm::SetMessageBoxHandler({});
         wmtest::ClearProgramSettings();
     }
 
@@ -87,8 +83,10 @@ protected:
     // Enabled state of the three buttons, "speak pause stop" as 1 and 0.
     QString enabledButtons()
     {
-        return QStringLiteral("%1%2%3").arg(int(button(0)->Enabled())).arg(int(button(1)->Enabled())).arg(
-            int(button(2)->Enabled()));
+        return QStringLiteral("%1%2%3")
+            .arg(int(button(0)->Enabled()))
+            .arg(int(button(1)->Enabled()))
+            .arg(int(button(2)->Enabled()));
     }
     // The engine reports the start of a stream and a word of it.
     void word(int pos, int length)
@@ -107,7 +105,8 @@ protected:
 
     std::unique_ptr<wm::tts> window;
     FakeSpeechEngine* fake = nullptr;
-    QStringList messages;
+    wmtest::MessageCatcher caught;
+    QStringList& messages = caught.boxes;
     QString chosenFile;
     int chooserCalls = 0;
 
@@ -121,7 +120,8 @@ TEST_F(TtsTest, SpeakShowsTheWindowAndReadsTheTextWithTheWordsSelectedInTurn)
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->Text1()->toPlainText(), QStringLiteral("Hello big world"));
     ASSERT_FALSE(fake->spoken.isEmpty());
-    EXPECT_EQ(fake->spoken.last(), QStringLiteral("%1|Hello big world").arg(wm::kSpeakAsync | wm::kSpeakPurgeBeforeSpeak | wm::kSpeakIsXml));
+    EXPECT_EQ(fake->spoken.last(),
+              QStringLiteral("%1|Hello big world").arg(wm::kSpeakAsync | wm::kSpeakPurgeBeforeSpeak | wm::kSpeakIsXml));
     EXPECT_EQ(enabledButtons(), QStringLiteral("100"));
     EXPECT_EQ(button(0)->Caption(), QStringLiteral("Speak / Telaffuz"));
     EXPECT_EQ(button(1)->Caption(), QString()) << "pause and stop show only their icons";
@@ -188,7 +188,7 @@ TEST(SpeakButtonsProgress, EachWindowKeepsItsOwnRule)
         {25, 4, 100, 29, 28},  // 29 / 100 * 100 lies just below 29
         {0, 3, 3, 100, 100},
         {1, 1, 3, 66, 66},
-        {5, 5, 0, 0, 0},  // an empty text
+        {5, 5, 0, 0, 0},                                 // an empty text
         {2000000000, 2000000000, 2000000000, 200, 200},  // no overflow on long texts
     };
     for (const Case& c : cases) {
@@ -304,20 +304,10 @@ protected:
         });
     }
     QString wave() const { return dir.filePath(QStringLiteral("speech.wav")); }
-    // The texts of the message boxes shown from now on go to `boxes`, each
-    // answered with OK.
-    void collectMessageBoxes()
-    {
-        wm::SetMessageBoxHandler([this](QMessageBox::Icon, const QString& text, QMessageBox::StandardButtons) {
-            boxes << text;
-            return QMessageBox::Ok;
-        });
-    }
 
     QTemporaryDir dir;
     QList<int> progress;
     QStringList finished;
-    QStringList boxes;
 };
 
 TEST_F(TtsExport, WritesEveryLineAndShowsTheProgress)
@@ -337,7 +327,8 @@ TEST_F(TtsExport, WritesEveryLineAndShowsTheProgress)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(file.readAll()), QStringLiteral("line one\nline two\nline three\nline four\n"));
     for (const QString& request : fake->spoken)
-        EXPECT_TRUE(request.startsWith(QLatin1String("0|"))) << "only the file's lines were spoken: " << request.toStdString();
+        EXPECT_TRUE(request.startsWith(QLatin1String("0|")))
+            << "only the file's lines were spoken: " << request.toStdString();
     EXPECT_FALSE(window->Exporting());
     EXPECT_EQ(window->ProgressBar1()->Value(), 0);
     EXPECT_EQ(window->ExportButton()->Caption(), QStringLiteral("Export to WAV…"));
@@ -376,21 +367,20 @@ TEST_F(TtsExport, NothingToExportOrNoFileChosenStartsNothing)
 
 TEST_F(TtsExport, AFileThatCannotBeWrittenIsReported)
 {
-    collectMessageBoxes();
+    messages.clear();  // only the export's own boxes
     fake->failing = {QStringLiteral("OpenWaveFile")};
     window->Text1()->setPlainText(QStringLiteral("one\ntwo"));
     window->ExportToWav();
     ASSERT_TRUE(wmtest::WaitFor([&] { return !finished.isEmpty(); }, 5s));
-    wm::SetMessageBoxHandler({});
     EXPECT_EQ(finished, QStringList{wave() + QStringLiteral(" 0")});
-    EXPECT_EQ(boxes, QStringList{QStringLiteral("The wave file could not be written: ") + wave()});
+    EXPECT_EQ(messages, QStringList{QStringLiteral("The wave file could not be written: ") + wave()});
     EXPECT_TRUE(button(0)->Enabled());
     EXPECT_FALSE(window->Exporting());
 }
 
 TEST_F(TtsExport, AFailedExportOntoAnExistingFileIsReportedAsAFailure)
 {
-    collectMessageBoxes();
+    messages.clear();  // only the export's own boxes
     QFile old(wave());
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("an older recording");
@@ -399,9 +389,8 @@ TEST_F(TtsExport, AFailedExportOntoAnExistingFileIsReportedAsAFailure)
     window->Text1()->setPlainText(QStringLiteral("one\ntwo"));
     window->ExportToWav();
     ASSERT_TRUE(wmtest::WaitFor([&] { return !finished.isEmpty(); }, 5s));
-    wm::SetMessageBoxHandler({});
     EXPECT_EQ(finished, QStringList{wave() + QStringLiteral(" 0")});
-    EXPECT_EQ(boxes, QStringList{QStringLiteral("The wave file could not be written: ") + wave()});
+    EXPECT_EQ(messages, QStringList{QStringLiteral("The wave file could not be written: ") + wave()});
 }
 
 // The save dialog, answered the way a user answers it.
@@ -485,20 +474,14 @@ protected:
     {
         wmtest::ClearProgramSettings();
         wm::InstallSiteResponder(wm::site::MakeSiteResponder());
-        wm::SetMessageBoxHandler([this](QMessageBox::Icon, const QString& text, QMessageBox::StandardButtons) {
-            messages << text;
-            return QMessageBox::Ok;
-        });
-        wm::SetNoteHandler([](const QString&) {});
     }
     void TearDown() override
     {
-        wm::SetMessageBoxHandler({});
-        wm::SetNoteHandler({});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         wmtest::ClearProgramSettings();
     }
-    QStringList messages;
+    wmtest::MessageCatcher caught;
+    QStringList& messages = caught.boxes;
 };
 
 // Loaded hidden, as the program's start does, and shown later: the lists

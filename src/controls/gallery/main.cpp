@@ -3,12 +3,12 @@
 // Renders every owner-drawn control in its states to PNG files in OUTDIR, so
 // a person can look them over. Runs on the offscreen platform.
 
-#include "BalloonTipWindow.h"
-#include "CommandButton.h"
-#include "FlatControl.h"
-#include "MySlider.h"
-#include "ProgressBar.h"
-#include "clsToolTip.h"
+#include "controls/BalloonTipWindow.h"
+#include "controls/CommandButton.h"
+#include "controls/FlatControl.h"
+#include "controls/MySlider.h"
+#include "controls/ProgressBar.h"
+#include "controls/clsToolTip.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,7 +31,7 @@ namespace {
 
 QString outDir;
 int written = 0;
-QList<QImage> sheetRow;       // the pictures of the contact sheet's current row
+QList<QImage> sheetRow;  // the pictures of the contact sheet's current row
 QList<QImage> sheetRows;
 
 void save(QWidget* widget, const QString& name)
@@ -139,8 +139,9 @@ void renderButtons(QWidget* window)
                 }
                 if (which == u"disabled")
                     button->setButtonEnabled(false);
-                save(button, QStringLiteral("button-style%1-%2%3").arg(style).arg(which,
-                                                                         withIcon ? QStringLiteral("-icon") : QString()));
+                save(button, QStringLiteral("button-style%1-%2%3")
+                                 .arg(style)
+                                 .arg(which, withIcon ? QStringLiteral("-icon") : QString()));
                 delete button;
             }
             endSheetRow();
@@ -168,34 +169,40 @@ void renderFrames(QWidget* window)
         QWidget* (*make)(QWidget*);
     };
     const Case cases[] = {
-        {"combobox", [](QWidget* frame) -> QWidget* {
+        {"combobox",
+         [](QWidget* frame) -> QWidget* {
              auto* list = new QComboBox(frame);
              list->addItems({QStringLiteral("English -> Turkish"), QStringLiteral("Turkish -> English")});
              list->resize(180, 24);
              return list;
          }},
-        {"webview", [](QWidget* frame) -> QWidget* {
+        {"webview",
+         [](QWidget* frame) -> QWidget* {
              auto* view = new QTextBrowser(frame);
              view->setHtml(QStringLiteral("<h3>wordmere</h3><p>A page shown in a web view.</p>"));
              return view;
          }},
-        {"textbox", [](QWidget* frame) -> QWidget* {
+        {"textbox",
+         [](QWidget* frame) -> QWidget* {
              auto* text = new QTextEdit(frame);
              text->setPlainText(QStringLiteral("Text to speak / Okunacak metin"));
              return text;
          }},
-        {"hscrollbar", [](QWidget* frame) -> QWidget* {
+        {"hscrollbar",
+         [](QWidget* frame) -> QWidget* {
              auto* bar = new QScrollBar(Qt::Horizontal, frame);
              bar->setRange(0, 20);
              bar->setValue(10);
              return bar;
          }},
-        {"checkbox", [](QWidget* frame) -> QWidget* {
+        {"checkbox",
+         [](QWidget* frame) -> QWidget* {
              auto* box = new QCheckBox(QStringLiteral("Don't show on start up"), frame);
              box->setChecked(true);
              return box;
          }},
-        {"treeview", [](QWidget* frame) -> QWidget* {
+        {"treeview",
+         [](QWidget* frame) -> QWidget* {
              auto* tree = new QTreeWidget(frame);
              tree->setHeaderHidden(true);
              new QTreeWidgetItem(tree, {QStringLiteral("Dictionary")});
@@ -236,12 +243,9 @@ void renderSliders(QWidget* window)
         float value1;
     };
     const Case cases[] = {
-        {"rate-0", true, true, 0, 20, 0, 0},
-        {"rate-6", true, true, 0, 20, 6, 0},
-        {"volume-100", true, true, 0, 100, 100, 0},
-        {"level-60-secondary-80", true, false, 0, 100, 60, 80},
-        {"vertical-40", false, true, 0, 100, 40, 70},
-        {"min-equals-max", true, true, 5, 5, 9, 0},
+        {"rate-0", true, true, 0, 20, 0, 0},          {"rate-6", true, true, 0, 20, 6, 0},
+        {"volume-100", true, true, 0, 100, 100, 0},   {"level-60-secondary-80", true, false, 0, 100, 60, 80},
+        {"vertical-40", false, true, 0, 100, 40, 70}, {"min-equals-max", true, true, 5, 5, 9, 0},
     };
     for (const Case& c : cases) {
         MySlider slider(window);

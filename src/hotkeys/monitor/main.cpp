@@ -3,6 +3,7 @@
 // so a user (or a test) sees what the engine sees.
 #include "hotkeys/dx8_keyboard_mouse.h"
 #include "platform/x11/DisplayCheck.h"
+#include "platform/x11/XInputDevices.h"
 
 #include <QApplication>
 
@@ -23,25 +24,21 @@ int main(int argc, char** argv)
     if (!wm::x11::CheckDisplay("wordmere-input-monitor"))
         return 2;
     QApplication app(argc, argv);
+    wm::dx8_keyboard_mouse::SetDesktopDevices(&wm::x11::CreateDesktopInputDevices);
     wm::dx8_keyboard_mouse engine;
     engine.setWindowTitle(QStringLiteral("wordmere-input-monitor"));
     engine.setAttribute(Qt::WA_ShowWithoutActivating);
 
-    QObject::connect(&engine, &wm::dx8_keyboard_mouse::HotKeysDown, [](const QString& keys, int x, int y) {
-        print("HotKeysDown", keys, x, y);
-    });
-    QObject::connect(&engine, &wm::dx8_keyboard_mouse::HotKeysUp, [](const QString& keys, int x, int y) {
-        print("HotKeysUp", keys, x, y);
-    });
-    QObject::connect(&engine, &wm::dx8_keyboard_mouse::GlobalMouseDown, [](int button, int x, int y) {
-        print("GlobalMouseDown", QString::number(button), x, y);
-    });
-    QObject::connect(&engine, &wm::dx8_keyboard_mouse::GlobalMouseUp, [](int button, int x, int y) {
-        print("GlobalMouseUp", QString::number(button), x, y);
-    });
-    QObject::connect(&engine, &wm::dx8_keyboard_mouse::GlobalDoubleClick, [](int button, int x, int y) {
-        print("GlobalDoubleClick", QString::number(button), x, y);
-    });
+    QObject::connect(&engine, &wm::dx8_keyboard_mouse::HotKeysDown,
+                     [](const QString& keys, int x, int y) { print("HotKeysDown", keys, x, y); });
+    QObject::connect(&engine, &wm::dx8_keyboard_mouse::HotKeysUp,
+                     [](const QString& keys, int x, int y) { print("HotKeysUp", keys, x, y); });
+    QObject::connect(&engine, &wm::dx8_keyboard_mouse::GlobalMouseDown,
+                     [](int button, int x, int y) { print("GlobalMouseDown", QString::number(button), x, y); });
+    QObject::connect(&engine, &wm::dx8_keyboard_mouse::GlobalMouseUp,
+                     [](int button, int x, int y) { print("GlobalMouseUp", QString::number(button), x, y); });
+    QObject::connect(&engine, &wm::dx8_keyboard_mouse::GlobalDoubleClick,
+                     [](int button, int x, int y) { print("GlobalDoubleClick", QString::number(button), x, y); });
 
     // The panel shows the engine's status; showing it also takes the
     // desktop's double-click time.

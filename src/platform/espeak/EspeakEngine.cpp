@@ -1,10 +1,10 @@
-#include "EspeakEngine.h"
+#include "platform/espeak/EspeakEngine.h"
 
-#include "EspeakVoices.h"
-#include "SpeechError.h"
-#include "SpeechMarkup.h"
-#include "SpeechPlayback.h"
-#include "SpeechStream.h"
+#include "platform/espeak/EspeakVoices.h"
+#include "platform/espeak/SpeechMarkup.h"
+#include "platform/espeak/SpeechPlayback.h"
+#include "platform/espeak/SpeechStream.h"
+#include "speech/SpeechError.h"
 
 #include <QAudioFormat>
 #include <QMediaDevices>
@@ -46,7 +46,8 @@ QList<QAudioDevice> OrderedAudioOutputs()
 EspeakEngine::EspeakEngine() : format_(*SaftFormatByNumber(22))
 {
     if (!StartEspeak() || EspeakVoiceList().isEmpty()) {
-        throw SpeechError{QStringLiteral("The espeak-ng speech synthesizer could not be started (are its voice data installed?)")};
+        throw SpeechError{
+            QStringLiteral("The espeak-ng speech synthesizer could not be started (are its voice data installed?)")};
     }
     // Like a new voice object: the system's default output.
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();

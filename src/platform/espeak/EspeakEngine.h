@@ -1,9 +1,9 @@
 #pragma once
 
-#include "SaftFormats.h"
-#include "SpeechEngine.h"
-#include "SpeechRenderer.h"
-#include "WaveFileWriter.h"
+#include "platform/espeak/SpeechRenderer.h"
+#include "platform/espeak/WaveFileWriter.h"
+#include "speech/SaftFormats.h"
+#include "speech/SpeechEngine.h"
 
 #include <QAudioDevice>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "EspeakVoices.h"
+#include "platform/espeak/EspeakVoices.h"
 
 #include <espeak-ng/speak_lib.h>
 
@@ -61,10 +61,9 @@ int FindVoiceByName(const QString& name)
 int FindVoiceByLanguage(const QString& language)
 {
     static const QHash<int, QString> windowsLanguages = {
-        {0x409, "en-us"}, {0x809, "en-gb"}, {0x41F, "tr"},    {0x407, "de"},    {0x40C, "fr-fr"},
-        {0x410, "it"},    {0x40A, "es"},    {0xC0A, "es"},    {0x416, "pt-br"}, {0x816, "pt"},
-        {0x419, "ru"},    {0x411, "ja"},    {0x804, "cmn"},   {0x413, "nl"},    {0x408, "el"},
-        {0x401, "ar"},    {0x439, "hi"},    {0x421, "id"},    {0x415, "pl"},    {0x41D, "sv"},
+        {0x409, "en-us"}, {0x809, "en-gb"}, {0x41F, "tr"}, {0x407, "de"}, {0x40C, "fr-fr"}, {0x410, "it"},  {0x40A, "es"},
+        {0xC0A, "es"},    {0x416, "pt-br"}, {0x816, "pt"}, {0x419, "ru"}, {0x411, "ja"},    {0x804, "cmn"}, {0x413, "nl"},
+        {0x408, "el"},    {0x401, "ar"},    {0x439, "hi"}, {0x421, "id"}, {0x415, "pl"},    {0x41D, "sv"},
     };
     QString code = language.trimmed().toLower().replace(u'_', u'-');
     bool isNumber = false;

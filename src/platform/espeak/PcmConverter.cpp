@@ -1,4 +1,4 @@
-#include "PcmConverter.h"
+#include "platform/espeak/PcmConverter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,7 @@ namespace wm {
 
 PcmConverter::PcmConverter(int inputRate, const SaftFormat& output)
     : format_(output), step_(double(inputRate) / output.sampleRate)
-{
-}
+{}
 
 void PcmConverter::Convert(const int16_t* samples, int count, double gain, QByteArray* out)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SaftFormats.h"
+#include "speech/SaftFormats.h"
 
 #include <QByteArray>
 

@@ -1,4 +1,4 @@
-#include "SpeechMarkup.h"
+#include "platform/espeak/SpeechMarkup.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -21,8 +21,7 @@ bool IsWellFormed(const QString& text)
 
 QString DecodeEntity(const QString& name)
 {
-    static const QHash<QString, QString> named = {
-        {"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"apos", "'"}};
+    static const QHash<QString, QString> named = {{"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"apos", "'"}};
     if (name.startsWith(u'#')) {
         bool ok = false;
         const uint code = name.startsWith(QLatin1String("#x")) ? name.mid(2).toUInt(&ok, 16) : name.mid(1).toUInt(&ok);
@@ -35,7 +34,10 @@ QString DecodeEntity(const QString& name)
     return named.value(name);
 }
 
-int Clamp10(int value) { return std::clamp(value, -10, 10); }
+int Clamp10(int value)
+{
+    return std::clamp(value, -10, 10);
+}
 
 // Applies "Name=...;Language=..." attribute lists of <voice>.
 void ApplyVoiceAttributes(const QString& list, SpeechStyle* style)
@@ -132,7 +134,8 @@ private:
         for (; k < src_.size(); ++k) {
             const QChar c = src_[k];
             if (!quote.isNull()) {
-                if (c == quote) quote = QChar();
+                if (c == quote)
+                    quote = QChar();
             } else if (c == u'"' || c == u'\'') {
                 quote = c;
             } else if (c == u'>') {
@@ -173,7 +176,8 @@ private:
         auto number = [&](const char* key, int* out) {
             bool ok = false;
             const int value = a.value(QString::fromLatin1(key)).trimmed().toInt(&ok);
-            if (ok) *out = value;
+            if (ok)
+                *out = value;
             return ok;
         };
         int value = 0;
@@ -188,12 +192,16 @@ private:
                 style.absoluteRate = Clamp10(value);
                 style.rateChange = 0;
             }
-            if (number("speed", &value)) style.rateChange = Clamp10(style.rateChange + value);
+            if (number("speed", &value))
+                style.rateChange = Clamp10(style.rateChange + value);
         } else if (name == QLatin1String("volume")) {
-            if (number("level", &value)) style.volume = std::clamp(value, 0, 100);
+            if (number("level", &value))
+                style.volume = std::clamp(value, 0, 100);
         } else if (name == QLatin1String("pitch")) {
-            if (number("absmiddle", &value)) style.pitch = Clamp10(value);
-            if (number("middle", &value)) style.pitch = Clamp10(style.pitch + value);
+            if (number("absmiddle", &value))
+                style.pitch = Clamp10(value);
+            if (number("middle", &value))
+                style.pitch = Clamp10(style.pitch + value);
         } else if (name == QLatin1String("emph")) {
             style.emphasis = true;
         } else if (name == QLatin1String("spell")) {

@@ -10,8 +10,8 @@ namespace wm {
 
 // How a piece of text is spoken, as markup sets it.
 struct SpeechStyle {
-    QString voiceName;      // a voice description, from <voice required="Name=...">
-    QString voiceLanguage;  // from <voice required="Language=409"> or <lang langid="41F">
+    QString voiceName;                // a voice description, from <voice required="Name=...">
+    QString voiceLanguage;            // from <voice required="Language=409"> or <lang langid="41F">
     std::optional<int> absoluteRate;  // -10..10, replaces the engine's rate
     int rateChange = 0;               // added to the rate
     int volume = 100;                 // 0..100, scales the engine's volume

@@ -1,4 +1,4 @@
-#include "SpeechPlayback.h"
+#include "platform/espeak/SpeechPlayback.h"
 
 #include <QAudioFormat>
 #include <QAudioSink>

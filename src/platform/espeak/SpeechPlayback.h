@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SpeechStream.h"
+#include "platform/espeak/SpeechStream.h"
 
 #include <QAudioDevice>
 #include <QElapsedTimer>
@@ -20,8 +20,7 @@ namespace wm {
 class SpeechPlayback : public QObject {
     Q_OBJECT
 public:
-    SpeechPlayback(const QAudioDevice& device, std::shared_ptr<SpeechStream> stream, bool paused,
-                   QObject* parent = nullptr);
+    SpeechPlayback(const QAudioDevice& device, std::shared_ptr<SpeechStream> stream, bool paused, QObject* parent = nullptr);
     ~SpeechPlayback() override;
 
     void Pause();

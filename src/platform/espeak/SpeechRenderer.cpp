@@ -1,6 +1,6 @@
-#include "SpeechRenderer.h"
+#include "platform/espeak/SpeechRenderer.h"
 
-#include "EspeakVoices.h"
+#include "platform/espeak/EspeakVoices.h"
 
 #include <espeak-ng/speak_lib.h>
 
@@ -221,8 +221,8 @@ void WakeRenderers()
     q.changed.notify_all();
 }
 
-bool RenderSpeech(const QList<SpeechSegment>& segments, const RenderSettings& settings,
-                  const std::atomic<bool>* cancel, const std::function<void(const int16_t*, int, double)>& audio,
+bool RenderSpeech(const QList<SpeechSegment>& segments, const RenderSettings& settings, const std::atomic<bool>* cancel,
+                  const std::function<void(const int16_t*, int, double)>& audio,
                   const std::function<void(const RenderEvent&)>& event, const std::function<void()>& pace)
 {
     if (!StartEspeak()) {
@@ -269,8 +269,8 @@ bool RenderSpeech(const QList<SpeechSegment>& segments, const RenderSettings& se
             event(change);
             reported = voice;
         }
-        const double gain = std::clamp(settings.volume, 0, 100) / 100.0 * style.volume / 100.0 *
-                            (style.emphasis ? 1.25 : 1.0);
+        const double gain =
+            std::clamp(settings.volume, 0, 100) / 100.0 * style.volume / 100.0 * (style.emphasis ? 1.25 : 1.0);
         const int rate = (style.absoluteRate ? *style.absoluteRate : settings.rate) + style.rateChange;
         for (const TextPiece& piece : SplitIntoPieces(segment.text, MaxPieceLength(rate))) {
             if (pace) {

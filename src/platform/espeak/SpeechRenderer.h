@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SpeechMarkup.h"
+#include "platform/espeak/SpeechMarkup.h"
 
 #include <QString>
 
@@ -62,8 +62,8 @@ QList<TextPiece> SplitIntoPieces(const QString& text, int maxLength);
 // Setting `cancel` ends the rendering within one piece, also while it waits
 // for its turn; whoever sets it calls WakeRenderers() so that a waiting
 // renderer sees it at once. Returns false when cancelled.
-bool RenderSpeech(const QList<SpeechSegment>& segments, const RenderSettings& settings,
-                  const std::atomic<bool>* cancel, const std::function<void(const int16_t*, int, double gain)>& audio,
+bool RenderSpeech(const QList<SpeechSegment>& segments, const RenderSettings& settings, const std::atomic<bool>* cancel,
+                  const std::function<void(const int16_t*, int, double gain)>& audio,
                   const std::function<void(const RenderEvent&)>& event, const std::function<void()>& pace = {});
 
 // Wakes renderers waiting for their turn so that they see a cancel flag.

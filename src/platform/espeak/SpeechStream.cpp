@@ -1,14 +1,13 @@
-#include "SpeechStream.h"
+#include "platform/espeak/SpeechStream.h"
 
-#include "EspeakVoices.h"
-#include "SpeechRenderer.h"
+#include "platform/espeak/EspeakVoices.h"
+#include "platform/espeak/SpeechRenderer.h"
 
 #include <algorithm>
 
 namespace wm {
 
-SpeechStream::SpeechStream(const SaftFormat& format, int aheadMs)
-    : format_(format), converter_(kEspeakSampleRate, format)
+SpeechStream::SpeechStream(const SaftFormat& format, int aheadMs) : format_(format), converter_(kEspeakSampleRate, format)
 {
     aheadBytes_ = qint64(format.sampleRate) * format.BytesPerFrame() * aheadMs / 1000;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "PcmConverter.h"
-#include "SaftFormats.h"
-#include "SpeechRenderer.h"
+#include "platform/espeak/PcmConverter.h"
+#include "platform/espeak/SpeechRenderer.h"
+#include "speech/SaftFormats.h"
 
 #include <QByteArray>
 #include <QList>
@@ -43,7 +43,7 @@ public:
     bool Finished() const;
     bool AllRead() const;  // finished and nothing left to read
     qint64 TotalUSecs() const;
-    qint64 WaitingBytes() const;  // rendered, not yet read
+    qint64 WaitingBytes() const;      // rendered, not yet read
     qint64 PeakWaitingBytes() const;  // the most that was ever waiting
     static qint64 SampleToUSecs(qint64 sample);
 

@@ -1,4 +1,4 @@
-#include "WaveFileWriter.h"
+#include "platform/espeak/WaveFileWriter.h"
 
 #include <QtEndian>
 

@@ -1,4 +1,4 @@
-#include "DirectInputKeyCodes.h"
+#include "platform/x11/DirectInputKeyCodes.h"
 
 namespace wm::x11 {
 

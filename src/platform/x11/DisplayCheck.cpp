@@ -1,6 +1,6 @@
-#include "DisplayCheck.h"
+#include "platform/x11/DisplayCheck.h"
 
-#include "X11Windows.h"
+#include "platform/x11/X11Windows.h"
 
 #include <QByteArray>
 #include <QString>

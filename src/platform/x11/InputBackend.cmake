@@ -4,5 +4,5 @@ add_library(wordmere_input_x11 STATIC
   ${CMAKE_CURRENT_LIST_DIR}/XInputDevices.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DirectInputKeyCodes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KeyboardLayout.cpp)
-target_include_directories(wordmere_input_x11 PUBLIC ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(wordmere_input_x11 PUBLIC Qt6::Core X11::X11 X11::Xi)
+wm_export_headers(wordmere_input_x11)
+target_link_libraries(wordmere_input_x11 PUBLIC Qt6::Core wordmere_input_api PRIVATE X11::X11 X11::Xi)

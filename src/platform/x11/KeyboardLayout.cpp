@@ -1,6 +1,6 @@
-#include "KeyboardLayout.h"
+#include "platform/x11/KeyboardLayout.h"
 
-#include "DirectInputKeyCodes.h"
+#include "platform/x11/DirectInputKeyCodes.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>

@@ -1,4 +1,4 @@
-#include "X11Windows.h"
+#include "platform/x11/X11Windows.h"
 
 #include <QByteArray>
 
@@ -12,7 +12,10 @@ namespace wm::x11 {
 
 namespace {
 
-int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+int ignoreErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
 
 // A connection of our own; X errors on it are ignored, since the windows we
 // look at belong to other programs and may vanish at any moment.
@@ -41,8 +44,8 @@ QByteArray property(Display* d, Window w, Atom name, Atom type)
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(d, w, name, 0, 1024, False, type, &actualType, &format, &count, &after,
-                           &data) != Success || !data)
+    if (XGetWindowProperty(d, w, name, 0, 1024, False, type, &actualType, &format, &count, &after, &data) != Success ||
+        !data)
         return {};
     QByteArray out;
     if (actualType != None)

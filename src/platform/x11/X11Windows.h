@@ -1,19 +1,16 @@
 #pragma once
 
+#include "core/DesktopWindows.h"
+
 #include <QList>
 #include <QString>
-
-#include <sys/types.h>
 
 // Small Xlib operations on other programs' windows. Each call opens its own
 // connection to the display named by $DISPLAY and closes it again.
 namespace wm::x11 {
 
-struct TopLevelWindow {
-    unsigned long id = 0;
-    pid_t pid = 0;           // from _NET_WM_PID, 0 when the window names none
-    bool local = true;       // WM_CLIENT_MACHINE is this host (or not given)
-};
+// The pid comes from _NET_WM_PID, `local` from WM_CLIENT_MACHINE.
+using TopLevelWindow = wm::TopLevelWindow;
 
 // Top-level client windows whose title (_NET_WM_NAME, else WM_NAME) is exactly `title`.
 QList<TopLevelWindow> FindWindowsByTitle(const QString& title);
@@ -28,5 +25,12 @@ void KillClient(unsigned long window);
 
 // Whether an X display can be opened; `error` names the display on failure.
 bool CanOpenDisplay(QString* error);
+
+// The calls above as the desktop's windows for CloseProgram.
+class X11DesktopWindows : public DesktopWindows {
+public:
+    QList<TopLevelWindow> FindByTitle(const QString& title) override { return FindWindowsByTitle(title); }
+    void RequestClose(unsigned long window, bool destroyOtherwise) override { x11::RequestClose(window, destroyOtherwise); }
+};
 
 }  // namespace wm::x11

@@ -1,4 +1,4 @@
-#include "XInputDevices.h"
+#include "platform/x11/XInputDevices.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -15,16 +15,21 @@ namespace {
 std::optional<BufferedItem> mouseItem(int button, bool pressed)
 {
     switch (button) {
-    case 1: return BufferedItem{MouseOffset::Left, pressed ? 0x80u : 0u};
-    case 2: return BufferedItem{MouseOffset::Middle, pressed ? 0x80u : 0u};
-    case 3: return BufferedItem{MouseOffset::Right, pressed ? 0x80u : 0u};
+    case 1:
+        return BufferedItem{MouseOffset::Left, pressed ? 0x80u : 0u};
+    case 2:
+        return BufferedItem{MouseOffset::Middle, pressed ? 0x80u : 0u};
+    case 3:
+        return BufferedItem{MouseOffset::Right, pressed ? 0x80u : 0u};
     case 4:
     case 5:
         if (!pressed)
             return std::nullopt;  // a wheel step is its press
         return BufferedItem{MouseOffset::Wheel, button == 4 ? 120u : quint32(-120)};
-    case 8: return BufferedItem{15, pressed ? 0x80u : 0u};
-    default: return std::nullopt;
+    case 8:
+        return BufferedItem{15, pressed ? 0x80u : 0u};
+    default:
+        return std::nullopt;
     }
 }
 
@@ -194,8 +199,7 @@ QPoint XInputDevices::CursorPosition()
     Window root = 0, child = 0;
     int rootX = 0, rootY = 0, winX = 0, winY = 0;
     unsigned int buttons = 0;
-    if (!XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &rootX, &rootY, &winX, &winY,
-                       &buttons))
+    if (!XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &rootX, &rootY, &winX, &winY, &buttons))
         return {};
     return {rootX, rootY};
 }

@@ -43,7 +43,7 @@ private:
     std::vector<std::pair<std::uint64_t, std::uint32_t>> chunks_;  // file offset, compressed size
     std::mutex mutex_;
     std::list<std::pair<std::size_t, QByteArray>> cache_;  // most recent first
-    std::optional<QByteArray> whole_;  // plain gzip only
+    std::optional<QByteArray> whole_;                      // plain gzip only
 };
 
 // Inflates a whole gzip or dictzip file (for checks and tools, not look-ups).

@@ -1,7 +1,7 @@
-#include "DictIndex.h"
+#include "site/dictd/DictIndex.h"
 
-#include "Base64Number.h"
-#include "Fold.h"
+#include "site/dictd/Base64Number.h"
+#include "site/dictd/Fold.h"
 
 #include <algorithm>
 #include <set>
@@ -13,14 +13,16 @@ namespace {
 std::size_t CommonPrefix(std::string_view a, std::string_view b)
 {
     std::size_t n = 0;
-    while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
+    while (n < a.size() && n < b.size() && a[n] == b[n])
+        ++n;
     return n;
 }
 
 std::size_t EditDistance(std::string_view a, std::string_view b)
 {
     std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
     for (std::size_t i = 1; i <= a.size(); ++i) {
         std::size_t diag = row[0];
         row[0] = i;
@@ -47,24 +49,30 @@ DictIndex::DictIndex(QByteArray text, bool turkish) : text_(std::move(text)), tu
         const std::size_t lineLength = nl ? static_cast<std::size_t>(nl - lineStart) : total - pos;
         std::string_view line(lineStart, lineLength);
         pos += lineLength + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
         const std::size_t tab1 = line.find('\t');
-        if (tab1 == std::string_view::npos || tab1 == 0) continue;
+        if (tab1 == std::string_view::npos || tab1 == 0)
+            continue;
         const std::size_t tab2 = line.find('\t', tab1 + 1);
-        if (tab2 == std::string_view::npos) continue;
+        if (tab2 == std::string_view::npos)
+            continue;
         std::string_view sizeField = line.substr(tab2 + 1);
         const std::size_t tab3 = sizeField.find('\t');  // some indexes carry a fourth column
-        if (tab3 != std::string_view::npos) sizeField = sizeField.substr(0, tab3);
+        if (tab3 != std::string_view::npos)
+            sizeField = sizeField.substr(0, tab3);
         const auto offset = DecodeBase64Number(line.substr(tab1 + 1, tab2 - tab1 - 1));
         const auto size = DecodeBase64Number(sizeField);
-        if (!offset || !size || *size > 0xFFFFFFFFu) continue;
-        entries_.push_back(Entry{static_cast<std::uint32_t>(lineStart - base), static_cast<std::uint32_t>(tab1),
-                                 *offset, static_cast<std::uint32_t>(*size)});
+        if (!offset || !size || *size > 0xFFFFFFFFu)
+            continue;
+        entries_.push_back(Entry{static_cast<std::uint32_t>(lineStart - base), static_cast<std::uint32_t>(tab1), *offset,
+                                 static_cast<std::uint32_t>(*size)});
     }
     entries_.shrink_to_fit();
 
     byWord_.resize(entries_.size());
-    for (std::uint32_t i = 0; i < entries_.size(); ++i) byWord_[i] = i;
+    for (std::uint32_t i = 0; i < entries_.size(); ++i)
+        byWord_[i] = i;
     std::sort(byWord_.begin(), byWord_.end(), [this](std::uint32_t a, std::uint32_t b) {
         const int c = headword(a).compare(headword(b));
         return c != 0 ? c < 0 : a < b;
@@ -78,11 +86,12 @@ void DictIndex::buildFolded() const
     for (std::uint32_t i = 0; i < entries_.size(); ++i) {
         const std::size_t start = foldedText_.size();
         AppendFoldKey(headword(i), turkish_, foldedText_);
-        byFolded_.push_back(Folded{static_cast<std::uint32_t>(start),
-                                   static_cast<std::uint32_t>(foldedText_.size() - start), i});
+        byFolded_.push_back(
+            Folded{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(foldedText_.size() - start), i});
     }
     std::sort(byFolded_.begin(), byFolded_.end(), [this](const Folded& a, const Folded& b) {
-        const int c = std::string_view(foldedText_).substr(a.offset, a.length)
+        const int c = std::string_view(foldedText_)
+                          .substr(a.offset, a.length)
                           .compare(std::string_view(foldedText_).substr(b.offset, b.length));
         return c != 0 ? c < 0 : a.entry < b.entry;
     });
@@ -111,7 +120,8 @@ std::vector<std::uint32_t> DictIndex::exact(std::string_view word) const
     auto lo = std::lower_bound(byWord_.begin(), byWord_.end(), word,
                                [this](std::uint32_t i, std::string_view w) { return headword(i) < w; });
     std::vector<std::uint32_t> out;
-    for (auto it = lo; it != byWord_.end() && headword(*it) == word; ++it) out.push_back(*it);
+    for (auto it = lo; it != byWord_.end() && headword(*it) == word; ++it)
+        out.push_back(*it);
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -125,7 +135,8 @@ std::vector<std::uint32_t> DictIndex::foldedRange(const std::string& key) const
                                });
     std::vector<std::uint32_t> out;
     for (auto it = lo; it != byFolded_.end(); ++it) {
-        if (std::string_view(foldedText_).substr(it->offset, it->length) != key) break;
+        if (std::string_view(foldedText_).substr(it->offset, it->length) != key)
+            break;
         out.push_back(it->entry);
     }
     std::sort(out.begin(), out.end());
@@ -135,14 +146,16 @@ std::vector<std::uint32_t> DictIndex::foldedRange(const std::string& key) const
 std::vector<std::uint32_t> DictIndex::folded(std::string_view word) const
 {
     auto out = foldedRange(FoldKey(word, turkish_));
-    if (out.empty()) out = foldedRange(FoldKey(word, !turkish_));
+    if (out.empty())
+        out = foldedRange(FoldKey(word, !turkish_));
     return out;
 }
 
 std::vector<std::string> DictIndex::nearest(std::string_view word, std::size_t count) const
 {
     std::call_once(foldedOnce_, [this] { buildFolded(); });
-    if (byFolded_.empty() || count == 0) return {};
+    if (byFolded_.empty() || count == 0)
+        return {};
     const std::string key = FoldKey(word, turkish_);
     auto lo = std::lower_bound(byFolded_.begin(), byFolded_.end(), std::string_view(key),
                                [this](const Folded& f, std::string_view k) {
@@ -160,19 +173,23 @@ std::vector<std::string> DictIndex::nearest(std::string_view word, std::size_t c
     for (std::ptrdiff_t s = std::max<std::ptrdiff_t>(0, at - window);
          s < std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(byFolded_.size()), at + window); ++s) {
         const std::uint32_t e = byFolded_[static_cast<std::size_t>(s)].entry;
-        if (isInfoRecord(e)) continue;
+        if (isInfoRecord(e))
+            continue;
         std::string w(headword(e));
-        if (!seen.insert(w).second) continue;
+        if (!seen.insert(w).second)
+            continue;
         const std::string_view k = foldedKey(static_cast<std::uint32_t>(s));
         candidates.push_back({CommonPrefix(k, key), EditDistance(k, key), std::move(w)});
     }
     std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-        if (a.distance != b.distance) return a.distance < b.distance;
+        if (a.distance != b.distance)
+            return a.distance < b.distance;
         return a.prefix > b.prefix;
     });
     std::vector<std::string> out;
     for (auto& c : candidates) {
-        if (out.size() == count) break;
+        if (out.size() == count)
+            break;
         out.push_back(std::move(c.word));
     }
     return out;
@@ -181,8 +198,7 @@ std::vector<std::string> DictIndex::nearest(std::string_view word, std::size_t c
 std::size_t DictIndex::memoryBytes() const
 {
     return static_cast<std::size_t>(text_.capacity()) + entries_.capacity() * sizeof(Entry) +
-           byWord_.capacity() * sizeof(std::uint32_t) + foldedText_.capacity() +
-           byFolded_.capacity() * sizeof(Folded);
+           byWord_.capacity() * sizeof(std::uint32_t) + foldedText_.capacity() + byFolded_.capacity() * sizeof(Folded);
 }
 
 }  // namespace wm::site

@@ -1,6 +1,6 @@
-#include "Dictionary.h"
+#include "site/dictd/Dictionary.h"
 
-#include "Fold.h"
+#include "site/dictd/Fold.h"
 
 #include <QFile>
 
@@ -9,55 +9,66 @@
 namespace wm::site {
 
 Dictionary::Dictionary(QString name, QString indexPath, QString dataPath, QString from, QString to)
-    : name_(std::move(name)), indexPath_(std::move(indexPath)), dataPath_(std::move(dataPath)),
-      from_(std::move(from)), to_(std::move(to)),
-      style_(name_ == QLatin1String("wn") ? EntryStyle::WordNet : EntryStyle::FreeDict)
-{
-}
+    : name_(std::move(name)), indexPath_(std::move(indexPath)), dataPath_(std::move(dataPath)), from_(std::move(from)),
+      to_(std::move(to)), style_(name_ == QLatin1String("wn") ? EntryStyle::WordNet : EntryStyle::FreeDict)
+{}
 
 bool Dictionary::load()
 {
     std::call_once(loadOnce_, [this] {
         QFile file(indexPath_);
-        if (!file.open(QIODevice::ReadOnly)) return;
+        if (!file.open(QIODevice::ReadOnly))
+            return;
         auto data = DictData::Open(dataPath_);
-        if (!data) return;
+        if (!data)
+            return;
         data_ = std::move(data);
         index_ = std::make_unique<DictIndex>(file.readAll(), from_ == QLatin1String("tur"));
     });
     return index_ != nullptr;
 }
 
-bool Dictionary::loaded() const { return index_ != nullptr; }
+bool Dictionary::loaded() const
+{
+    return index_ != nullptr;
+}
 
 std::optional<QString> Dictionary::articleText(std::uint32_t i)
 {
-    if (!load() || i >= index_->size()) return std::nullopt;
+    if (!load() || i >= index_->size())
+        return std::nullopt;
     const auto& e = index_->entry(i);
     auto bytes = data_->read(e.dataOffset, e.dataSize);
-    if (!bytes) return std::nullopt;
+    if (!bytes)
+        return std::nullopt;
     return QString::fromUtf8(*bytes);
 }
 
 std::optional<Entry> Dictionary::article(std::uint32_t i)
 {
     auto text = articleText(i);
-    if (!text) return std::nullopt;
+    if (!text)
+        return std::nullopt;
     Entry entry = ParseEntry(*text, style_);
-    if (entry.headword.isEmpty()) entry.headword = QString::fromUtf8(index_->headword(i));
+    if (entry.headword.isEmpty())
+        entry.headword = QString::fromUtf8(index_->headword(i));
     return entry;
 }
 
 std::vector<Dictionary::Hit> Dictionary::lookup(const QString& word)
 {
     std::vector<Hit> hits;
-    if (!load()) return hits;
+    if (!load())
+        return hits;
     const std::string key = word.toStdString();
     auto found = index_->exact(key);
-    if (found.empty()) found = index_->folded(key);
+    if (found.empty())
+        found = index_->folded(key);
     for (std::uint32_t i : found) {
-        if (index_->isInfoRecord(i)) continue;
-        if (auto entry = article(i)) hits.push_back(Hit{i, std::move(*entry)});
+        if (index_->isInfoRecord(i))
+            continue;
+        if (auto entry = article(i))
+            hits.push_back(Hit{i, std::move(*entry)});
     }
     return hits;
 }
@@ -65,8 +76,10 @@ std::vector<Dictionary::Hit> Dictionary::lookup(const QString& word)
 std::vector<QString> Dictionary::nearest(const QString& word, std::size_t count)
 {
     std::vector<QString> out;
-    if (!load()) return out;
-    for (const auto& w : index_->nearest(word.toStdString(), count)) out.push_back(QString::fromStdString(w));
+    if (!load())
+        return out;
+    for (const auto& w : index_->nearest(word.toStdString(), count))
+        out.push_back(QString::fromStdString(w));
     return out;
 }
 
@@ -75,15 +88,19 @@ void Dictionary::buildReverse()
     const bool turkish = to_ == QLatin1String("tur");
     // In text order, so that each compressed chunk is inflated once.
     std::vector<std::uint32_t> order(index_->size());
-    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    for (std::uint32_t i = 0; i < order.size(); ++i)
+        order[i] = i;
     std::sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
         return index_->entry(a).dataOffset < index_->entry(b).dataOffset;
     });
     for (std::uint32_t i : order) {
-        if (index_->isInfoRecord(i)) continue;
+        if (index_->isInfoRecord(i))
+            continue;
         auto entry = article(i);
-        if (!entry) continue;
-        for (const QString& term : TranslationTerms(*entry)) reverse_.emplace_back(FoldKey(term.toStdString(), turkish), i);
+        if (!entry)
+            continue;
+        for (const QString& term : TranslationTerms(*entry))
+            reverse_.emplace_back(FoldKey(term.toStdString(), turkish), i);
     }
     std::sort(reverse_.begin(), reverse_.end());
     reverse_.erase(std::unique(reverse_.begin(), reverse_.end()), reverse_.end());
@@ -92,27 +109,30 @@ void Dictionary::buildReverse()
 std::vector<Dictionary::Hit> Dictionary::reverseLookup(const QString& term)
 {
     std::vector<Hit> hits;
-    if (!load()) return hits;
+    if (!load())
+        return hits;
     std::call_once(reverseOnce_, [this] { buildReverse(); });
     const bool turkish = to_ == QLatin1String("tur");
     for (bool rule : {turkish, !turkish}) {
         const std::string key = FoldKey(term.toStdString(), rule);
         auto lo = std::lower_bound(reverse_.begin(), reverse_.end(), std::make_pair(key, std::uint32_t{0}));
         for (auto it = lo; it != reverse_.end() && it->first == key; ++it)
-            if (auto entry = article(it->second)) hits.push_back(Hit{it->second, std::move(*entry)});
-        if (!hits.empty()) break;
+            if (auto entry = article(it->second))
+                hits.push_back(Hit{it->second, std::move(*entry)});
+        if (!hits.empty())
+            break;
     }
     // Shorter headwords first: "peace" before "peace treaty".
-    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
-        return a.entry.headword.size() < b.entry.headword.size();
-    });
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const Hit& a, const Hit& b) { return a.entry.headword.size() < b.entry.headword.size(); });
     return hits;
 }
 
 std::size_t Dictionary::memoryBytes() const
 {
     std::size_t bytes = index_ ? index_->memoryBytes() : 0;
-    for (const auto& [key, entry] : reverse_) bytes += key.capacity() + sizeof(key) + sizeof(entry);
+    for (const auto& [key, entry] : reverse_)
+        bytes += key.capacity() + sizeof(key) + sizeof(entry);
     return bytes;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DictData.h"
-#include "DictIndex.h"
-#include "Entry.h"
+#include "site/dictd/DictData.h"
+#include "site/dictd/DictIndex.h"
+#include "site/dictd/Entry.h"
 
 #include <QString>
 

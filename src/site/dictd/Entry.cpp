@@ -1,4 +1,4 @@
-#include "Entry.h"
+#include "site/dictd/Entry.h"
 
 #include <QRegularExpression>
 
@@ -11,13 +11,15 @@ void AddRelated(Entry& entry, const QString& text)
     static const QRegularExpression braces(QStringLiteral("\\{([^{}]+)\\}"));
     for (auto it = braces.globalMatch(text); it.hasNext();) {
         const QString word = it.next().captured(1).simplified();
-        if (!word.isEmpty() && !entry.related.contains(word) && word != entry.headword) entry.related << word;
+        if (!word.isEmpty() && !entry.related.contains(word) && word != entry.headword)
+            entry.related << word;
     }
 }
 
 void AddSense(Entry& entry, const QString& label, const QString& text, bool newGroup)
 {
-    if (newGroup || entry.groups.empty()) entry.groups.push_back(SenseGroup{label, {}});
+    if (newGroup || entry.groups.empty())
+        entry.groups.push_back(SenseGroup{label, {}});
     entry.groups.back().senses << text;
 }
 
@@ -35,14 +37,15 @@ Entry ParseWordNet(const QStringList& lines)
 {
     static const QRegularExpression withPos(QStringLiteral("^\\s+(n|v|adj|adv|a|s|r)\\s+(?:(\\d+)\\s*)?:\\s?(.*)$"));
     static const QRegularExpression numbered(QStringLiteral("^\\s+(\\d+)\\s*:\\s?(.*)$"));
-    static const QHash<QString, QString> posNames{{"n", "noun"}, {"v", "verb"}, {"adj", "adjective"},
+    static const QHash<QString, QString> posNames{{"n", "noun"},      {"v", "verb"},      {"adj", "adjective"},
                                                   {"a", "adjective"}, {"s", "adjective"}, {"adv", "adverb"},
                                                   {"r", "adverb"}};
     Entry entry;
     entry.headword = lines.value(0).trimmed();
     for (int i = 1; i < lines.size(); ++i) {
         const QString& line = lines[i];
-        if (line.trimmed().isEmpty()) continue;
+        if (line.trimmed().isEmpty())
+            continue;
         if (auto m = withPos.match(line); m.hasMatch()) {
             AddSense(entry, posNames.value(m.captured(1), m.captured(1)), m.captured(3).trimmed(), true);
         } else if (auto n = numbered.match(line); n.hasMatch()) {
@@ -53,7 +56,8 @@ Entry ParseWordNet(const QStringList& lines)
     }
     // Braces may wrap across lines, so links are read from the joined senses.
     for (const SenseGroup& group : entry.groups)
-        for (const QString& sense : group.senses) AddRelated(entry, sense);
+        for (const QString& sense : group.senses)
+            AddRelated(entry, sense);
     return entry;
 }
 
@@ -73,7 +77,8 @@ Entry ParseFreeDict(const QStringList& lines)
     }
     for (int i = 1; i < lines.size(); ++i) {
         QString text = lines[i].trimmed();
-        if (text.isEmpty()) continue;
+        if (text.isEmpty())
+            continue;
         AddRelated(entry, text);
         if (text.startsWith(u"Note:")) {
             entry.notes << text.mid(5).trimmed();
@@ -86,11 +91,11 @@ Entry ParseFreeDict(const QStringList& lines)
             // starting a sense whose text may follow on the next lines.
             static const QRegularExpression senseNumber(QStringLiteral("(?:^|\\s)\\d+\\.(?=\\s|$)"));
             const QStringList pieces = text.split(senseNumber);
-            for (qsizetype k = 1; k < pieces.size(); ++k) AddSense(entry, QString(), pieces[k].trimmed(), false);
+            for (qsizetype k = 1; k < pieces.size(); ++k)
+                AddSense(entry, QString(), pieces[k].trimmed(), false);
             continue;
         }
-        if (!entry.groups.empty() && !entry.groups.back().senses.isEmpty() &&
-            entry.groups.back().senses.back().isEmpty()) {
+        if (!entry.groups.empty() && !entry.groups.back().senses.isEmpty() && entry.groups.back().senses.back().isEmpty()) {
             entry.groups.back().senses.back() = text;
             continue;
         }
@@ -124,10 +129,15 @@ QStringList TranslationTerms(const Entry& entry, int limit)
             sense.remove(u'{').remove(u'}');
             for (QString term : sense.split(separators)) {
                 term = term.simplified();
-                while (term.endsWith(u'.') || term.endsWith(u'!') || term.endsWith(u'?')) term.chop(1);
-                if (term.isEmpty() || term.front().isDigit() || term.contains(u'.') || term.contains(u'"') || term.count(u' ') > 3) continue;
-                if (!out.contains(term)) out << term;
-                if (out.size() >= limit) return out;
+                while (term.endsWith(u'.') || term.endsWith(u'!') || term.endsWith(u'?'))
+                    term.chop(1);
+                if (term.isEmpty() || term.front().isDigit() || term.contains(u'.') || term.contains(u'"') ||
+                    term.count(u' ') > 3)
+                    continue;
+                if (!out.contains(term))
+                    out << term;
+                if (out.size() >= limit)
+                    return out;
             }
         }
     }

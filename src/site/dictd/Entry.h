@@ -9,7 +9,7 @@ namespace wm::site {
 
 // One dictionary article split into what a page shows.
 struct SenseGroup {
-    QString label;  // part of speech or grammar note; may be empty
+    QString label;       // part of speech or grammar note; may be empty
     QStringList senses;  // text may hold {linked words}
 };
 

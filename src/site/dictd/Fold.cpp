@@ -1,4 +1,4 @@
-#include "Fold.h"
+#include "site/dictd/Fold.h"
 
 #include <QString>
 
@@ -34,8 +34,10 @@ void AppendFoldKey(std::string_view utf8, bool turkish, std::string& out)
     }
     QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
     for (QChar& ch : text) {
-        if (ch == QChar(0x0130)) ch = u'i';
-        else if (ch == u'I') ch = turkish ? QChar(0x0131) : QChar(u'i');
+        if (ch == QChar(0x0130))
+            ch = u'i';
+        else if (ch == u'I')
+            ch = turkish ? QChar(0x0131) : QChar(u'i');
     }
     out += text.toLower().toStdString();
 }

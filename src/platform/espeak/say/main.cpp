@@ -1,9 +1,9 @@
 // wordmere-say: speaks a text on the default audio output, or writes it to a
 // wave file, with the program's speech engine.
-#include "EspeakEngine.h"
-#include "EspeakVoices.h"
-#include "SaftFormats.h"
-#include "SpeechError.h"
+#include "platform/espeak/EspeakEngine.h"
+#include "platform/espeak/EspeakVoices.h"
+#include "speech/SaftFormats.h"
+#include "speech/SpeechError.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -30,12 +30,16 @@ int Run(QCoreApplication& app)
     parser.addHelpOption();
     const QCommandLineOption listVoices(QStringLiteral("list-voices"), QStringLiteral("Prints the voices, one a line."));
     const QCommandLineOption listFormats(QStringLiteral("list-formats"), QStringLiteral("Prints the audio formats."));
-    const QCommandLineOption voice(QStringLiteral("voice"), QStringLiteral("The voice, by name or language."), QStringLiteral("NAME"));
-    const QCommandLineOption rate(QStringLiteral("rate"), QStringLiteral("Rate from -10 to 10 (0)."), QStringLiteral("N"), QStringLiteral("0"));
-    const QCommandLineOption volume(QStringLiteral("volume"), QStringLiteral("Volume from 0 to 100 (100)."), QStringLiteral("N"), QStringLiteral("100"));
-    const QCommandLineOption format(QStringLiteral("format"), QStringLiteral("Audio format (SAFT22kHz16BitMono)."), QStringLiteral("SAFT..."),
-                                    QStringLiteral("SAFT22kHz16BitMono"));
-    const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Writes a wave file instead of playing."), QStringLiteral("FILE.wav"));
+    const QCommandLineOption voice(QStringLiteral("voice"), QStringLiteral("The voice, by name or language."),
+                                   QStringLiteral("NAME"));
+    const QCommandLineOption rate(QStringLiteral("rate"), QStringLiteral("Rate from -10 to 10 (0)."), QStringLiteral("N"),
+                                  QStringLiteral("0"));
+    const QCommandLineOption volume(QStringLiteral("volume"), QStringLiteral("Volume from 0 to 100 (100)."),
+                                    QStringLiteral("N"), QStringLiteral("100"));
+    const QCommandLineOption format(QStringLiteral("format"), QStringLiteral("Audio format (SAFT22kHz16BitMono)."),
+                                    QStringLiteral("SAFT..."), QStringLiteral("SAFT22kHz16BitMono"));
+    const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Writes a wave file instead of playing."),
+                                 QStringLiteral("FILE.wav"));
     const QCommandLineOption events(QStringLiteral("events"), QStringLiteral("Prints \"Word POS LEN\" for each word."));
     parser.addOptions({listVoices, listFormats, voice, rate, volume, format, out, events});
     parser.addPositionalArgument(QStringLiteral("text"), QStringLiteral("The text; standard input when absent."));
@@ -93,9 +97,8 @@ int Run(QCoreApplication& app)
         app.quit();
     });
     if (parser.isSet(events)) {
-        QObject::connect(&engine, &wm::SpeechEngine::Word, &app, [&](int pos, int length) {
-            output << "Word " << pos << ' ' << length << Qt::endl;
-        });
+        QObject::connect(&engine, &wm::SpeechEngine::Word, &app,
+                         [&](int pos, int length) { output << "Word " << pos << ' ' << length << Qt::endl; });
     }
     if (parser.isSet(out)) {
         engine.OpenWaveFile(parser.value(out), saft->number);
