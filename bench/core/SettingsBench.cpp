@@ -9,7 +9,7 @@ namespace {
 
 QString fileWith200Keys(const QTemporaryDir& dir)
 {
-    const QString path = dir.path() + QStringLiteral("/dicini.ini");
+    QString path = dir.path() + QStringLiteral("/dicini.ini");
     for (int section = 0; section < 4; ++section)
         for (int key = 0; key < 50; ++key)
             wm::WriteIniFile(path, QStringLiteral("section%1").arg(section), QStringLiteral("key%1").arg(key),

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <limits>
 #include <unistd.h>
 
 namespace wm {
@@ -28,9 +29,17 @@ QList<QByteArray> statFields(qint64 pid)
     return line.mid(close + 2).trimmed().split(' ');
 }
 
-bool processEnded(pid_t pid)
+// The id as the system takes it, or 0 when it names no single process: a
+// window's claim is never turned into a process group or every process.
+pid_t systemPid(qint64 pid)
 {
-    if (::kill(pid, 0) != 0 && errno == ESRCH)
+    return pid > 0 && pid <= std::numeric_limits<pid_t>::max() ? static_cast<pid_t>(pid) : 0;
+}
+
+bool processEnded(qint64 pid)
+{
+    const pid_t id = systemPid(pid);
+    if (id == 0 || (::kill(id, 0) != 0 && errno == ESRCH))
         return true;
     // A child nobody has reaped yet is gone as far as its windows are concerned.
     const QList<QByteArray> fields = statFields(pid);
@@ -125,7 +134,8 @@ void CloseProgram(DesktopWindows& desktop, const QString& caption, const QString
     for (const TopLevelWindow& w : desktop.FindByTitle(caption)) {
         if (!ours(w))
             continue;
-        ::kill(w.pid, SIGKILL);
+        if (const pid_t id = systemPid(w.pid))
+            ::kill(id, SIGKILL);
         waitUntil([&] { return processEnded(w.pid); }, std::chrono::milliseconds(500));
         ended << w.id;
     }

@@ -98,18 +98,18 @@ void LoadExtraFonts()
 
 namespace {
 
-bool Installed(const QString& family)
+bool installed(const QString& family)
 {
     return QFontDatabase::families().contains(family, Qt::CaseInsensitive) && QFontDatabase::isSmoothlyScalable(family);
 }
 
 // A stand-in that the extra faces provide.
-bool Extra(const QString& family)
+bool extra(const QString& family)
 {
     return family.compare(QLatin1String("Tahoma"), Qt::CaseInsensitive) == 0;
 }
 
-const FontStandIn* StandInOf(const QString& designed)
+const FontStandIn* standInOf(const QString& designed)
 {
     for (const FontStandIn& row : FontStandIns()) {
         if (row.designed.compare(designed, Qt::CaseInsensitive) == 0)
@@ -123,7 +123,7 @@ struct Choice {
     double sizeFactor = 1.0;
 };
 
-Choice Choose(const QString& designed)
+Choice choose(const QString& designed)
 {
     // The font database needs the application object: before it, the name
     // is kept as it is and resolved when the font is used.
@@ -137,13 +137,13 @@ Choice Choose(const QString& designed)
         return *found;
 
     Choice choice;
-    if (Installed(designed)) {
+    if (installed(designed)) {
         choice.family = designed;
-    } else if (const FontStandIn* row = StandInOf(designed)) {
+    } else if (const FontStandIn* row = standInOf(designed)) {
         for (const QString& family : row->families) {
-            if (Extra(family))
+            if (extra(family))
                 LoadExtraFonts();
-            if (Installed(family)) {
+            if (installed(family)) {
                 choice.family = family;
                 choice.sizeFactor = row->sizeFactor;
                 break;
@@ -163,12 +163,12 @@ Choice Choose(const QString& designed)
 
 QString FontFamilyFor(const QString& designed)
 {
-    return Choose(designed).family;
+    return choose(designed).family;
 }
 
 QFont DesignFont(const QString& family, double pointSize, bool bold)
 {
-    const Choice choice = Choose(family);
+    const Choice choice = choose(family);
     QFont font(choice.family);
     font.setPointSizeF(pointSize * choice.sizeFactor);
     font.setBold(bold);

@@ -202,7 +202,7 @@ void WebView::SetElementValue(const QString& id, const QString& value)
 
 void WebView::ElementChecked(const QString& id, std::function<void(std::optional<bool>)> done)
 {
-    ElementsChecked({id}, [done = std::move(done)](QList<std::optional<bool>> states) { done(states.value(0)); });
+    ElementsChecked({id}, [done = std::move(done)](const QList<std::optional<bool>>& states) { done(states.value(0)); });
 }
 
 void WebView::ElementsChecked(const QStringList& ids, std::function<void(QList<std::optional<bool>>)> done)

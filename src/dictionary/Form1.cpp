@@ -176,7 +176,7 @@ void Form1::wireUpdateCheck()
                 ShowMessageBox(this, QMessageBox::Information, UpdateCheck::kCannotReachText);
             return;
         }
-        updateView_->BodyInnerHTML([this, automatic](std::optional<QString> html) {
+        updateView_->BodyInnerHTML([this, automatic](const std::optional<QString>& html) {
             CheckVersion(html.value_or(QString()), automatic);
             loading_->hide();
         });
@@ -289,7 +289,7 @@ void Form1::ClickSpeakButton(int index)
 {
     switch (index) {
     case 0:
-        resultView_->SelectedText([this](QString selected) {
+        resultView_->SelectedText([this](const QString& selected) {
             if (selected.isEmpty()) {
                 ShowMessageBox(this, QMessageBox::Information,
                                QStringLiteral("Select text to Speak / Telaffuz icin once text secmelisiniz."));

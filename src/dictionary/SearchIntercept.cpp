@@ -19,7 +19,7 @@ const QString& kTypeKey = SettingsKeys::kDictionaryType;
 
 void ReadDictionaryType(WebView* view, std::function<void(QString)> done)
 {
-    view->ElementsChecked(DictionaryType::ElementIds(), [done = std::move(done)](QList<std::optional<bool>> states) {
+    view->ElementsChecked(DictionaryType::ElementIds(), [done = std::move(done)](const QList<std::optional<bool>>& states) {
         done(DictionaryType::FromCheckedStates(states));
     });
 }
@@ -29,13 +29,13 @@ bool InterceptSearchSubmit(const QString& address, WebView* view, const SearchIn
     if (!address.toLower().contains(QLatin1String("dictionary.aspx")))
         return false;
     QPointer<WebView> guard(view);
-    view->ElementValue(QStringLiteral("txtSearch"), [guard, host](std::optional<QString> value) {
+    view->ElementValue(QStringLiteral("txtSearch"), [guard, host](const std::optional<QString>& value) {
         const QString text = value.value_or(QString());
         if (text.isEmpty() || !guard) {
             WriteIni(kSection, kTypeKey, QString());
             return;
         }
-        ReadDictionaryType(guard, [host, text](QString type) {
+        ReadDictionaryType(guard, [host, text](const QString& type) {
             const QString source = host.sourceCode ? host.sourceCode() : QString();
             const QString target = host.targetCode ? host.targetCode() : QString();
             if (host.showResult)

@@ -25,7 +25,7 @@ bool g_toldNoOutput = false;
 
 // Runs one step; a failure shows `prefix` + its description when a prefix is given.
 template <typename Step>
-bool Try(Step&& step, const QString& prefix = QString(), const QString& suffix = QString())
+bool attempt(Step&& step, const QString& prefix = QString(), const QString& suffix = QString())
 {
     try {
         step();
@@ -39,7 +39,7 @@ bool Try(Step&& step, const QString& prefix = QString(), const QString& suffix =
 }
 
 // Selects an index the way a list does from code: outside the list is an error.
-void SelectIndex(QComboBox* list, int index)
+void selectIndex(QComboBox* list, int index)
 {
     if (index < 0 || index >= list->count()) {
         throw SpeechError{QStringLiteral("Invalid property value")};
@@ -48,7 +48,7 @@ void SelectIndex(QComboBox* list, int index)
     list->setCurrentIndex(index);
 }
 
-int ReadOrFail(const char* key, int defaultValue)
+int readOrFail(const char* key, int defaultValue)
 {
     const std::optional<int> value = ReadSpeechNumber(QString::fromLatin1(key), defaultValue);
     if (!value) {
@@ -88,7 +88,7 @@ void MyVoice::Initialize()
 {
     const QString prefix = QStringLiteral("Error in initialization TTS engine: ") + kCrLf + kCrLf;
     const QString suffix = kCrLf + kCrLf;
-    auto step = [&](auto&& body) { Try(body, prefix, suffix); };
+    auto step = [&](auto&& body) { attempt(body, prefix, suffix); };
 
     // 1. Ranges of the holders and sliders.
     rateSldr_.SetRange(-10, 10);
@@ -163,7 +163,7 @@ void MyVoice::bindEngine()
     connect(engine_.get(), &SpeechEngine::VoiceChange, this, [this](const QString& description) {
         const int index = voiceCB_->findText(description, Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (index >= 0) {
-            Try([&] { SelectVoice(index); });
+            attempt([&] { SelectVoice(index); });
         }
     });
 }
@@ -171,12 +171,12 @@ void MyVoice::bindEngine()
 void MyVoice::LoadSpeechSettings()
 {
     try {
-        SelectVoice(ReadOrFail("Voice_", 0));
-        rateSldr_.SetValue(ReadOrFail("Rate_", 0));
+        SelectVoice(readOrFail("Voice_", 0));
+        rateSldr_.SetValue(readOrFail("Rate_", 0));
         slider1_->setValue(float(rateSldr_.Value() + 10));
-        volumeSldr_.SetValue(ReadOrFail("Volume_", 100));
+        volumeSldr_.SetValue(readOrFail("Volume_", 100));
         slider2_->setValue(float(volumeSldr_.Value()));
-        SelectFormat(ReadOrFail("Format_", kSaftDefaultIndex));
+        SelectFormat(readOrFail("Format_", kSaftDefaultIndex));
         bool fallBack = false;
         const int audio = storedAudioOutput(&fallBack);
         if (noOutput_) {
@@ -193,19 +193,19 @@ void MyVoice::LoadSpeechSettings()
 
 void MyVoice::SelectVoice(int index)
 {
-    SelectIndex(voiceCB_, index);
+    selectIndex(voiceCB_, index);
     voiceSelected();
 }
 
 void MyVoice::SelectFormat(int index)
 {
-    SelectIndex(formatCB_, index);
+    selectIndex(formatCB_, index);
     formatSelected();
 }
 
 void MyVoice::SelectAudioOutput(int index)
 {
-    SelectIndex(audioOutputCB_, index);
+    selectIndex(audioOutputCB_, index);
     audioOutputSelected();
 }
 
@@ -219,7 +219,7 @@ void MyVoice::store(const char* key, int value)
 void MyVoice::voiceSelected()
 {
     const int index = voiceCB_->currentIndex();
-    Try([&] {
+    attempt([&] {
         engine().GetVoices();
         engine().SetVoice(index);
     });
@@ -232,14 +232,14 @@ void MyVoice::formatSelected()
     if (index < 0) {
         return;
     }
-    Try([&] { engine().SetOutputFormat(formatCB_->itemData(index).toInt()); }, QStringLiteral("Set format error: "));
+    attempt([&] { engine().SetOutputFormat(formatCB_->itemData(index).toInt()); }, QStringLiteral("Set format error: "));
     store("Format_", index);
 }
 
 void MyVoice::audioOutputSelected()
 {
     const int index = audioOutputCB_->currentIndex();
-    Try(
+    attempt(
         [&] {
             engine().GetAudioOutputs();
             engine().SetAudioOutput(index);
@@ -282,7 +282,7 @@ void MyVoice::fillAudioOutputs()
 
 int MyVoice::storedAudioOutput(bool* fallBack)
 {
-    const int index = ReadOrFail("Audio_", 0);
+    const int index = readOrFail("Audio_", 0);
     const QString id = ReadSpeechSetting(kAudioDeviceKey, QString());
     *fallBack = false;
     if (id.isEmpty()) {
@@ -302,10 +302,10 @@ void MyVoice::applyAudioOutput(int index, bool storeChoice)
         const QSignalBlocker block(audioOutputCB_);
         audioOutputCB_->setCurrentIndex(index);
     }
-    Try([&] { engine().SetAudioOutput(index); });
+    attempt([&] { engine().SetAudioOutput(index); });
     const int format = formatCB_->currentIndex();
     if (format >= 0) {
-        Try([&] { engine().SetOutputFormat(formatCB_->itemData(format).toInt()); });
+        attempt([&] { engine().SetOutputFormat(formatCB_->itemData(format).toInt()); });
     }
     if (storeChoice) {
         store("Audio_", index);
@@ -328,7 +328,7 @@ void MyVoice::applyStoredAudioOutput(bool report)
     if (fallBack || index < 0 || index >= audioOutputCB_->count()) {
         applyAudioOutput(0, false);
     } else if (report) {
-        Try([&] { SelectAudioOutput(index); });
+        attempt([&] { SelectAudioOutput(index); });
     } else {
         applyAudioOutput(index, true);
     }
@@ -341,7 +341,7 @@ void MyVoice::ForgetNoOutputNote()
 
 void MyVoice::audioOutputsChanged()
 {
-    Try([&] { fillAudioOutputs(); });
+    attempt([&] { fillAudioOutputs(); });
     if (!noOutput_) {
         g_toldNoOutput = false;
         applyStoredAudioOutput(false);
@@ -350,14 +350,14 @@ void MyVoice::audioOutputsChanged()
 
 void MyVoice::rateChanged()
 {
-    Try([&] { engine().SetRate(rateSldr_.Value()); });
+    attempt([&] { engine().SetRate(rateSldr_.Value()); });
     rateval_->setText(QString::number((rateSldr_.Value() + 10) * 5));
     store("Rate_", rateSldr_.Value());
 }
 
 void MyVoice::volumeChanged()
 {
-    Try([&] { engine().SetVolume(volumeSldr_.Value()); });
+    attempt([&] { engine().SetVolume(volumeSldr_.Value()); });
     volval_->setText(QString::number(volumeSldr_.Value()));
     store("Volume_", volumeSldr_.Value());
 }
@@ -365,7 +365,7 @@ void MyVoice::volumeChanged()
 void MyVoice::sliderMoved(MySlider* slider)
 {
     const int value = int(std::lround(slider->Value()));
-    Try([&] {
+    attempt([&] {
         if (slider == slider1_) {
             rateSldr_.SetValue(value - 10);
         } else {
@@ -377,7 +377,7 @@ void MyVoice::sliderMoved(MySlider* slider)
 void MyVoice::RefreshAudioOutputs()
 {
     if (engine_) {
-        Try([&] { engine_->RefreshAudioOutputs(); });
+        attempt([&] { engine_->RefreshAudioOutputs(); });
     }
 }
 
@@ -396,9 +396,9 @@ void MyVoice::speak(const QString& txt)
     }
     const QString prefix = QStringLiteral("Speak Error: ");
     // A new text replaces whatever this voice speaks, paused or not.
-    Try([&] { engine().Speak(text, speakFlags_); }, prefix);
+    attempt([&] { engine().Speak(text, speakFlags_); }, prefix);
     if (paused_) {
-        Try([&] { engine().Resume(); }, prefix);
+        attempt([&] { engine().Resume(); }, prefix);
         setSpeechState(speaking_, false);
     }
 }
@@ -411,9 +411,9 @@ void MyVoice::StopSpeaking()
 void MyVoice::stopSpeech(bool report)
 {
     const QString prefix = report ? QStringLiteral("Speak Error: ") : QString();
-    Try([&] { engine().Speak(QString(), kSpeakPurgeBeforeSpeak); }, prefix);
+    attempt([&] { engine().Speak(QString(), kSpeakPurgeBeforeSpeak); }, prefix);
     if (paused_) {
-        Try([&] { engine().Resume(); }, prefix);
+        attempt([&] { engine().Resume(); }, prefix);
     }
     setSpeechState(false, false);
 }
@@ -431,10 +431,10 @@ void MyVoice::ResumeSpeaking()
 void MyVoice::pauseToggle()
 {
     if (pauseBtn_->text() == QLatin1String("Pause")) {
-        Try([&] { engine().Pause(); });
+        attempt([&] { engine().Pause(); });
         setSpeechState(speaking_, true);
     } else {
-        Try([&] { engine().Resume(); });
+        attempt([&] { engine().Resume(); });
         setSpeechState(speaking_, false);
     }
 }

@@ -16,27 +16,27 @@ namespace wm {
 
 namespace {
 
-QRect TwipsRect(int left, int top, int width, int height)
+QRect twipsRect(int left, int top, int width, int height)
 {
     return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
 }
 
-int LeftTwips(const QWidget* widget)
+int leftTwips(const QWidget* widget)
 {
     return PixelsToTwips(widget->x());
 }
-int WidthTwips(const QWidget* widget)
+int widthTwips(const QWidget* widget)
 {
     return PixelsToTwips(widget->width());
 }
 
-void SetLeftTwips(QWidget* widget, int twips)
+void setLeftTwips(QWidget* widget, int twips)
 {
     widget->move(TwipsToPixels(twips), widget->y());
 }
 
 // A negative width is refused, as the layout's controls do.
-void SetWidthTwips(QWidget* widget, int twips)
+void setWidthTwips(QWidget* widget, int twips)
 {
     if (twips < 0) {
         throw SpeechError{QStringLiteral("Invalid property value")};
@@ -45,7 +45,7 @@ void SetWidthTwips(QWidget* widget, int twips)
 }
 
 template <typename Step>
-void Skip(Step&& step)
+void skip(Step&& step)
 {
     try {
         step();
@@ -53,7 +53,7 @@ void Skip(Step&& step)
     }
 }
 
-void SetBackground(QWidget* widget, OleColor colour, bool list)
+void setBackground(QWidget* widget, OleColor colour, bool list)
 {
     QPalette palette = widget->palette();
     const QColor c = ResolveColour(colour);
@@ -82,9 +82,9 @@ void MyVoice::buildPanel()
         labels_[i]->move(TwipsToPixels(lefts[i]), TwipsToPixels(tops[i]));
     }
 
-    const QRect frameRects[5] = {TwipsRect(1020, 0, 3345, 315), TwipsRect(390, 4650, 2685, 225),
-                                 TwipsRect(330, 4950, 2685, 225), TwipsRect(1020, 810, 3405, 285),
-                                 TwipsRect(1020, 1140, 3405, 285)};
+    const QRect frameRects[5] = {twipsRect(1020, 0, 3345, 315), twipsRect(390, 4650, 2685, 225),
+                                 twipsRect(330, 4950, 2685, 225), twipsRect(1020, 810, 3405, 285),
+                                 twipsRect(1020, 1140, 3405, 285)};
     for (int i = 0; i < 5; ++i) {
         frames_[i] = new FlatControl(this);
         frames_[i]->setObjectName(QStringLiteral("FlatControl%1").arg(i + 1));
@@ -115,10 +115,10 @@ void MyVoice::buildPanel()
 
     slider1_ = new MySlider(this);
     slider1_->setObjectName(QStringLiteral("MySlider1"));
-    slider1_->setGeometry(TwipsRect(1020, 330, 3015, 195));
+    slider1_->setGeometry(twipsRect(1020, 330, 3015, 195));
     slider2_ = new MySlider(this);
     slider2_->setObjectName(QStringLiteral("MySlider2"));
-    slider2_->setGeometry(TwipsRect(1020, 570, 3015, 195));
+    slider2_->setGeometry(twipsRect(1020, 570, 3015, 195));
     for (MySlider* slider : {slider1_, slider2_}) {
         slider->setCursor(Qt::PointingHandCursor);
         connect(slider, &MySlider::Change, this, [this, slider] { sliderMoved(slider); });
@@ -130,8 +130,8 @@ void MyVoice::buildPanel()
     rateval_->setObjectName(QStringLiteral("Rateval"));
     volval_ = new QLabel(QStringLiteral("100"), this);
     volval_->setObjectName(QStringLiteral("Volval"));
-    rateval_->setGeometry(TwipsRect(4050, 330, 390, 210));
-    volval_->setGeometry(TwipsRect(4050, 570, 390, 210));
+    rateval_->setGeometry(twipsRect(4050, 330, 390, 210));
+    volval_->setGeometry(twipsRect(4050, 570, 390, 210));
     for (QLabel* value : {rateval_, volval_}) {
         value->setAlignment(Qt::AlignCenter);
         value->setFont(valueFont);
@@ -162,8 +162,8 @@ void MyVoice::buildPanel()
     pauseBtn_->move(TwipsToPixels(2010), TwipsToPixels(2400));
     speakBtn_ = textButton(QStringLiteral("SpeakBtn"), QStringLiteral("Test"), buttonFont);
     command2_ = textButton(QStringLiteral("Command2"), QStringLiteral("Reset"), buttonFont);
-    speakBtn_->setGeometry(TwipsRect(1200, 2790, 780, 270));
-    command2_->setGeometry(TwipsRect(2040, 2790, 840, 270));
+    speakBtn_->setGeometry(twipsRect(1200, 2790, 780, 270));
+    command2_->setGeometry(twipsRect(2040, 2790, 840, 270));
     speakBtn_->setAlignment(Qt::AlignCenter);
     command2_->setAlignment(Qt::AlignCenter);
 }
@@ -214,7 +214,7 @@ void MyVoice::applyBackColour()
     }
     const OleColor listBack = LightenColor(bc, 220);
     for (QComboBox* list : {voiceCB_, formatCB_, audioOutputCB_}) {
-        SetBackground(list, listBack, true);
+        setBackground(list, listBack, true);
     }
 }
 
@@ -269,26 +269,26 @@ void MyVoice::layoutPanel()
 {
     const int w = PixelsToTwips(width());
     FlatControl* fc1 = frames_[0];
-    Skip([&] {
-        SetWidthTwips(fc1, w - LeftTwips(fc1));
-        SetWidthTwips(frames_[3], WidthTwips(fc1));
-        SetWidthTwips(frames_[4], WidthTwips(fc1));
+    skip([&] {
+        setWidthTwips(fc1, w - leftTwips(fc1));
+        setWidthTwips(frames_[3], widthTwips(fc1));
+        setWidthTwips(frames_[4], widthTwips(fc1));
     });
-    Skip([&] {
-        SetLeftTwips(rateval_, w - WidthTwips(rateval_));
-        SetLeftTwips(volval_, LeftTwips(rateval_));
+    skip([&] {
+        setLeftTwips(rateval_, w - widthTwips(rateval_));
+        setLeftTwips(volval_, leftTwips(rateval_));
     });
-    Skip([&] {
-        SetWidthTwips(frames_[1], w - LeftTwips(frames_[1]) - WidthTwips(rateval_) - 50);
-        SetWidthTwips(frames_[2], WidthTwips(frames_[1]));
+    skip([&] {
+        setWidthTwips(frames_[1], w - leftTwips(frames_[1]) - widthTwips(rateval_) - 50);
+        setWidthTwips(frames_[2], widthTwips(frames_[1]));
     });
-    Skip([&] {
-        SetWidthTwips(slider1_, w - LeftTwips(slider1_) - WidthTwips(rateval_) - 50);
-        SetWidthTwips(slider2_, WidthTwips(slider1_));
+    skip([&] {
+        setWidthTwips(slider1_, w - leftTwips(slider1_) - widthTwips(rateval_) - 50);
+        setWidthTwips(slider2_, widthTwips(slider1_));
     });
-    Skip([&] {
-        SetLeftTwips(speakBtn_, (LeftTwips(fc1) + WidthTwips(fc1)) / 2 - WidthTwips(command2_));
-        SetLeftTwips(command2_, LeftTwips(speakBtn_) + WidthTwips(speakBtn_) + 100);
+    skip([&] {
+        setLeftTwips(speakBtn_, (leftTwips(fc1) + widthTwips(fc1)) / 2 - widthTwips(command2_));
+        setLeftTwips(command2_, leftTwips(speakBtn_) + widthTwips(speakBtn_) + 100);
     });
 }
 

@@ -104,7 +104,7 @@ TEST_F(HotkeyRoad, TranslateHandsTheTextToTheTranslator)
         [&] {
             std::optional<QString> value;
             bool answered = false;
-            translator->WebBrowser1()->ElementValue(QStringLiteral("txtsource"), [&](std::optional<QString> v) {
+            translator->WebBrowser1()->ElementValue(QStringLiteral("txtsource"), [&](const std::optional<QString>& v) {
                 value = v;
                 answered = true;
             });

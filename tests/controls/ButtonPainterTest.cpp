@@ -15,16 +15,16 @@ using namespace wm;
 
 namespace {
 
-constexpr int W = 60;
-constexpr int H = 24;
+constexpr int kW = 60;
+constexpr int kH = 24;
 const QColor kGrey(192, 192, 192);
 
 ButtonLook baseLook(int style)
 {
     ButtonLook look;
     look.style = style;
-    look.width = W;
-    look.height = H;
+    look.width = kW;
+    look.height = kH;
     look.back = kGrey;
     look.fore = Qt::black;
     look.colorHover = QColor(1, 2, 3);
@@ -71,39 +71,39 @@ TEST(ColourShift, DarkenAndLightenMoveBlueByItsShare)
 TEST(ButtonPainter, RaisedFrameHasBevelPlusOneRings)
 {
     const QImage image = paint(baseLook(0));
-    const int x = W / 2;
+    const int x = kW / 2;
     // Bottom edge: the outermost ring darkest, then each ring one step lighter.
-    EXPECT_EQ(at(image, x, H - 1), shifted(kGrey, -8, 3));
-    EXPECT_EQ(at(image, x, H - 2), shifted(kGrey, -8, 2));
-    EXPECT_EQ(at(image, x, H - 3), shifted(kGrey, -8, 1));
-    EXPECT_EQ(at(image, x, H - 4), kGrey);
+    EXPECT_EQ(at(image, x, kH - 1), shifted(kGrey, -8, 3));
+    EXPECT_EQ(at(image, x, kH - 2), shifted(kGrey, -8, 2));
+    EXPECT_EQ(at(image, x, kH - 3), shifted(kGrey, -8, 1));
+    EXPECT_EQ(at(image, x, kH - 4), kGrey);
     // Top edge: the outermost ring lightest.
     EXPECT_EQ(at(image, x, 0), QColor(216, 216, 216));
     EXPECT_EQ(at(image, x, 1), shifted(kGrey, 8, 2));
     EXPECT_EQ(at(image, x, 2), shifted(kGrey, 8, 1));
     EXPECT_EQ(at(image, x, 3), kGrey);
-    EXPECT_EQ(at(image, 0, H / 2), QColor(216, 216, 216));
+    EXPECT_EQ(at(image, 0, kH / 2), QColor(216, 216, 216));
     // The top edge stops one short of the ring's dark right edge.
-    EXPECT_EQ(at(image, W - 1, 0), shifted(kGrey, -8, 3));
-    EXPECT_EQ(at(image, W - 2, 0), QColor(216, 216, 216));
+    EXPECT_EQ(at(image, kW - 1, 0), shifted(kGrey, -8, 3));
+    EXPECT_EQ(at(image, kW - 2, 0), QColor(216, 216, 216));
 }
 
 TEST(ButtonPainter, StyleOneShowsNoFrameAtRestRaisedOnHoverSunkenWhenPressed)
 {
     ButtonLook look = baseLook(1);
     const QImage rest = paint(look);
-    EXPECT_EQ(at(rest, W / 2, 0), kGrey);
-    EXPECT_EQ(at(rest, W / 2, H - 1), kGrey);
+    EXPECT_EQ(at(rest, kW / 2, 0), kGrey);
+    EXPECT_EQ(at(rest, kW / 2, kH - 1), kGrey);
 
     look.hovered = true;
     const QImage hovered = paint(look);
-    EXPECT_EQ(at(hovered, W / 2, 0), shifted(kGrey, 8, 3));
-    EXPECT_EQ(at(hovered, W / 2, H - 1), shifted(kGrey, -8, 3));
+    EXPECT_EQ(at(hovered, kW / 2, 0), shifted(kGrey, 8, 3));
+    EXPECT_EQ(at(hovered, kW / 2, kH - 1), shifted(kGrey, -8, 3));
 
     look.pressed = true;
     const QImage pressed = paint(look);
-    EXPECT_EQ(at(pressed, W / 2, 0), shifted(kGrey, -8, 3));
-    EXPECT_EQ(at(pressed, W / 2, H - 1), shifted(kGrey, 8, 3));
+    EXPECT_EQ(at(pressed, kW / 2, 0), shifted(kGrey, -8, 3));
+    EXPECT_EQ(at(pressed, kW / 2, kH - 1), shifted(kGrey, 8, 3));
 }
 
 TEST(ButtonPainter, BevelOneGivesTheOnePixelFrames)
@@ -111,13 +111,13 @@ TEST(ButtonPainter, BevelOneGivesTheOnePixelFrames)
     ButtonLook look = baseLook(0);
     look.bevel = 1;
     const QImage raised = paint(look);
-    EXPECT_EQ(at(raised, W / 2, 0), QColor(Qt::white));
-    EXPECT_EQ(at(raised, W / 2, H - 1), QColor(128, 128, 128));
-    EXPECT_EQ(at(raised, W / 2, 1), kGrey);
+    EXPECT_EQ(at(raised, kW / 2, 0), QColor(Qt::white));
+    EXPECT_EQ(at(raised, kW / 2, kH - 1), QColor(128, 128, 128));
+    EXPECT_EQ(at(raised, kW / 2, 1), kGrey);
     look.pressed = true;
     const QImage sunken = paint(look);
-    EXPECT_EQ(at(sunken, W / 2, 0), QColor(128, 128, 128));
-    EXPECT_EQ(at(sunken, W / 2, H - 1), QColor(Qt::white));
+    EXPECT_EQ(at(sunken, kW / 2, 0), QColor(128, 128, 128));
+    EXPECT_EQ(at(sunken, kW / 2, kH - 1), QColor(Qt::white));
 }
 
 TEST(ButtonPainter, DefaultButtonGetsTheDeeperFrame)
@@ -125,39 +125,39 @@ TEST(ButtonPainter, DefaultButtonGetsTheDeeperFrame)
     ButtonLook look = baseLook(1);
     look.isDefault = true;
     const QImage image = paint(look);
-    EXPECT_EQ(at(image, W / 2, H - 1), shifted(kGrey, -11, 3));
-    EXPECT_EQ(at(image, W / 2, 0), shifted(kGrey, 11, 3));
+    EXPECT_EQ(at(image, kW / 2, kH - 1), shifted(kGrey, -11, 3));
+    EXPECT_EQ(at(image, kW / 2, 0), shifted(kGrey, 11, 3));
 }
 
 TEST(ButtonPainter, StyleTwoDefaultColoursAddToTheHighlight)
 {
     ButtonLook look = baseLook(2);
     look.hovered = true;
-    EXPECT_EQ(at(paint(look), W / 2, H / 2), QColor(221, 204, 255));
-    EXPECT_EQ(at(paint(look), 0, H / 2), QColor(Qt::black));  // border on hover, in ForeColor
+    EXPECT_EQ(at(paint(look), kW / 2, kH / 2), QColor(221, 204, 255));
+    EXPECT_EQ(at(paint(look), 0, kH / 2), QColor(Qt::black));  // border on hover, in ForeColor
     look.pressed = true;
-    EXPECT_EQ(at(paint(look), W / 2, H / 2), QColor(206, 189, 255));
+    EXPECT_EQ(at(paint(look), kW / 2, kH / 2), QColor(206, 189, 255));
     look.defaultColors = false;
-    EXPECT_EQ(at(paint(look), W / 2, H / 2), QColor(4, 5, 6));
+    EXPECT_EQ(at(paint(look), kW / 2, kH / 2), QColor(4, 5, 6));
     look.pressed = false;
-    EXPECT_EQ(at(paint(look), W / 2, H / 2), QColor(1, 2, 3));
+    EXPECT_EQ(at(paint(look), kW / 2, kH / 2), QColor(1, 2, 3));
     look.hovered = false;
-    EXPECT_EQ(at(paint(look), 0, H / 2), kGrey);  // no border at rest without ShowBorder
+    EXPECT_EQ(at(paint(look), 0, kH / 2), kGrey);  // no border at rest without ShowBorder
     look.showBorder = true;
-    EXPECT_EQ(at(paint(look), 0, H / 2), QColor(Qt::black));
+    EXPECT_EQ(at(paint(look), 0, kH / 2), QColor(Qt::black));
 }
 
 TEST(ButtonPainter, StyleThreeRegionLeavesOutThreePixelsPerCorner)
 {
     const QImage image = paint(baseLook(3));
-    for (const QPoint p :
-         {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(W - 1, 0), QPoint(W - 2, 0), QPoint(W - 1, 1), QPoint(0, H - 1),
-          QPoint(1, H - 1), QPoint(0, H - 2), QPoint(W - 1, H - 1), QPoint(W - 2, H - 1), QPoint(W - 1, H - 2)})
+    for (const QPoint p : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(kW - 1, 0), QPoint(kW - 2, 0), QPoint(kW - 1, 1),
+                           QPoint(0, kH - 1), QPoint(1, kH - 1), QPoint(0, kH - 2), QPoint(kW - 1, kH - 1),
+                           QPoint(kW - 2, kH - 1), QPoint(kW - 1, kH - 2)})
         EXPECT_EQ(qAlpha(image.pixel(p)), 0) << p.x() << "," << p.y();
     EXPECT_EQ(at(image, 2, 0), QColor(64, 64, 64));
     EXPECT_EQ(at(image, 1, 1), QColor(64, 64, 64));
 
-    const QRegion region = RoundedButtonRegion(W, H);
+    const QRegion region = RoundedButtonRegion(kW, kH);
     EXPECT_FALSE(region.contains(QPoint(1, 0)));
     EXPECT_TRUE(region.contains(QPoint(1, 1)));
     EXPECT_TRUE(region.contains(QPoint(2, 0)));
@@ -178,25 +178,25 @@ TEST(ButtonPainter, StyleThreeLinesByState)
     const Case cases[] = {
         {"normal top row 1", false, false, false, true, {10, 1}, Lighten(b, 16)},
         {"normal top row 2", false, false, false, true, {10, 2}, Lighten(b, 10)},
-        {"normal bottom row h-2", false, false, false, true, {10, H - 2}, Darken(b, 48)},
-        {"normal bottom row h-3", false, false, false, true, {10, H - 3}, Darken(b, 32)},
-        {"normal right column w-2", false, false, false, true, {W - 2, 10}, Darken(b, 36)},
+        {"normal bottom row h-2", false, false, false, true, {10, kH - 2}, Darken(b, 48)},
+        {"normal bottom row h-3", false, false, false, true, {10, kH - 3}, Darken(b, 32)},
+        {"normal right column w-2", false, false, false, true, {kW - 2, 10}, Darken(b, 36)},
         {"normal left column 1", false, false, false, true, {1, 10}, Darken(b, 5)},
         {"normal left column 2", false, false, false, true, {2, 10}, Darken(b, 10)},
-        {"normal gradient row 10", false, false, false, true, {10, 10}, Darken(b, RoundHalfEven(25.0 * 10 / H))},
+        {"normal gradient row 10", false, false, false, true, {10, 10}, Darken(b, RoundHalfEven(25.0 * 10 / kH))},
         {"hover row 1", true, false, false, true, {10, 1}, Lighten(hover, 90)},
         {"hover row 2", true, false, false, true, {10, 2}, Lighten(hover, 35)},
-        {"hover row h-2", true, false, false, true, {10, H - 2}, Darken(hover, 40)},
+        {"hover row h-2", true, false, false, true, {10, kH - 2}, Darken(hover, 40)},
         {"hover outline left", true, false, false, true, {1, 10}, hover},
         {"hover column 2", true, false, false, true, {2, 10}, Lighten(hover, 20)},
         {"focus row 1", false, true, false, true, {10, 1}, Lighten(focus, 65)},
-        {"focus row h-2", false, true, false, true, {10, H - 2}, Darken(focus, 33)},
-        {"focus column w-3", false, true, false, true, {W - 3, 10}, Lighten(focus, 31)},
+        {"focus row h-2", false, true, false, true, {10, kH - 2}, Darken(focus, 33)},
+        {"focus column w-3", false, true, false, true, {kW - 3, 10}, Lighten(focus, 31)},
         {"hover drawn over focus", true, true, false, true, {10, 1}, Lighten(hover, 90)},
         {"pressed top row 1", false, false, true, true, {10, 1}, Darken(r, 32)},
-        {"pressed bottom row h-2", false, false, true, true, {10, H - 2}, Lighten(r, 16)},
+        {"pressed bottom row h-2", false, false, true, true, {10, kH - 2}, Lighten(r, 16)},
         {"pressed left column 2 from y 2", false, false, true, true, {2, 2}, Darken(r, 22)},
-        {"pressed gradient", false, false, true, true, {10, H - 12}, Darken(r, RoundHalfEven(15.0 * 12 / H))},
+        {"pressed gradient", false, false, true, true, {10, kH - 12}, Darken(r, RoundHalfEven(15.0 * 12 / kH))},
         {"disabled fill", false, false, false, false, {10, 10}, Darken(b, 24)},
         {"disabled outline", false, false, false, false, {10, 0}, Darken(b, 84)},
         {"disabled inner corner", false, false, false, false, {1, 1}, Darken(b, 72)},

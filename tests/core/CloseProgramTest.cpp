@@ -73,14 +73,14 @@ protected:
         }
     }
     QProcess target, bystander;
-    wm::x11::X11DesktopWindows desktop_;
+    wm::x11::X11DesktopWindows desktop;
 };
 
 TEST_F(CloseProgramTest, WithoutSuchAWindowReturnsAndChangesNothing)
 {
     startTarget(target, uniqueCaption(), false);
     const QString caption = uniqueCaption();
-    wm::CloseProgram(desktop_, caption, own());
+    wm::CloseProgram(desktop, caption, own());
     EXPECT_EQ(target.state(), QProcess::Running);
 }
 
@@ -102,7 +102,7 @@ TEST_F(CloseProgramTest, OurOwnProgramIsClosedAndWaitedFor)
 {
     const QString caption = uniqueCaption();
     startTarget(target, caption, false);
-    wm::CloseProgram(desktop_, caption, own());
+    wm::CloseProgram(desktop, caption, own());
     EXPECT_TRUE(wm::x11::FindWindowsByTitle(caption).isEmpty());
     // QProcess may have seen the end already while CloseProgram let events run.
     ASSERT_TRUE(target.state() == QProcess::NotRunning || target.waitForFinished(1000))
@@ -114,7 +114,7 @@ TEST_F(CloseProgramTest, OurOwnProgramIsEndedWhenItIgnoresTheRequest)
 {
     const QString caption = uniqueCaption();
     startTarget(target, caption, true);
-    wm::CloseProgram(desktop_, caption, own(), 300ms);
+    wm::CloseProgram(desktop, caption, own(), 300ms);
     EXPECT_TRUE(wm::x11::FindWindowsByTitle(caption).isEmpty());
     ASSERT_TRUE(target.state() == QProcess::NotRunning || target.waitForFinished(2000));
     EXPECT_EQ(target.exitStatus(), QProcess::CrashExit) << "terminated";
@@ -126,7 +126,7 @@ TEST_F(CloseProgramTest, AnotherProgramIgnoringTheRequestIsLeftAlone)
     startTarget(target, caption, true);
     QElapsedTimer clock;
     clock.start();
-    wm::CloseProgram(desktop_, caption, another());
+    wm::CloseProgram(desktop, caption, another());
     // Nothing of ours to wait for: the caller (the hotkey flow, at every
     // left click) is not held up by a window it will not end.
     EXPECT_LT(clock.elapsed(), 1000);
@@ -139,7 +139,7 @@ TEST_F(CloseProgramTest, AnotherProgramIsStillAskedToClose)
 {
     const QString caption = uniqueCaption();
     startTarget(target, caption, false);
-    wm::CloseProgram(desktop_, caption, another());
+    wm::CloseProgram(desktop, caption, another());
     ASSERT_TRUE(target.state() == QProcess::NotRunning || target.waitForFinished(5000));
     EXPECT_EQ(target.exitStatus(), QProcess::NormalExit);
 }
@@ -149,7 +149,7 @@ TEST_F(CloseProgramTest, AProcessThisProgramStartedCountsAsItsOwn)
     const QString caption = uniqueCaption();
     startTarget(target, caption, true);
     wm::RememberStartedProcess(target.processId());
-    wm::CloseProgram(desktop_, caption, QString(), 300ms);  // no program file: the remembered processes alone
+    wm::CloseProgram(desktop, caption, QString(), 300ms);  // no program file: the remembered processes alone
     ASSERT_TRUE(target.state() == QProcess::NotRunning || target.waitForFinished(2000));
     EXPECT_EQ(target.exitStatus(), QProcess::CrashExit);
 }
@@ -166,7 +166,7 @@ TEST_F(CloseProgramTest, TheProcessAWindowClaimsIsNotTakenOnTrust)
         QProcess stubborn;
         startTarget(stubborn, caption, true);
         claimPid(caption, claimed);
-        wm::CloseProgram(desktop_, caption, another(), 300ms);
+        wm::CloseProgram(desktop, caption, another(), 300ms);
         wmtest::Pause(500ms, "time for an ending that must not happen");
         EXPECT_TRUE(alive(bystander.processId()));
         EXPECT_EQ(stubborn.state(), QProcess::Running);

@@ -50,7 +50,7 @@ protected:
                 flow.HotKeysUp(text, 0, 0);
         }
     }
-    int starts() const { return platform.calls.count(QStringLiteral("start")); }
+    int starts() const { return int(platform.calls.count(QStringLiteral("start"))); }
     QString channel(const char* key) { return wm::ReadIni("BalloonMessage", key, "missing"); }
     void choose(const char* key)
     {

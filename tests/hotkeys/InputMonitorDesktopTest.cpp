@@ -33,7 +33,7 @@ public:
     explicit LineReader(QProcess& process) : process_(process) {}
 
     // Waits for a line for which `match` holds; the lines so far are kept.
-    bool waitFor(const std::function<bool(const QString&)>& match, std::chrono::milliseconds timeout = 5s)
+    bool WaitFor(const std::function<bool(const QString&)>& match, std::chrono::milliseconds timeout = 5s)
     {
         return wmtest::WaitFor(
             [&] {
@@ -45,35 +45,35 @@ public:
             },
             timeout);
     }
-    bool waitForLine(const QString& line, std::chrono::milliseconds timeout = 5s)
+    bool WaitForLine(const QString& line, std::chrono::milliseconds timeout = 5s)
     {
-        return waitFor([&](const QString& l) { return l == line; }, timeout);
+        return WaitFor([&](const QString& l) { return l == line; }, timeout);
     }
-    QStringList lines()
+    QStringList Lines()
     {
         read();
         return lines_;
     }
-    QStringList named(const QString& event)
+    QStringList Named(const QString& event)
     {
         QStringList texts;
-        for (const QString& line : lines())
+        for (const QString& line : Lines())
             if (line.startsWith(event + u' '))
                 texts << line.section(u' ', 1, 1);
         return texts;
     }
-    void clear()
+    void Clear()
     {
         read();
         lines_.clear();
     }
-    std::string text() { return lines().join(u'\n').toStdString(); }
+    std::string text() { return Lines().join(u'\n').toStdString(); }
 
 private:
     void read()
     {
         buffer_ += process_.readAllStandardOutput();
-        int end;
+        qsizetype end;
         while ((end = buffer_.indexOf('\n')) >= 0) {
             lines_ << QString::fromUtf8(buffer_.left(end));
             buffer_.remove(0, end + 1);
@@ -133,7 +133,7 @@ protected:
         foreign.setArguments(QStringList{"--title", "wordmere foreign window"} + options);
         foreign.start();
         QString id;
-        const bool ready = foreignOut.waitFor(
+        const bool ready = foreignOut.WaitFor(
             [&](const QString& line) {
                 if (!line.startsWith(QLatin1String("ready ")))
                     return false;
@@ -178,27 +178,27 @@ TEST_F(InputMonitorDesktop, LeftReleaseOverAnotherProgramsWindowIsSeen)
     xdotool({"mousemove", "--window", window, "40", "40"});
     xdotool({"mousedown", "1"});
     // The press went to the other program, which now holds the pointer grab.
-    ASSERT_TRUE(foreignOut.waitForLine("press 1")) << foreignOut.text();
+    ASSERT_TRUE(foreignOut.WaitForLine("press 1")) << foreignOut.text();
     pump(100ms);
     xdotool({"mouseup", "1"});
-    ASSERT_TRUE(foreignOut.waitForLine("release 1")) << foreignOut.text();
-    EXPECT_TRUE(out.waitFor([](const QString& l) { return l.startsWith(QLatin1String("GlobalMouseUp 1 ")); })) << out.text();
-    EXPECT_EQ(out.named("GlobalMouseDown"), QStringList({"1"})) << out.text();
-    EXPECT_EQ(out.named("GlobalMouseUp"), QStringList({"1"})) << out.text();
+    ASSERT_TRUE(foreignOut.WaitForLine("release 1")) << foreignOut.text();
+    EXPECT_TRUE(out.WaitFor([](const QString& l) { return l.startsWith(QLatin1String("GlobalMouseUp 1 ")); })) << out.text();
+    EXPECT_EQ(out.Named("GlobalMouseDown"), QStringList({"1"})) << out.text();
+    EXPECT_EQ(out.Named("GlobalMouseUp"), QStringList({"1"})) << out.text();
 }
 
 TEST_F(InputMonitorDesktop, KeysDuringAnotherProgramsKeyboardGrabAreSeen)
 {
     xdotool({"keydown", "Control_L"});
-    ASSERT_TRUE(out.waitForLine("HotKeysDown LCTRL 0 0")) << out.text();
+    ASSERT_TRUE(out.WaitForLine("HotKeysDown LCTRL 0 0")) << out.text();
     // Another program grabs the keyboard while left Ctrl is down, as an
     // open menu does.
     ASSERT_FALSE(startForeignWindow({"--grab-keyboard"}).isEmpty());
     xdotool({"key", "c"});
     xdotool({"keyup", "Control_L"});
-    EXPECT_TRUE(out.waitForLine("HotKeysUp LCTRL 0 0")) << out.text();
-    EXPECT_TRUE(out.named("HotKeysDown").contains("LCTRL+C")) << out.text();
-    EXPECT_EQ(out.named("HotKeysUp"), QStringList({"C", "LCTRL"})) << out.text();
+    EXPECT_TRUE(out.WaitForLine("HotKeysUp LCTRL 0 0")) << out.text();
+    EXPECT_TRUE(out.Named("HotKeysDown").contains("LCTRL+C")) << out.text();
+    EXPECT_EQ(out.Named("HotKeysUp"), QStringList({"C", "LCTRL"})) << out.text();
 }
 
 // The letter keys are named by the layout that is active, and xdotool types
@@ -219,20 +219,20 @@ TEST_F(InputMonitorDesktop, LetterKeysAreNamedByTheActiveLayout)
     for (const auto& l : layouts) {
         SCOPED_TRACE(l.layout.join(u' ').toStdString());
         setLayout(l.layout);
-        out.clear();
-        foreignOut.clear();
+        out.Clear();
+        foreignOut.Clear();
         xdotool({"keydown", "Control_L"});
         xdotool({"key", "c"});
         xdotool({"key", "v"});
         xdotool({"keyup", "Control_L"});
-        ASSERT_TRUE(out.waitForLine("HotKeysUp LCTRL 0 0")) << out.text();
-        EXPECT_EQ(out.named("HotKeysDown"), QStringList({"LCTRL", "LCTRL", "LCTRL+C", "LCTRL", "LCTRL+V"})) << out.text();
-        EXPECT_EQ(out.named("HotKeysUp"), QStringList({"C", "V", "LCTRL"})) << out.text();
-        ASSERT_TRUE(foreignOut.waitFor([](const QString& line) { return line.endsWith(QLatin1String(" v")); }))
+        ASSERT_TRUE(out.WaitForLine("HotKeysUp LCTRL 0 0")) << out.text();
+        EXPECT_EQ(out.Named("HotKeysDown"), QStringList({"LCTRL", "LCTRL", "LCTRL+C", "LCTRL", "LCTRL+V"})) << out.text();
+        EXPECT_EQ(out.Named("HotKeysUp"), QStringList({"C", "V", "LCTRL"})) << out.text();
+        ASSERT_TRUE(foreignOut.WaitFor([](const QString& line) { return line.endsWith(QLatin1String(" v")); }))
             << foreignOut.text();
         // The keys the other program got (a held key may repeat).
         QStringList keys;
-        for (const QString& line : foreignOut.lines())
+        for (const QString& line : foreignOut.Lines())
             if (line.startsWith(QLatin1String("key ")) && (keys.isEmpty() || keys.last() != line))
                 keys << line;
         EXPECT_EQ(keys, QStringList({"key 37 Control_L", "key " + l.keycodeOfC + " c", "key " + l.keycodeOfV + " v"}));
@@ -248,8 +248,8 @@ TEST_F(InputMonitorDesktop, TurkishLettersOutsideAToZKeepTheirKeysPlace)
         fakeKey(key, true);
         fakeKey(key, false);
     }
-    ASSERT_TRUE(out.waitFor([&](const QString&) { return out.named("HotKeysUp").size() >= 4; })) << out.text();
-    EXPECT_EQ(out.named("HotKeysDown"), QStringList({"E", "R", "B", "E"})) << out.text();
+    ASSERT_TRUE(out.WaitFor([&](const QString&) { return out.Named("HotKeysUp").size() >= 4; })) << out.text();
+    EXPECT_EQ(out.Named("HotKeysDown"), QStringList({"E", "R", "B", "E"})) << out.text();
 }
 
 // A switch of the layout's group while the engine runs renames the letter
@@ -269,9 +269,9 @@ TEST_F(InputMonitorDesktop, LayoutSwitchesAtRunTime)
     fakeKey(physicalV, true);
     lockGroup(0);
     fakeKey(physicalV, false);
-    ASSERT_TRUE(out.waitFor([&](const QString&) { return out.named("HotKeysUp").size() >= 3; })) << out.text();
-    EXPECT_EQ(out.named("HotKeysDown"), QStringList({"C", "V", "C"})) << out.text();
-    EXPECT_EQ(out.named("HotKeysUp"), QStringList({"C", "V", "C"})) << out.text();
+    ASSERT_TRUE(out.WaitFor([&](const QString&) { return out.Named("HotKeysUp").size() >= 3; })) << out.text();
+    EXPECT_EQ(out.Named("HotKeysDown"), QStringList({"C", "V", "C"})) << out.text();
+    EXPECT_EQ(out.Named("HotKeysUp"), QStringList({"C", "V", "C"})) << out.text();
 }
 
 }  // namespace

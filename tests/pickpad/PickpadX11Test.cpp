@@ -33,7 +33,7 @@ QString run(const QStringList& args)
 
 class PickpadX11 : public testing::Test {
 protected:
-    wm::x11::X11DesktopWindows desktop_;
+    wm::x11::X11DesktopWindows desktop;
     void SetUp() override
     {
         wmtest::ClearProgramSettings();
@@ -277,7 +277,7 @@ TEST_F(PickpadX11, ClosePictureTakesOnlyALeftClick)
 TEST_F(PickpadX11, CloseProgramReturnsAfterThePickMenuHasEnded)
 {
     start();
-    wm::CloseProgram(desktop_, kCaption, folder.program(QStringLiteral("pickpad")));
+    wm::CloseProgram(desktop, kCaption, folder.program(QStringLiteral("pickpad")));
     EXPECT_TRUE(pickpad.waitForFinished(0) || pickpad.state() == QProcess::NotRunning);
     EXPECT_EQ(pickpad.exitStatus(), QProcess::NormalExit);  // it closed itself
     EXPECT_TRUE(wm::x11::FindWindowsByTitle(kCaption).isEmpty());
@@ -292,7 +292,7 @@ TEST_F(PickpadX11, CloseProgramTerminatesAPickMenuThatDoesNotAnswer)
     ::kill(pid_t(pickpad.processId()), SIGSTOP);
     QElapsedTimer clock;
     clock.start();
-    wm::CloseProgram(desktop_, kCaption, folder.program(QStringLiteral("pickpad")), std::chrono::milliseconds(500));
+    wm::CloseProgram(desktop, kCaption, folder.program(QStringLiteral("pickpad")), std::chrono::milliseconds(500));
     EXPECT_LT(clock.elapsed(), 5000);  // it does not hold the caller for good
     EXPECT_TRUE(pickpad.waitForFinished(2000));
     EXPECT_EQ(pickpad.exitStatus(), QProcess::CrashExit);
@@ -307,7 +307,7 @@ TEST_F(PickpadX11, CloseProgramWithoutAPickMenuChangesNothing)
         f.open(QIODevice::ReadOnly);
         return f.readAll();
     }();
-    wm::CloseProgram(desktop_, kCaption, folder.program(QStringLiteral("pickpad")));
+    wm::CloseProgram(desktop, kCaption, folder.program(QStringLiteral("pickpad")));
     QFile f(folder.settingsFile());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
@@ -323,7 +323,7 @@ TEST_F(PickpadX11, CloseProgramEndsOurOwnPickMenuButNotAnotherProgramsWindowOfTh
     ASSERT_TRUE(wmtest::WaitFor([&] { return wmtest::HasWindowOf(kCaption, other.processId()); }));
     start();
     ::kill(pid_t(pickpad.processId()), SIGSTOP);
-    wm::CloseProgram(desktop_, kCaption, folder.program(QStringLiteral("pickpad")), std::chrono::milliseconds(500));
+    wm::CloseProgram(desktop, kCaption, folder.program(QStringLiteral("pickpad")), std::chrono::milliseconds(500));
     EXPECT_TRUE(pickpad.waitForFinished(2000));
     EXPECT_EQ(pickpad.exitStatus(), QProcess::CrashExit);
     wmtest::Pause(std::chrono::milliseconds(1000), "well after the bound, nothing else is ended");

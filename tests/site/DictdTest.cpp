@@ -18,7 +18,7 @@ namespace {
 
 const QString kDictd = QStringLiteral("/usr/share/dictd/");
 
-QByteArray ReadAll(const QString& path)
+QByteArray readAll(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
@@ -55,7 +55,7 @@ class DictzipAgainstWhole : public testing::TestWithParam<const char*> {};
 TEST_P(DictzipAgainstWhole, RandomReadsMatchWholeFile)
 {
     const QString path = kDictd + QString::fromLatin1(GetParam());
-    const auto whole = InflateWholeGzip(ReadAll(path));
+    const auto whole = InflateWholeGzip(readAll(path));
     ASSERT_TRUE(whole.has_value()) << qPrintable(path);
     auto data = DictData::Open(path);
     ASSERT_TRUE(data);

@@ -33,7 +33,7 @@ protected:
     std::optional<QString> value(const QString& id)
     {
         std::optional<std::optional<QString>> result;
-        view.ElementValue(id, [&](std::optional<QString> v) { result = v; });
+        view.ElementValue(id, [&](const std::optional<QString>& v) { result = v; });
         EXPECT_TRUE(wmtest::WaitFor([&] { return result.has_value(); }));
         return result.value_or(std::nullopt);
     }
@@ -41,7 +41,7 @@ protected:
     QString bodyHtml()
     {
         std::optional<std::optional<QString>> result;
-        view.BodyInnerHTML([&](std::optional<QString> v) { result = v; });
+        view.BodyInnerHTML([&](const std::optional<QString>& v) { result = v; });
         EXPECT_TRUE(wmtest::WaitFor([&] { return result.has_value(); }));
         return result.value_or(std::nullopt).value_or(QString());
     }

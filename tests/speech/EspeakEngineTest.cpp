@@ -34,7 +34,7 @@ protected:
         WaveInfo wave;
     };
 
-    Result Say(const QString& text, int flags = kSpeakIsXml, const char* format = "SAFT22kHz16BitMono", int voice = 0,
+    Result say(const QString& text, int flags = kSpeakIsXml, const char* format = "SAFT22kHz16BitMono", int voice = 0,
                int rate = 0, int volume = 100)
     {
         EspeakEngine engine;
@@ -52,7 +52,7 @@ protected:
             result.voiceChanges.append(name);
             result.order.append("voice");
         });
-        const QString path = dir_.filePath(QStringLiteral("speech.wav"));
+        const QString path = dir.filePath(QStringLiteral("speech.wav"));
         engine.OpenWaveFile(path, SaftFormatByName(QString::fromLatin1(format))->number);
         engine.Speak(text, flags);
         engine.CloseWaveFile();
@@ -62,7 +62,7 @@ protected:
         return result;
     }
 
-    QTemporaryDir dir_;
+    QTemporaryDir dir;
 };
 
 }  // namespace
@@ -115,7 +115,7 @@ TEST(PcmConverterTest, ConvertsRateChannelsAndSampleSize)
         if (format.bits == 16 && format.sampleRate == 44100) {
             // Interpolated between neighbours, both channels the same.
             const auto* s = reinterpret_cast<const int16_t*>(out.constData());
-            EXPECT_EQ(s[2 * 2001], 10005);
+            EXPECT_EQ(s[std::ptrdiff_t{2} * 2001], 10005);
             EXPECT_EQ(s[2 * 2001 + 1], 10005);
         }
     }
@@ -132,7 +132,7 @@ TEST(PcmConverterTest, ConvertsRateChannelsAndSampleSize)
 
 TEST_F(FileSpeech, EnglishWordPositions)
 {
-    const Result r = Say(QStringLiteral("Hello brave new world. Second one."));
+    const Result r = say(QStringLiteral("Hello brave new world. Second one."));
     EXPECT_EQ(r.words, (std::vector<Word>{{0, 5}, {6, 5}, {12, 3}, {16, 5}, {23, 6}, {30, 3}}));
     EXPECT_EQ(r.order.first(), "start");
     EXPECT_EQ(r.order.last(), "end");
@@ -141,14 +141,14 @@ TEST_F(FileSpeech, EnglishWordPositions)
 TEST_F(FileSpeech, TurkishWordPositionsCountUtf16Units)
 {
     const int turkish = FindVoiceByName(QStringLiteral("Turkish"));
-    const Result r = Say(QStringLiteral("Merhaba dünya, nasılsın? Çok güzel."), kSpeakIsXml, "SAFT22kHz16BitMono", turkish);
+    const Result r = say(QStringLiteral("Merhaba dünya, nasılsın? Çok güzel."), kSpeakIsXml, "SAFT22kHz16BitMono", turkish);
     EXPECT_EQ(r.words, (std::vector<Word>{{0, 7}, {8, 5}, {15, 8}, {25, 3}, {29, 5}}));
 }
 
 TEST_F(FileSpeech, PositionsBeyondACharacterOutsideTheBasicPlane)
 {
     // The emoji takes two UTF-16 units.
-    const Result r = Say(QStringLiteral("one \U0001F600 two"), kSpeakIsNotXml);
+    const Result r = say(QStringLiteral("one \U0001F600 two"), kSpeakIsNotXml);
     ASSERT_FALSE(r.words.empty());
     EXPECT_EQ(r.words.front(), (Word{0, 3}));
     EXPECT_EQ(r.words.back(), (Word{7, 3}));
@@ -161,7 +161,7 @@ TEST_F(FileSpeech, WaveFilesInSeveralFormats)
     double seconds = 0;
     for (const char* name : formats) {
         const SaftFormat& f = *SaftFormatByName(QString::fromLatin1(name));
-        const Result r = Say(QStringLiteral("The quick brown fox jumps over the lazy dog."), kSpeakIsXml, name);
+        const Result r = say(QStringLiteral("The quick brown fox jumps over the lazy dog."), kSpeakIsXml, name);
         const WaveInfo& w = r.wave;
         ASSERT_TRUE(w.valid) << name;
         EXPECT_EQ(w.sampleRate, f.sampleRate) << name;
@@ -180,7 +180,7 @@ TEST_F(FileSpeech, WaveFilesInSeveralFormats)
 
 TEST_F(FileSpeech, VoiceSwitchInMarkup)
 {
-    const Result r = Say(QStringLiteral("Good morning. <voice required=\"Name=Turkish\">Günaydın</voice> "
+    const Result r = say(QStringLiteral("Good morning. <voice required=\"Name=Turkish\">Günaydın</voice> "
                                         "<voice required=\"Language=407\">Guten Morgen</voice>"));
     EXPECT_EQ(r.voiceChanges, (QStringList{"Turkish", "German"}));
     EXPECT_EQ(r.words, (std::vector<Word>{{0, 4}, {5, 7}, {45, 8}, {93, 5}, {99, 6}}));
@@ -190,9 +190,9 @@ TEST_F(FileSpeech, VoiceSwitchInMarkup)
 
 TEST_F(FileSpeech, MalformedMarkupIsSpokenAsText)
 {
-    const Result plain = Say(QStringLiteral("if a < b then stop"));
+    const Result plain = say(QStringLiteral("if a < b then stop"));
     EXPECT_EQ(plain.words, (std::vector<Word>{{0, 2}, {3, 1}, {7, 1}, {9, 4}, {14, 4}}));
-    const Result unclosed = Say(QStringLiteral("<voice required=\"Name=Turkish\">merhaba"));
+    const Result unclosed = say(QStringLiteral("<voice required=\"Name=Turkish\">merhaba"));
     EXPECT_FALSE(unclosed.words.empty());
     EXPECT_TRUE(unclosed.voiceChanges.isEmpty());
     EXPECT_GT(unclosed.wave.rms, 0.02);
@@ -201,28 +201,28 @@ TEST_F(FileSpeech, MalformedMarkupIsSpokenAsText)
 TEST_F(FileSpeech, MarkupChangesRateVolumeAndSilence)
 {
     const QString words = QStringLiteral("one two three four five six");
-    const Result normal = Say(words);
-    const Result fast = Say(QStringLiteral("<rate absspeed=\"8\">") + words + QStringLiteral("</rate>"));
-    const Result quiet = Say(QStringLiteral("<volume level=\"25\">") + words + QStringLiteral("</volume>"));
-    const Result pause = Say(QStringLiteral("one two three<silence msec=\"1000\"/> four five six"));
-    const Result spelt = Say(QStringLiteral("<spell>abc</spell>"));
+    const Result normal = say(words);
+    const Result fast = say(QStringLiteral("<rate absspeed=\"8\">") + words + QStringLiteral("</rate>"));
+    const Result quiet = say(QStringLiteral("<volume level=\"25\">") + words + QStringLiteral("</volume>"));
+    const Result pause = say(QStringLiteral("one two three<silence msec=\"1000\"/> four five six"));
+    const Result spelt = say(QStringLiteral("<spell>abc</spell>"));
     EXPECT_LT(fast.wave.seconds, normal.wave.seconds * 0.7);
     EXPECT_NEAR(quiet.wave.rms / normal.wave.rms, 0.25, 0.03);
     EXPECT_GT(pause.wave.seconds, normal.wave.seconds + 0.8);
     EXPECT_EQ(spelt.words, (std::vector<Word>{{7, 1}, {8, 1}, {9, 1}}));
     // Bookmarks and unknown elements are skipped, their content spoken.
-    const Result marked = Say(QStringLiteral("one <bookmark mark=\"x\"/><foo>two</foo>"));
+    const Result marked = say(QStringLiteral("one <bookmark mark=\"x\"/><foo>two</foo>"));
     EXPECT_EQ(marked.words, (std::vector<Word>{{0, 3}, {29, 3}}));
 }
 
 TEST_F(FileSpeech, EngineRateAndVolume)
 {
     const QString words = QStringLiteral("one two three four five six seven");
-    const Result slow = Say(words, kSpeakIsXml, "SAFT22kHz16BitMono", 0, -5);
-    const Result normal = Say(words);
-    const Result fast = Say(words, kSpeakIsXml, "SAFT22kHz16BitMono", 0, 5);
-    const Result half = Say(words, kSpeakIsXml, "SAFT22kHz16BitMono", 0, 0, 50);
-    const Result silent = Say(words, kSpeakIsXml, "SAFT22kHz16BitMono", 0, 0, 0);
+    const Result slow = say(words, kSpeakIsXml, "SAFT22kHz16BitMono", 0, -5);
+    const Result normal = say(words);
+    const Result fast = say(words, kSpeakIsXml, "SAFT22kHz16BitMono", 0, 5);
+    const Result half = say(words, kSpeakIsXml, "SAFT22kHz16BitMono", 0, 0, 50);
+    const Result silent = say(words, kSpeakIsXml, "SAFT22kHz16BitMono", 0, 0, 0);
     EXPECT_GT(slow.wave.seconds, normal.wave.seconds * 1.3);
     EXPECT_LT(fast.wave.seconds, normal.wave.seconds * 0.8);
     EXPECT_NEAR(half.wave.rms / normal.wave.rms, 0.5, 0.03);
@@ -233,5 +233,5 @@ TEST_F(FileSpeech, FileThatCannotBeCreatedIsAnError)
 {
     EspeakEngine engine;
     EXPECT_THROW(engine.OpenWaveFile(QStringLiteral("/no/such/folder/x.wav"), 22), SpeechError);
-    EXPECT_THROW(engine.OpenWaveFile(dir_.filePath("x.wav"), 3), SpeechError);
+    EXPECT_THROW(engine.OpenWaveFile(dir.filePath("x.wav"), 3), SpeechError);
 }

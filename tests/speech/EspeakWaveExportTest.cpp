@@ -39,7 +39,7 @@ protected:
         voice.reset();
         SetMessageBoxHandler(previous_);
     }
-    WaveInfo Export(const QString& text)
+    WaveInfo exportText(const QString& text)
     {
         percents.clear();
         completes = 0;
@@ -67,7 +67,7 @@ TEST_F(EspeakWaveExportTest, WritesEveryLineInTheSelectedFormat)
     const int formatIndex = 33;  // SAFT48kHz8BitStereo
     WriteIniFile(SpeechSettingsFilePath(), QStringLiteral("SpeechAyar"), QStringLiteral("Format_"),
                  QString::number(formatIndex));
-    const WaveInfo whole = Export(text);
+    const WaveInfo whole = exportText(text);
     ASSERT_TRUE(whole.valid);
     EXPECT_EQ(percents, (QList<short>{33, 66, 100}));
     EXPECT_EQ(whole.sampleRate, 48000);
@@ -78,7 +78,7 @@ TEST_F(EspeakWaveExportTest, WritesEveryLineInTheSelectedFormat)
 
     // Cancelled after its first line, the file holds that line only.
     voice->WritetoFileCancel = true;
-    const WaveInfo first = Export(text);
+    const WaveInfo first = exportText(text);
     voice->WritetoFileCancel = false;
     ASSERT_TRUE(first.valid);
     EXPECT_EQ(percents, QList<short>{33});
@@ -86,7 +86,7 @@ TEST_F(EspeakWaveExportTest, WritesEveryLineInTheSelectedFormat)
     EXPECT_LT(first.seconds, whole.seconds * 0.6);
 
     // An empty text gives an empty but valid file.
-    const WaveInfo empty = Export(QString());
+    const WaveInfo empty = exportText(QString());
     ASSERT_TRUE(empty.valid);
     EXPECT_EQ(empty.dataBytes, 0);
 }
@@ -95,7 +95,7 @@ TEST_F(EspeakWaveExportTest, VoiceSwitchInALineIsFollowedByTheList)
 {
     const int turkish = voice->VoiceCB()->findText(QStringLiteral("Turkish"));
     ASSERT_GT(turkish, 0);
-    const WaveInfo wave = Export(QStringLiteral("<voice required=\"Name=Turkish\">Merhaba dünya</voice>"));
+    const WaveInfo wave = exportText(QStringLiteral("<voice required=\"Name=Turkish\">Merhaba dünya</voice>"));
     ASSERT_TRUE(wave.valid);
     EXPECT_GT(wave.rms, 0.02);
     ASSERT_TRUE(wmtest::WaitFor([&] { return voice->VoiceCB()->currentIndex() == turkish; }));

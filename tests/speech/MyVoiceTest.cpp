@@ -10,7 +10,7 @@ using namespace wm;
 TEST_F(SpeechControlTest, FirstInitializeAppliesDefaultsAndStoresTheSelections)
 {
     ASSERT_FALSE(QFile::exists(SpeechSettingsFilePath()));
-    MyVoice& v = Make();
+    MyVoice& v = make();
     EXPECT_EQ(v.VoiceCB()->count(), 3);
     EXPECT_EQ(v.VoiceCB()->currentIndex(), 0);
     EXPECT_EQ(v.FormatCB()->count(), 36);
@@ -28,20 +28,20 @@ TEST_F(SpeechControlTest, FirstInitializeAppliesDefaultsAndStoresTheSelections)
     EXPECT_EQ(v.MySlider2()->Value(), 100.0f);
     EXPECT_EQ(v.Rateval()->text(), QStringLiteral("50"));
     EXPECT_EQ(v.Volval()->text(), QStringLiteral("100"));
-    EXPECT_EQ(Stored("Voice_"), QStringLiteral("0"));
-    EXPECT_EQ(Stored("Format_"), QStringLiteral("18"));
-    EXPECT_EQ(Stored("Audio_"), QStringLiteral("0"));
+    EXPECT_EQ(stored("Voice_"), QStringLiteral("0"));
+    EXPECT_EQ(stored("Format_"), QStringLiteral("18"));
+    EXPECT_EQ(stored("Audio_"), QStringLiteral("0"));
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
 }
 
 TEST_F(SpeechControlTest, StoredChoicesSurviveInitialize)
 {
-    Store("Voice_", QStringLiteral("2"));
-    Store("Rate_", QStringLiteral(" 5 "));
-    Store("Volume_", QStringLiteral("40"));
-    Store("Format_", QStringLiteral("35"));
-    Store("Audio_", QStringLiteral("1"));
-    MyVoice& v = Make([](FakeSpeechEngine& e) {
+    store("Voice_", QStringLiteral("2"));
+    store("Rate_", QStringLiteral(" 5 "));
+    store("Volume_", QStringLiteral("40"));
+    store("Format_", QStringLiteral("35"));
+    store("Audio_", QStringLiteral("1"));
+    MyVoice& v = make([](FakeSpeechEngine& e) {
         e.rate = 3;
         e.volume = 90;
     });
@@ -51,9 +51,9 @@ TEST_F(SpeechControlTest, StoredChoicesSurviveInitialize)
     EXPECT_EQ(fake->format, 39);
     EXPECT_EQ(fake->output, 1);
     EXPECT_EQ(v.Rateval()->text(), QStringLiteral("75"));
-    EXPECT_EQ(Stored("Rate_"), QStringLiteral("5"));
-    EXPECT_EQ(Stored("Volume_"), QStringLiteral("40"));
-    EXPECT_EQ(Stored("Audio_"), QStringLiteral("1"));
+    EXPECT_EQ(stored("Rate_"), QStringLiteral("5"));
+    EXPECT_EQ(stored("Volume_"), QStringLiteral("40"));
+    EXPECT_EQ(stored("Audio_"), QStringLiteral("1"));
 }
 
 struct LoadCase {
@@ -69,18 +69,18 @@ class LoadSettingsTest : public SpeechControlTest, public testing::WithParamInte
 TEST_P(LoadSettingsTest, StopsAtTheFirstFailingStep)
 {
     const LoadCase& c = GetParam();
-    MyVoice& v = Make();
+    MyVoice& v = make();
     // Previous state: voice 1, rate 4, volume 60, format 3.
-    Store("Voice_", QStringLiteral("1"));
-    Store("Rate_", QStringLiteral("4"));
-    Store("Volume_", QStringLiteral("60"));
-    Store("Format_", QStringLiteral("3"));
+    store("Voice_", QStringLiteral("1"));
+    store("Rate_", QStringLiteral("4"));
+    store("Volume_", QStringLiteral("60"));
+    store("Format_", QStringLiteral("3"));
     v.LoadSpeechSettings();
     ASSERT_EQ(fake->format, 7);
-    Store("Format_", QStringLiteral("0"));
-    Store("Voice_", QString::fromLatin1(c.voice));
-    Store("Rate_", QString::fromLatin1(c.rate));
-    Store("Volume_", QString::fromLatin1(c.volume));
+    store("Format_", QStringLiteral("0"));
+    store("Voice_", QString::fromLatin1(c.voice));
+    store("Rate_", QString::fromLatin1(c.rate));
+    store("Volume_", QString::fromLatin1(c.volume));
     v.LoadSpeechSettings();
     EXPECT_EQ(fake->voice, c.expectVoice);
     EXPECT_EQ(fake->rate, c.expectRate);
@@ -101,8 +101,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LoadSettingsTest,
 
 TEST_F(SpeechControlTest, LoadBeforeInitializeDoesNothing)
 {
-    Store("Rate_", QStringLiteral("5"));
-    MyVoice& v = Make({}, false);
+    store("Rate_", QStringLiteral("5"));
+    MyVoice& v = make({}, false);
     v.LoadSpeechSettings();
     EXPECT_EQ(v.RateSldr().Value(), 0);
     EXPECT_TRUE(messages.isEmpty());
@@ -110,7 +110,7 @@ TEST_F(SpeechControlTest, LoadBeforeInitializeDoesNothing)
 
 TEST_F(SpeechControlTest, NoAudioOutputStartsQuietlyAndSpeakTellsOnce)
 {
-    MyVoice& v = Make([](FakeSpeechEngine& e) { e.ChangeOutputs({}); });
+    MyVoice& v = make([](FakeSpeechEngine& e) { e.ChangeOutputs({}); });
     ASSERT_EQ(v.AudioOutputCB()->count(), 1);
     EXPECT_EQ(v.AudioOutputCB()->itemText(0), QStringLiteral("No audio ouput object available"));
     EXPECT_FALSE(v.AudioOutputCB()->isEnabled());
@@ -141,7 +141,7 @@ TEST_F(SpeechControlTest, NoAudioOutputStartsQuietlyAndSpeakTellsOnce)
 
 TEST_F(SpeechControlTest, ExportWorksWithoutAnAudioOutput)
 {
-    MyVoice& v = Make([](FakeSpeechEngine& e) { e.ChangeOutputs({}); });
+    MyVoice& v = make([](FakeSpeechEngine& e) { e.ChangeOutputs({}); });
     v.Speak2WaveFile(QStringLiteral("/tmp/out.wav"), QStringLiteral("one\r\ntwo"), false);
     ASSERT_TRUE(wmtest::WaitFor([&] { return !v.IsExporting(); }));
     EXPECT_EQ(fake->Take().filter(QStringLiteral("Speak ")), (QStringList{"Speak 0 [one]", "Speak 0 [two]"}));
@@ -167,7 +167,7 @@ TEST_F(SpeechControlTest, EngineThatCannotBeCreatedReportsEachStep)
 
 TEST_F(SpeechControlTest, SpeakBeforeInitializeReportsASpeakError)
 {
-    MyVoice& v = Make({}, false);
+    MyVoice& v = make({}, false);
     v.speak(QStringLiteral("hello"));
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages.first().startsWith(QStringLiteral("Speak Error: ")));
@@ -175,7 +175,7 @@ TEST_F(SpeechControlTest, SpeakBeforeInitializeReportsASpeakError)
 
 TEST_F(SpeechControlTest, SpeakRemovesBracketsAndPassesTheFlags)
 {
-    MyVoice& v = Make();
+    MyVoice& v = make();
     v.speak(QStringLiteral("a [b] c[[d]]"));
     EXPECT_TRUE(fake->Take().contains(QStringLiteral("Speak 11 [a b cd]")));
     EXPECT_TRUE(events.isEmpty());
@@ -183,7 +183,7 @@ TEST_F(SpeechControlTest, SpeakRemovesBracketsAndPassesTheFlags)
 
 TEST_F(SpeechControlTest, SpeakFailureIsReported)
 {
-    MyVoice& v = Make();
+    MyVoice& v = make();
     fake->failing.insert(QStringLiteral("Speak"));
     v.speak(QStringLiteral("x"));
     EXPECT_EQ(messages, QStringList{QStringLiteral("Speak Error: Speak failed")});
@@ -194,7 +194,7 @@ TEST_F(SpeechControlTest, SpeakFailureIsReported)
 
 TEST_F(SpeechControlTest, StreamEventsDriveTheStateAndTheHostEvents)
 {
-    MyVoice& v = Make();
+    MyVoice& v = make();
     emit fake->StartStream();
     EXPECT_TRUE(v.Speaking());
     EXPECT_TRUE(v.PauseBtn()->isEnabled());
@@ -209,7 +209,7 @@ TEST_F(SpeechControlTest, StreamEventsDriveTheStateAndTheHostEvents)
 
 TEST_F(SpeechControlTest, PauseToggleFollowsTheCaption)
 {
-    MyVoice& v = Make();
+    MyVoice& v = make();
     emit fake->StartStream();
     events.clear();
     v.PauseSpeaking();
@@ -231,7 +231,7 @@ TEST_F(SpeechControlTest, PauseToggleFollowsTheCaption)
 
 TEST_F(SpeechControlTest, SpeakWhilePausedReplacesThePausedText)
 {
-    MyVoice& v = Make();
+    MyVoice& v = make();
     emit fake->StartStream();
     v.PauseSpeaking();
     fake->Take();
@@ -251,7 +251,7 @@ TEST_F(SpeechControlTest, SpeakWhilePausedReplacesThePausedText)
 
 TEST_F(SpeechControlTest, SpeakWhilePausedWithoutAStreamSpeaksAndResumes)
 {
-    MyVoice& v = Make();
+    MyVoice& v = make();
     v.PauseSpeaking();  // (false, false) -> (false, true)
     fake->Take();
     v.speak(QStringLiteral("new"));
@@ -267,7 +267,7 @@ TEST_F(SpeechControlTest, SpeakWhilePausedWithoutAStreamSpeaksAndResumes)
 
 TEST_F(SpeechControlTest, StopWhilePausedPurgesResumesAndRaisesResumee)
 {
-    MyVoice& v = Make();
+    MyVoice& v = make();
     emit fake->StartStream();
     v.PauseSpeaking();
     fake->Take();
@@ -282,11 +282,11 @@ TEST_F(SpeechControlTest, StopWhilePausedPurgesResumesAndRaisesResumee)
 
 TEST_F(SpeechControlTest, VoiceChangeSelectsTheMatchingVoiceAndStoresIt)
 {
-    MyVoice& v = Make();
+    MyVoice& v = make();
     emit fake->VoiceChange(QStringLiteral("Turkish"));
     EXPECT_EQ(v.VoiceCB()->currentIndex(), 1);
     EXPECT_EQ(fake->voice, 1);
-    EXPECT_EQ(Stored("Voice_"), QStringLiteral("1"));
+    EXPECT_EQ(stored("Voice_"), QStringLiteral("1"));
     emit fake->VoiceChange(QStringLiteral("turkish"));  // case matters
     emit fake->VoiceChange(QStringLiteral("Klingon"));
     EXPECT_EQ(v.VoiceCB()->currentIndex(), 1);
@@ -294,7 +294,7 @@ TEST_F(SpeechControlTest, VoiceChangeSelectsTheMatchingVoiceAndStoresIt)
 
 TEST_F(SpeechControlTest, RateSliderDrivesTheEngineRateAndCaption)
 {
-    MyVoice& v = Make();
+    MyVoice& v = make();
     const struct {
         float slider;
         int rate;
@@ -304,17 +304,17 @@ TEST_F(SpeechControlTest, RateSliderDrivesTheEngineRateAndCaption)
         v.MySlider1()->setValue(c.slider);
         EXPECT_EQ(fake->rate, c.rate) << c.slider;
         EXPECT_EQ(v.Rateval()->text(), QString::fromLatin1(c.caption));
-        EXPECT_EQ(Stored("Rate_"), QString::number(c.rate));
+        EXPECT_EQ(stored("Rate_"), QString::number(c.rate));
     }
     v.MySlider2()->setValue(37);
     EXPECT_EQ(fake->volume, 37);
     EXPECT_EQ(v.Volval()->text(), QStringLiteral("37"));
-    EXPECT_EQ(Stored("Volume_"), QStringLiteral("37"));
+    EXPECT_EQ(stored("Volume_"), QStringLiteral("37"));
 }
 
 TEST_F(SpeechControlTest, HolderRejectsValuesOutsideItsRange)
 {
-    MyVoice& v = Make();
+    MyVoice& v = make();
     EXPECT_THROW(v.RateSldr().SetValue(11), SpeechError);
     EXPECT_THROW(v.VolumeSldr().SetValue(-1), SpeechError);
     EXPECT_EQ(fake->rate, 0);
@@ -322,30 +322,30 @@ TEST_F(SpeechControlTest, HolderRejectsValuesOutsideItsRange)
 
 TEST_F(SpeechControlTest, FormatAndOutputFailuresAreReportedAndTheIndexIsStillStored)
 {
-    MyVoice& v = Make();
+    MyVoice& v = make();
     fake->failing = {QStringLiteral("SetOutputFormat"), QStringLiteral("SetAudioOutput")};
     v.SelectAudioOutput(1);
     EXPECT_EQ(messages,
               (QStringList{"Set audio output error: SetAudioOutput failed", "Set format error: SetOutputFormat failed"}));
-    EXPECT_EQ(Stored("Audio_"), QStringLiteral("1"));
-    EXPECT_EQ(Stored("Format_"), QStringLiteral("18"));
+    EXPECT_EQ(stored("Audio_"), QStringLiteral("1"));
+    EXPECT_EQ(stored("Format_"), QStringLiteral("18"));
     EXPECT_THROW(v.SelectFormat(36), SpeechError);
 }
 
 TEST_F(SpeechControlTest, ResetToDefaultsStoresAndAppliesTheDefaults)
 {
-    MyVoice& v = Make();
+    MyVoice& v = make();
     v.SelectVoice(2);
     v.MySlider1()->setValue(2);
     v.SelectFormat(0);
     v.SelectAudioOutput(1);
     v.ResetToDefaults();
-    EXPECT_EQ(Stored("Voice_"), QStringLiteral("0"));
-    EXPECT_EQ(Stored("Rate_"), QStringLiteral("0"));
-    EXPECT_EQ(Stored("Volume_"), QStringLiteral("100"));
-    EXPECT_EQ(Stored("Format_"), QStringLiteral("18"));
-    EXPECT_EQ(Stored("Audio_"), QStringLiteral("0"));
-    EXPECT_EQ(Stored("AudioDevice_"), QString());
+    EXPECT_EQ(stored("Voice_"), QStringLiteral("0"));
+    EXPECT_EQ(stored("Rate_"), QStringLiteral("0"));
+    EXPECT_EQ(stored("Volume_"), QStringLiteral("100"));
+    EXPECT_EQ(stored("Format_"), QStringLiteral("18"));
+    EXPECT_EQ(stored("Audio_"), QStringLiteral("0"));
+    EXPECT_EQ(stored("AudioDevice_"), QString());
     EXPECT_EQ(fake->voice, 0);
     EXPECT_EQ(fake->rate, 0);
     EXPECT_EQ(fake->format, 22);
@@ -354,7 +354,7 @@ TEST_F(SpeechControlTest, ResetToDefaultsStoresAndAppliesTheDefaults)
 
 TEST_F(SpeechControlTest, AnotherInstanceSeesTheChoiceAtItsNextSpeech)
 {
-    MyVoice& first = Make();
+    MyVoice& first = make();
     FakeSpeechEngine* firstEngine = fake;
     auto second = std::make_unique<MyVoice>(nullptr, [this] {
         auto engine = std::make_unique<FakeSpeechEngine>();
@@ -371,12 +371,12 @@ TEST_F(SpeechControlTest, AnotherInstanceSeesTheChoiceAtItsNextSpeech)
 
 TEST_F(SpeechControlTest, TheChosenOutputIsKeptByItsIdentity)
 {
-    MyVoice& v = Make();
+    MyVoice& v = make();
     v.SelectAudioOutput(1);
-    EXPECT_EQ(Stored("Audio_"), QStringLiteral("1"));
-    EXPECT_EQ(Stored("AudioDevice_"), QStringLiteral("headphones-id"));
+    EXPECT_EQ(stored("Audio_"), QStringLiteral("1"));
+    EXPECT_EQ(stored("AudioDevice_"), QStringLiteral("headphones-id"));
     v.SelectAudioOutput(0);  // the first item is "the default", whichever device that is
-    EXPECT_EQ(Stored("AudioDevice_"), QString());
+    EXPECT_EQ(stored("AudioDevice_"), QString());
     v.SelectAudioOutput(1);
 
     struct Step {
@@ -400,8 +400,8 @@ TEST_F(SpeechControlTest, TheChosenOutputIsKeptByItsIdentity)
         EXPECT_EQ(v.AudioOutputCB()->itemText(0), step.devices.first().first);
         EXPECT_EQ(v.AudioOutputCB()->currentIndex(), step.listIndex);
         EXPECT_EQ(fake->output, step.listIndex);
-        EXPECT_EQ(Stored("Audio_"), QString::fromLatin1(step.storedIndex));
-        EXPECT_EQ(Stored("AudioDevice_"), QStringLiteral("headphones-id"));
+        EXPECT_EQ(stored("Audio_"), QString::fromLatin1(step.storedIndex));
+        EXPECT_EQ(stored("AudioDevice_"), QStringLiteral("headphones-id"));
         // The next speech request reads the same choice.
         v.speak(QStringLiteral("x"));
         EXPECT_EQ(fake->output, step.listIndex);
@@ -412,11 +412,11 @@ TEST_F(SpeechControlTest, TheChosenOutputIsKeptByItsIdentity)
 
 TEST_F(SpeechControlTest, AStoredDeviceMissingAtStartFallsBackToTheDefaultQuietly)
 {
-    Store("Audio_", QStringLiteral("1"));
-    Store("AudioDevice_", QStringLiteral("usb-headset-id"));
-    MyVoice& v = Make();
+    store("Audio_", QStringLiteral("1"));
+    store("AudioDevice_", QStringLiteral("usb-headset-id"));
+    MyVoice& v = make();
     EXPECT_EQ(v.AudioOutputCB()->currentIndex(), 0);
     EXPECT_EQ(fake->output, 0);
-    EXPECT_EQ(Stored("AudioDevice_"), QStringLiteral("usb-headset-id"));
+    EXPECT_EQ(stored("AudioDevice_"), QStringLiteral("usb-headset-id"));
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
 }

@@ -18,7 +18,7 @@ using namespace std::chrono_literals;
 
 // The mapped (viewable) windows with exactly this title, as xdotool finds
 // them under the window manager's frames.
-QList<unsigned long> Viewable(const QString& title)
+QList<unsigned long> viewable(const QString& title)
 {
     QProcess search;
     search.start(QStringLiteral("xdotool"),
@@ -35,14 +35,14 @@ QList<unsigned long> Viewable(const QString& title)
 }
 
 // Clicks at a point of a window given in the window's own pixels.
-void ClickAt(unsigned long window, int x, int y)
+void clickAt(unsigned long window, int x, int y)
 {
     QProcess::execute(QStringLiteral("xdotool"), {"mousemove", "--window", QString::number(window), QString::number(x),
                                                   QString::number(y), "click", "1"});
 }
 
 // What the window manager lists, for failure messages.
-QString Windows()
+QString windows()
 {
     QProcess wmctrl;
     wmctrl.start(QStringLiteral("wmctrl"), {"-l"});
@@ -75,36 +75,36 @@ TEST(NoSoundServer, TheStartMenuTakesClicksAndSpeakingTellsOnce)
     program.start(folder.program(QStringLiteral("wordmere")), {});
     ASSERT_TRUE(program.waitForStarted());
 
-    ASSERT_TRUE(wmtest::WaitFor([] { return !Viewable(kStartMenu).isEmpty(); }, 30s)) << Windows().toStdString();
+    ASSERT_TRUE(wmtest::WaitFor([] { return !viewable(kStartMenu).isEmpty(); }, 30s)) << windows().toStdString();
     // The speech controls start half a second and two seconds after their
     // windows: a box they raised would be up by then.
     wmtest::Pause(4s, "the speech controls start and may raise a box");
-    const QList<unsigned long> startMenu = Viewable(kStartMenu);
-    ASSERT_EQ(startMenu.size(), 1) << "a box came up over the start menu, or the menu went: " << Windows().toStdString();
+    const QList<unsigned long> startMenu = viewable(kStartMenu);
+    ASSERT_EQ(startMenu.size(), 1) << "a box came up over the start menu, or the menu went: " << windows().toStdString();
 
     // The text-to-speech entry of the start menu (4560, 1710 twips; 4335 x 1095).
-    ClickAt(startMenu.first(), 448, 150);
-    ASSERT_TRUE(wmtest::WaitFor([] { return !Viewable(kTts).isEmpty(); }, 10s)) << "the start menu took no click";
-    const unsigned long tts = Viewable(kTts).first();
-    EXPECT_TRUE(wmtest::WaitFor([] { return Viewable(kStartMenu).isEmpty(); }, 5s));
+    clickAt(startMenu.first(), 448, 150);
+    ASSERT_TRUE(wmtest::WaitFor([] { return !viewable(kTts).isEmpty(); }, 10s)) << "the start menu took no click";
+    const unsigned long tts = viewable(kTts).first();
+    EXPECT_TRUE(wmtest::WaitFor([] { return viewable(kStartMenu).isEmpty(); }, 5s));
 
     // Some text, then Speak (240, 6690 twips; 1695 x 375).
-    ClickAt(tts, 300, 250);
+    clickAt(tts, 300, 250);
     QProcess::execute(QStringLiteral("xdotool"), {"type", "--delay", "20", "Hello there"});
-    ClickAt(tts, 72, 458);
-    ASSERT_TRUE(wmtest::WaitFor([] { return Viewable(kStartMenu).size() == 1; }, 10s)) << "speaking told nothing";
-    const unsigned long note = Viewable(kStartMenu).first();
+    clickAt(tts, 72, 458);
+    ASSERT_TRUE(wmtest::WaitFor([] { return viewable(kStartMenu).size() == 1; }, 10s)) << "speaking told nothing";
+    const unsigned long note = viewable(kStartMenu).first();
 
     // The note blocks nothing: the window below still takes clicks, and a
     // second request says nothing more, even once the note is closed.
-    ClickAt(tts, 72, 458);
+    clickAt(tts, 72, 458);
     wmtest::Pause(1s, "a second note may not come");
-    EXPECT_EQ(Viewable(kStartMenu), QList<unsigned long>{note});
+    EXPECT_EQ(viewable(kStartMenu), QList<unsigned long>{note});
     wm::x11::RequestClose(note);
-    ASSERT_TRUE(wmtest::WaitFor([] { return Viewable(kStartMenu).isEmpty(); }, 5s));
-    ClickAt(tts, 72, 458);
+    ASSERT_TRUE(wmtest::WaitFor([] { return viewable(kStartMenu).isEmpty(); }, 5s));
+    clickAt(tts, 72, 458);
     wmtest::Pause(2s, "no note may come once the first was closed");
-    EXPECT_TRUE(Viewable(kStartMenu).isEmpty()) << "told again";
+    EXPECT_TRUE(viewable(kStartMenu).isEmpty()) << "told again";
     EXPECT_EQ(program.state(), QProcess::Running);
 
     program.kill();

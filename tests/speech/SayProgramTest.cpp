@@ -15,7 +15,7 @@ struct SayRun {
     QString err;
 };
 
-SayRun Say(const QStringList& arguments, const QByteArray& input = {})
+SayRun say(const QStringList& arguments, const QByteArray& input = {})
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -33,11 +33,11 @@ SayRun Say(const QStringList& arguments, const QByteArray& input = {})
 
 TEST(SayProgramTest, ListsVoicesAndFormats)
 {
-    const SayRun voices = Say({QStringLiteral("--list-voices")});
+    const SayRun voices = say({QStringLiteral("--list-voices")});
     EXPECT_EQ(voices.exitCode, 0);
     EXPECT_TRUE(voices.out.startsWith(QStringLiteral("English (Great Britain)\n")));
     EXPECT_TRUE(voices.out.contains(QStringLiteral("\nTurkish\n")));
-    const SayRun formats = Say({QStringLiteral("--list-formats")});
+    const SayRun formats = say({QStringLiteral("--list-formats")});
     const QStringList lines = formats.out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 36);
     EXPECT_EQ(lines.first(), QStringLiteral("SAFT8kHz8BitMono"));
@@ -49,7 +49,7 @@ TEST(SayProgramTest, WritesAWaveFileAndPrintsWordEvents)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("say.wav"));
-    const SayRun run = Say({"--events", "--voice", "Turkish", "--rate", "2", "--volume", "80", "--format",
+    const SayRun run = say({"--events", "--voice", "Turkish", "--rate", "2", "--volume", "80", "--format",
                             "SAFT16kHz16BitStereo", "--out", path, "Çok güzel bir gün"});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, QStringLiteral("Word 0 3\nWord 4 5\nWord 10 3\nWord 14 3\n"));
@@ -60,7 +60,7 @@ TEST(SayProgramTest, WritesAWaveFileAndPrintsWordEvents)
     EXPECT_GT(wave.rms, 0.02);
 
     // The text may come from standard input.
-    const SayRun piped = Say({"--events", "--out", path}, "Hello there.\n");
+    const SayRun piped = say({"--events", "--out", path}, "Hello there.\n");
     EXPECT_EQ(piped.out, QStringLiteral("Word 0 5\nWord 6 5\n"));
 }
 
@@ -78,7 +78,7 @@ TEST(SayProgramTest, RefusesBadOptionsAndAMissingDevice)
         {{"hi"}, "no audio output"},
     };
     for (const auto& c : cases) {
-        const SayRun run = Say(c.arguments);
+        const SayRun run = say(c.arguments);
         EXPECT_EQ(run.exitCode, 2) << c.message;
         EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.message))) << run.err.toStdString();
     }

@@ -27,13 +27,13 @@ namespace {
 
 const QString kSentence = QStringLiteral("The quick brown fox jumps over the lazy dog near the river bank.");
 
-bool SoundServerReachable()
+bool soundServerReachable()
 {
     return !qEnvironmentVariableIsEmpty("PULSE_SERVER") && !QMediaDevices::audioOutputs().isEmpty();
 }
 
 // Start times (seconds from the first word) of the words of `text`, as rendered.
-std::vector<double> RenderedWordTimes(const QString& text)
+std::vector<double> renderedWordTimes(const QString& text)
 {
     std::vector<double> times;
     RenderSpeech(
@@ -51,7 +51,7 @@ class SpeechAudioTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!SoundServerReachable()) {
+        if (!soundServerReachable()) {
             if (qgetenv("CI") == "true") {
                 FAIL() << "No sound server is reachable (PULSE_SERVER=\"" << qgetenv("PULSE_SERVER").toStdString()
                        << "\"): scripts/start-test-audio.sh must start one before the tests.";
@@ -91,7 +91,7 @@ protected:
         }
     }
 
-    bool WaitForStopp(int ms = 15000)
+    bool waitForStopp(int ms = 15000)
     {
         return wmtest::WaitFor([&] { return stoppAt >= 0; }, std::chrono::milliseconds(ms));
     }
@@ -118,7 +118,7 @@ TEST_F(SpeechAudioTest, SpeechReachesTheDeviceWithWordsInStep)
     MonitorRecording monitor;
     const double spokeAt = clock.elapsed() / 1000.0;
     voice->speak(kSentence);
-    ASSERT_TRUE(WaitForStopp());
+    ASSERT_TRUE(waitForStopp());
     const double level = monitor.StopAndMeasure();
     EXPECT_GT(level, -40) << "no sound reached the sink's monitor";
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
@@ -130,7 +130,7 @@ TEST_F(SpeechAudioTest, SpeechReachesTheDeviceWithWordsInStep)
     EXPECT_EQ(events.mid(events.size() - 2), (QStringList{"Resumee", "Stopp 1"}));
     EXPECT_LT(words.front().at - spokeAt, 1.0) << "the first word comes late";
 
-    const std::vector<double> expected = RenderedWordTimes(kSentence);
+    const std::vector<double> expected = renderedWordTimes(kSentence);
     ASSERT_EQ(expected.size(), words.size());
     for (size_t i = 0; i < words.size(); ++i) {
         EXPECT_NEAR(words[i].at - words.front().at, expected[i], 0.25) << "word " << i;
@@ -150,11 +150,11 @@ TEST_F(SpeechAudioTest, PauseHaltsTheSoundAndResumeContinuesIt)
     EXPECT_LE(words.size(), heard + 1) << "words went on while paused";
     EXPECT_TRUE(voice->Paused());
     voice->ResumeSpeaking();
-    ASSERT_TRUE(WaitForStopp());
+    ASSERT_TRUE(waitForStopp());
     EXPECT_EQ(words.size(), 13u);
     EXPECT_TRUE(events.contains(QStringLiteral("Pause")));
     EXPECT_EQ(events.last(), QStringLiteral("Stopp 1"));
-    const double whole = RenderedWordTimes(kSentence).back();
+    const double whole = renderedWordTimes(kSentence).back();
     EXPECT_GT(stoppAt - pausedAt, 1.0 + 0.3) << "the pause did not hold the sound";
     EXPECT_GT(words.back().at - words.front().at, whole + 0.7);
 }
@@ -165,7 +165,7 @@ TEST_F(SpeechAudioTest, StopEndsTheSoundAtOnce)
     ASSERT_TRUE(wmtest::WaitFor([&] { return !words.empty(); }));
     const double stoppedAt = clock.elapsed() / 1000.0;
     voice->StopSpeaking();
-    ASSERT_TRUE(WaitForStopp(3000));
+    ASSERT_TRUE(waitForStopp(3000));
     EXPECT_LT(stoppAt - stoppedAt, 0.5);
     const size_t heard = words.size();
     wmtest::Pause(std::chrono::milliseconds(500), "no words may come after the stop");
@@ -179,9 +179,9 @@ TEST_F(SpeechAudioTest, NewTextReplacesTheSpeechPausedOrNot)
     voice->speak(kSentence);
     ASSERT_TRUE(wmtest::WaitFor([&] { return !words.empty(); }));
     voice->speak(QStringLiteral("Short one."));
-    ASSERT_TRUE(WaitForStopp());  // the cut stream ends
+    ASSERT_TRUE(waitForStopp());  // the cut stream ends
     stoppAt = -1;
-    ASSERT_TRUE(WaitForStopp());  // and the new one plays to its end
+    ASSERT_TRUE(waitForStopp());  // and the new one plays to its end
     EXPECT_EQ(words.back().pos, 6);
     EXPECT_EQ(words.back().length, 3);
 
@@ -196,9 +196,9 @@ TEST_F(SpeechAudioTest, NewTextReplacesTheSpeechPausedOrNot)
     stoppAt = -1;
     voice->speak(QStringLiteral("Another text entirely."));
     EXPECT_FALSE(voice->Paused());
-    ASSERT_TRUE(WaitForStopp(3000));  // the paused stream ends
+    ASSERT_TRUE(waitForStopp(3000));  // the paused stream ends
     stoppAt = -1;
-    ASSERT_TRUE(WaitForStopp());  // the new one is heard to its end
+    ASSERT_TRUE(waitForStopp());  // the new one is heard to its end
     std::vector<int> positions;
     for (const Heard& w : words)
         positions.push_back(w.pos);
@@ -227,7 +227,7 @@ TEST_F(SpeechAudioTest, NothingTicksWhilePausedAndRenderingWaitsForTheSound)
     const size_t heard = words.size();
     EXPECT_TRUE(wmtest::WaitFor([&] { return words.size() > heard + 2; }, std::chrono::milliseconds(5000)));
     voice->StopSpeaking();
-    EXPECT_TRUE(WaitForStopp(3000));
+    EXPECT_TRUE(waitForStopp(3000));
 }
 
 TEST_F(SpeechAudioTest, AStopFromOneControlWhileTheOtherRendersReturnsAtOnce)

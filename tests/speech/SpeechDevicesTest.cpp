@@ -95,7 +95,7 @@ const testing::Environment* const kSinkServer = testing::AddGlobalTestEnvironmen
 
 const QString kSentence = QStringLiteral("The quick brown fox jumps over the lazy dog.");
 
-QString Pactl(const QStringList& arguments)
+QString pactl(const QStringList& arguments)
 {
     QProcess pactl;
     pactl.start(QStringLiteral("pactl"), arguments);
@@ -103,12 +103,12 @@ QString Pactl(const QStringList& arguments)
     return QString::fromUtf8(pactl.readAllStandardOutput());
 }
 
-bool SinkLoaded(const char* name)
+bool sinkLoaded(const char* name)
 {
-    return Pactl({"list", "short", "sinks"}).contains(QString::fromLatin1(name));
+    return pactl({"list", "short", "sinks"}).contains(QString::fromLatin1(name));
 }
 
-QString Stored(const char* key)
+QString stored(const char* key)
 {
     return ReadIniFile(SpeechSettingsFilePath(), QStringLiteral("SpeechAyar"), QString::fromLatin1(key),
                        QStringLiteral("<missing>"));
@@ -118,7 +118,7 @@ class SpeechDevicesTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(SinkLoaded("wmsecond")) << "the test's own sound server is not running";
+        ASSERT_TRUE(sinkLoaded("wmsecond")) << "the test's own sound server is not running";
         wmtest::ClearProgramSettings();
         previous_ = SetMessageBoxHandler([this](QMessageBox::Icon, const QString& text, QMessageBox::StandardButtons) {
             messages.append(text);
@@ -138,11 +138,11 @@ protected:
         SetMessageBoxHandler(previous_);
         SetNoteHandler(previousNote_);
         // The server is this program's own, but leave it as it was found.
-        if (!SinkLoaded("wmfirst")) {
-            Pactl({"load-module", "module-null-sink", "sink_name=wmfirst", "norewinds=1",
+        if (!sinkLoaded("wmfirst")) {
+            pactl({"load-module", "module-null-sink", "sink_name=wmfirst", "norewinds=1",
                    "sink_properties=device.description=FirstSink"});
         }
-        Pactl({"set-default-sink", "wmsecond"});
+        pactl({"set-default-sink", "wmsecond"});
     }
 
     QStringList listed() const
@@ -180,7 +180,7 @@ TEST_F(SpeechDevicesTest, TheListStartsWithTheDefaultAndSpeechReachesIt)
     // The default first, then the others by description (not by load order).
     EXPECT_EQ(listed(), (QStringList{"SecondSink", "AnotherSink", "FirstSink"}));
     EXPECT_EQ(voice->AudioOutputCB()->currentIndex(), 0);
-    EXPECT_EQ(Stored("Audio_"), QStringLiteral("0"));
+    EXPECT_EQ(stored("Audio_"), QStringLiteral("0"));
     const auto [second, first] = speakAndListen("wmsecond", "wmfirst");
     EXPECT_GT(second, -40) << "no sound on the default sink";
     EXPECT_LT(first, -80) << "sound on a sink that was not chosen";
@@ -190,7 +190,7 @@ TEST_F(SpeechDevicesTest, TheListStartsWithTheDefaultAndSpeechReachesIt)
 TEST_F(SpeechDevicesTest, RemovingTheChosenSinkFallsBackToTheDefaultWithoutABox)
 {
     voice->SelectAudioOutput(voice->AudioOutputCB()->findText(QStringLiteral("FirstSink")));
-    const QString chosen = Stored("AudioDevice_");
+    const QString chosen = stored("AudioDevice_");
     EXPECT_FALSE(chosen.isEmpty());
     {
         const auto [first, second] = speakAndListen("wmfirst", "wmsecond");
@@ -200,12 +200,12 @@ TEST_F(SpeechDevicesTest, RemovingTheChosenSinkFallsBackToTheDefaultWithoutABox)
 
     // Find the module behind the sink and unload it, as when a headset is unplugged.
     QString module;
-    for (const QString& line : Pactl({"list", "short", "modules"}).split(u'\n')) {
+    for (const QString& line : pactl({"list", "short", "modules"}).split(u'\n')) {
         if (line.contains(QStringLiteral("sink_name=wmfirst")))
             module = line.section(u'\t', 0, 0);
     }
     ASSERT_FALSE(module.isEmpty());
-    Pactl({"unload-module", module});
+    pactl({"unload-module", module});
     ASSERT_TRUE(wmtest::WaitFor([] { return QMediaDevices::audioOutputs().size() == 2; }, 10s));
     // The next speech request goes to the default, and the list shows what is there.
     {
@@ -216,12 +216,12 @@ TEST_F(SpeechDevicesTest, RemovingTheChosenSinkFallsBackToTheDefaultWithoutABox)
     EXPECT_EQ(listed(), (QStringList{"SecondSink", "AnotherSink"}));
     EXPECT_EQ(voice->AudioOutputCB()->currentIndex(), 0);
     EXPECT_EQ(static_cast<EspeakEngine*>(voice->Engine())->Device().description(), QStringLiteral("SecondSink"));
-    EXPECT_EQ(Stored("AudioDevice_"), chosen) << "the choice is kept for when the sink comes back";
+    EXPECT_EQ(stored("AudioDevice_"), chosen) << "the choice is kept for when the sink comes back";
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
     EXPECT_TRUE(notes.isEmpty()) << notes.join(u'|').toStdString();
 
     // The sink comes back: speech follows the choice again.
-    Pactl({"load-module", "module-null-sink", "sink_name=wmfirst", "norewinds=1",
+    pactl({"load-module", "module-null-sink", "sink_name=wmfirst", "norewinds=1",
            "sink_properties=device.description=FirstSink"});
     ASSERT_TRUE(wmtest::WaitFor([] { return QMediaDevices::audioOutputs().size() == 3; }, 10s));
     {

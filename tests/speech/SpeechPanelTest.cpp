@@ -13,7 +13,7 @@ using namespace wm;
 
 namespace {
 
-OleColor ListBack(QComboBox* list)
+OleColor listBack(QComboBox* list)
 {
     return FromQColor(list->palette().color(QPalette::Base));
 }
@@ -30,7 +30,7 @@ TEST_F(SpeechControlTest, BackColorDerivesThePanelColours)
         {kWhite, kWhite, kWhite, kWhite},
         {RGBColour(255, 0, 0), RGBColour(255, 120, 120), RGBColour(255, 150, 150), RGBColour(255, 220, 220)},
     };
-    MyVoice& v = Make();
+    MyVoice& v = make();
     for (const auto& c : cases) {
         v.setBackColor(c.back);
         for (int i = 1; i <= 5; ++i) {
@@ -44,7 +44,7 @@ TEST_F(SpeechControlTest, BackColorDerivesThePanelColours)
             EXPECT_EQ(slider->BackColor(), c.frames);
         }
         for (QComboBox* list : {v.VoiceCB(), v.FormatCB(), v.AudioOutputCB()}) {
-            EXPECT_EQ(ListBack(list), c.lists);
+            EXPECT_EQ(listBack(list), c.lists);
         }
     }
     EXPECT_TRUE(v.Changes().Contains(QStringLiteral("BackColor")));
@@ -53,7 +53,7 @@ TEST_F(SpeechControlTest, BackColorDerivesThePanelColours)
 
 TEST_F(SpeechControlTest, ForeColorAndEnabledReachEveryElement)
 {
-    MyVoice& v = Make();
+    MyVoice& v = make();
     v.setForeColor(RGBColour(0, 0, 255));
     for (int i = 1; i <= 5; ++i) {
         EXPECT_EQ(FromQColor(v.Caption(i)->palette().color(QPalette::WindowText)), RGBColour(0, 0, 255));
@@ -68,7 +68,7 @@ TEST_F(SpeechControlTest, ForeColorAndEnabledReachEveryElement)
 
 TEST_F(SpeechControlTest, LoadedPropertiesAreOnlyStored)
 {
-    MyVoice& v = Make();
+    MyVoice& v = make();
     v.LoadProperties({{QStringLiteral("BackColor"), RGBColour(0, 0, 0)}});
     EXPECT_EQ(v.BackColor(), RGBColour(0, 0, 0));
     EXPECT_NE(v.Frame(1)->BorderColor(), RGBColour(1, 1, 1));
@@ -78,7 +78,7 @@ TEST_F(SpeechControlTest, LoadedPropertiesAreOnlyStored)
 
 TEST_F(SpeechControlTest, ResizeStretchesTheRowsToTheWidth)
 {
-    MyVoice& v = Make();
+    MyVoice& v = make();
     v.show();
     v.resize(TwipsToPixels(4215), TwipsToPixels(1425));
     const int w = PixelsToTwips(v.width());
@@ -95,7 +95,7 @@ TEST_F(SpeechControlTest, ResizeStretchesTheRowsToTheWidth)
 
 TEST_F(SpeechControlTest, NarrowPanelSkipsTheNegativeWidthsOnly)
 {
-    MyVoice& v = Make();
+    MyVoice& v = make();
     v.show();
     v.resize(TwipsToPixels(4215), 90);
     const int sliderWidth = v.MySlider1()->width();
@@ -107,7 +107,7 @@ TEST_F(SpeechControlTest, NarrowPanelSkipsTheNegativeWidthsOnly)
 
 TEST_F(SpeechControlTest, HiddenTestButtonSpeaksTheSampleSentence)
 {
-    MyVoice& v = Make();
+    MyVoice& v = make();
     EXPECT_TRUE(v.SpeakBtn()->isHidden());
     EXPECT_TRUE(v.StopBtn()->isHidden());
     v.show();
@@ -120,8 +120,8 @@ TEST_F(SpeechControlTest, HiddenTestButtonSpeaksTheSampleSentence)
 
 TEST_F(SpeechControlTest, ShowingThePanelLoadsTheSettings)
 {
-    MyVoice& v = Make();
-    Store("Rate_", QStringLiteral("-4"));
+    MyVoice& v = make();
+    store("Rate_", QStringLiteral("-4"));
     v.show();
     EXPECT_EQ(fake->rate, -4);
     EXPECT_EQ(v.MySlider1()->Value(), 6.0f);
@@ -129,7 +129,7 @@ TEST_F(SpeechControlTest, ShowingThePanelLoadsTheSettings)
 
 TEST_F(SpeechControlTest, HoverBordersTheTextButtons)
 {
-    MyVoice& v = Make();
+    MyVoice& v = make();
     v.resize(300, 250);
     v.show();
     v.SpeakBtn()->show();

@@ -19,7 +19,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QStringList PieceTexts(const QString& text, int maxLength)
+QStringList pieceTexts(const QString& text, int maxLength)
 {
     QStringList texts;
     int next = 0;
@@ -37,7 +37,7 @@ QStringList PieceTexts(const QString& text, int maxLength)
 }
 
 // A text of many sentences that takes a long time to render whole.
-QString LongText(int sentences)
+QString longText(int sentences)
 {
     QString text;
     for (int i = 0; i < sentences; ++i) {
@@ -67,7 +67,7 @@ TEST(SpeechPiecesTest, TextsAreCutAtSentencesThenClausesThenWords)
         {QStringLiteral("aaaaaaa\U0001F600bbbbbb"), 8, {"aaaaaaa~", QStringLiteral("\U0001F600bbbbbb")}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(PieceTexts(c.text, c.max), c.pieces) << c.text.toStdString();
+        EXPECT_EQ(pieceTexts(c.text, c.max), c.pieces) << c.text.toStdString();
     }
 }
 
@@ -145,7 +145,7 @@ TEST(SpeechPiecesTest, RenderingStaysAFewSecondsAheadAndACancelWakesIt)
     std::atomic<bool> done{false};
     std::thread renderer([&] {
         RenderSpeech(
-            ParseSpeechMarkup(LongText(200), false), RenderSettings{}, &stream.cancel,
+            ParseSpeechMarkup(longText(200), false), RenderSettings{}, &stream.cancel,
             [&](const int16_t* samples, int count, double gain) { stream.AppendSamples(samples, count, gain); },
             [&](const RenderEvent& e) { stream.AddEvent(e); }, [&] { stream.WaitForRoom(); });
         done = true;
@@ -185,7 +185,7 @@ TEST(SpeechPiecesTest, RenderersTakeTurnsAndAWaitingOneCanBeCancelled)
     std::atomic<bool> longDone{false};
     std::thread longRenderer([&] {
         RenderSpeech(
-            ParseSpeechMarkup(LongText(400), false), RenderSettings{}, &cancelLong,
+            ParseSpeechMarkup(longText(400), false), RenderSettings{}, &cancelLong,
             [&](const int16_t*, int, double) { longStarted = true; }, kNoEvents);
         longDone = true;
     });
@@ -209,7 +209,7 @@ TEST(SpeechPiecesTest, RenderersTakeTurnsAndAWaitingOneCanBeCancelled)
     std::atomic<bool> cancelThird{false};
     std::thread third([&] {
         RenderSpeech(
-            ParseSpeechMarkup(LongText(50), false), RenderSettings{}, &cancelThird, [](const int16_t*, int, double) {},
+            ParseSpeechMarkup(longText(50), false), RenderSettings{}, &cancelThird, [](const int16_t*, int, double) {},
             kNoEvents);
     });
     std::this_thread::sleep_for(100ms);

@@ -34,7 +34,7 @@ protected:
     }
 
     // Creates the control; `configure` adjusts the fake before Initialize.
-    wm::MyVoice& Make(const std::function<void(FakeSpeechEngine&)>& configure = {}, bool initialize = true)
+    wm::MyVoice& make(const std::function<void(FakeSpeechEngine&)>& configure = {}, bool initialize = true)
     {
         voice = std::make_unique<wm::MyVoice>(nullptr, [this, configure] {
             auto engine = std::make_unique<FakeSpeechEngine>();
@@ -61,12 +61,12 @@ protected:
         return *voice;
     }
 
-    static QString Stored(const char* key)
+    static QString stored(const char* key)
     {
         return wm::ReadIniFile(wm::SpeechSettingsFilePath(), QStringLiteral("SpeechAyar"), QString::fromLatin1(key),
                                QStringLiteral("<missing>"));
     }
-    static void Store(const char* key, const QString& value)
+    static void store(const char* key, const QString& value)
     {
         wm::WriteIniFile(wm::SpeechSettingsFilePath(), QStringLiteral("SpeechAyar"), QString::fromLatin1(key), value);
     }

@@ -27,7 +27,7 @@ TEST(SplitTextTest, KeepsNonBlankPiecesInOrder)
 
 TEST_F(SpeechControlTest, ExportRendersOneLinePerTickAndRestoresTheDevice)
 {
-    MyVoice& v = Make();
+    MyVoice& v = make();
     v.SelectFormat(3);
     v.SelectAudioOutput(1);
     fake->Take();
@@ -39,7 +39,7 @@ TEST_F(SpeechControlTest, ExportRendersOneLinePerTickAndRestoresTheDevice)
     const QStringList calls = fake->Take();
     QStringList speech = calls.filter(QStringLiteral("Speak "));
     EXPECT_EQ(speech, (QStringList{"Speak 0 [first]", "Speak 0 [second]", "Speak 0 [third]"}));
-    const int close = calls.indexOf(QStringLiteral("CloseWaveFile"));
+    const qsizetype close = calls.indexOf(QStringLiteral("CloseWaveFile"));
     ASSERT_GE(close, 0);
     EXPECT_EQ(calls.indexOf(QStringLiteral("SetAudioOutput 1"), close), close + 2);
     EXPECT_TRUE(calls.mid(close).contains(QStringLiteral("SetOutputFormat 7")));
@@ -49,7 +49,7 @@ TEST_F(SpeechControlTest, ExportRendersOneLinePerTickAndRestoresTheDevice)
 
 TEST_F(SpeechControlTest, EmptyExportClosesAtTheFirstTick)
 {
-    MyVoice& v = Make();
+    MyVoice& v = make();
     for (const QString& text : {QString(), QStringLiteral("\r\n  \r\n")}) {
         events.clear();
         fake->Take();
@@ -62,7 +62,7 @@ TEST_F(SpeechControlTest, EmptyExportClosesAtTheFirstTick)
 
 TEST_F(SpeechControlTest, CancelFlagStopsEveryExportAfterItsFirstLine)
 {
-    MyVoice& v = Make();
+    MyVoice& v = make();
     v.WritetoFileCancel = true;
     for (int run = 0; run < 2; ++run) {
         events.clear();
@@ -77,7 +77,7 @@ TEST_F(SpeechControlTest, CancelFlagStopsEveryExportAfterItsFirstLine)
 
 TEST_F(SpeechControlTest, CancelOperationEndsAtTheNextTick)
 {
-    MyVoice& v = Make();
+    MyVoice& v = make();
     QObject::connect(&v, &MyVoice::WavetoFileDuration, &v, [&](short) { v.Speak2WaveFileCancel(); });
     v.Speak2WaveFile(QStringLiteral("/tmp/c.wav"), QStringLiteral("a\r\nb\r\nc"), false);
     ASSERT_TRUE(wmtest::WaitFor([&] { return !v.IsExporting(); }));
@@ -86,7 +86,7 @@ TEST_F(SpeechControlTest, CancelOperationEndsAtTheNextTick)
 
 TEST_F(SpeechControlTest, FileThatCannotBeCreatedEndsTheExportWithoutRendering)
 {
-    MyVoice& v = Make();
+    MyVoice& v = make();
     fake->failing.insert(QStringLiteral("OpenWaveFile"));
     v.Speak2WaveFile(QStringLiteral("/no/such/folder/x.wav"), QStringLiteral("a\r\nb"), false);
     ASSERT_TRUE(wmtest::WaitFor([&] { return !v.IsExporting(); }));
@@ -98,7 +98,7 @@ TEST_F(SpeechControlTest, FileThatCannotBeCreatedEndsTheExportWithoutRendering)
 
 TEST_F(SpeechControlTest, ExportReportsWhatTheWriterReports)
 {
-    MyVoice& v = Make();
+    MyVoice& v = make();
     const struct {
         const char* failing;
         bool written;

@@ -36,7 +36,7 @@ struct Control {
     QString caption;  // empty: no text
     QRect textRect;   // where its text's ink lies
     QRect paintRect;  // what it covers of the controls below it
-    bool hasText() const { return !caption.isEmpty(); }
+    bool HasText() const { return !caption.isEmpty(); }
 };
 
 QString oneLine(QString text)
@@ -92,11 +92,11 @@ public:
         : window_(window), allowed_(allowed), name_(std::move(name))
     {}
 
-    QStringList run()
+    QStringList Run()
     {
         collect(window_);
         for (const Control& c : controls_) {
-            if (c.hasText())
+            if (c.HasText())
                 checkClipping(c);
         }
         checkOverlaps();
@@ -205,7 +205,7 @@ private:
         QRect room = label->contentsRect();
         const int margin = label->margin();
         room.adjust(margin, margin, -margin, -margin);
-        const int align = QStyle::visualAlignment(label->layoutDirection(), label->alignment());
+        const int align = static_cast<int>(QStyle::visualAlignment(label->layoutDirection(), label->alignment()));
         int indent = label->indent();
         if (indent < 0 && label->frameWidth() > 0)
             indent = label->fontMetrics().horizontalAdvance(u'x') / 2;
@@ -267,10 +267,10 @@ private:
         int flags = Qt::TextShowMnemonic;
         if (qobject_cast<QCheckBox*>(button)) {
             room = style->subElementRect(QStyle::SE_CheckBoxContents, &option, button);
-            flags |= QStyle::visualAlignment(button->layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter);
+            flags |= static_cast<int>(QStyle::visualAlignment(button->layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter));
         } else if (qobject_cast<QRadioButton*>(button)) {
             room = style->subElementRect(QStyle::SE_RadioButtonContents, &option, button);
-            flags |= QStyle::visualAlignment(button->layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter);
+            flags |= static_cast<int>(QStyle::visualAlignment(button->layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter));
         } else {
             room = style->subElementRect(QStyle::SE_PushButtonContents, &option, button);
             flags |= Qt::AlignCenter;
@@ -463,7 +463,7 @@ private:
     {
         QSet<QString> reported;
         for (const Control& t : controls_) {
-            if (!t.hasText() || t.textRect.isEmpty())
+            if (!t.HasText() || t.textRect.isEmpty())
                 continue;
             for (const Control& o : controls_) {
                 if (o.widget == t.widget || o.paintRect.isEmpty() || t.widget->isAncestorOf(o.widget) ||
@@ -487,7 +487,7 @@ private:
                 }
                 if (allowance(o, t))
                     continue;  // the other's text lies on this one by design
-                if (!o.hasText() && tAbove)
+                if (!o.HasText() && tAbove)
                     continue;  // text over a picture or a box is what the layout means
                 const auto a = quintptr(t.widget);
                 const auto b = quintptr(o.widget);
@@ -521,7 +521,7 @@ QStringList TextFitFaults(QWidget* window, const QList<AllowedOverlap>& allowed,
     if (name.isEmpty())
         name =
             window->objectName().isEmpty() ? QString::fromLatin1(window->metaObject()->className()) : window->objectName();
-    return Checker(window, allowed, name).run();
+    return Checker(window, allowed, name).Run();
 }
 
 }  // namespace wmtest

@@ -67,7 +67,7 @@ protected:
     {
         std::optional<QString> read;
         bool answered = false;
-        view->ElementValue(QString::fromLatin1(id), [&](std::optional<QString> v) {
+        view->ElementValue(QString::fromLatin1(id), [&](const std::optional<QString>& v) {
             read = v;
             answered = true;
         });

@@ -13,7 +13,7 @@ namespace wm {
 
 namespace {
 
-QAudioFormat ToAudioFormat(const SaftFormat& format)
+QAudioFormat toAudioFormat(const SaftFormat& format)
 {
     QAudioFormat audio;
     audio.setSampleRate(format.sampleRate);
@@ -135,7 +135,7 @@ void EspeakEngine::SetOutputFormat(int formatNumber)
     if (!format) {
         throw SpeechError{QStringLiteral("Unknown audio format %1").arg(formatNumber)};
     }
-    if (hasDevice_ && !device_.isFormatSupported(ToAudioFormat(*format))) {
+    if (hasDevice_ && !device_.isFormatSupported(toAudioFormat(*format))) {
         throw SpeechError{QStringLiteral("The audio output does not play %1").arg(format->name)};
     }
     format_ = *format;

@@ -9,7 +9,7 @@ namespace wm {
 
 namespace {
 
-QAudioFormat ToAudioFormat(const SaftFormat& format)
+QAudioFormat toAudioFormat(const SaftFormat& format)
 {
     QAudioFormat audio;
     audio.setSampleRate(format.sampleRate);
@@ -29,7 +29,7 @@ SpeechPlayback::SpeechPlayback(const QAudioDevice& device, std::shared_ptr<Speec
     : QObject(parent), stream_(std::move(stream)), paused_(paused)
 {
     const SaftFormat& format = stream_->Format();
-    sink_ = std::make_unique<QAudioSink>(device, ToAudioFormat(format));
+    sink_ = std::make_unique<QAudioSink>(device, toAudioFormat(format));
     // About a tenth of a second queued in the device keeps events in step.
     sink_->setBufferSize(format.sampleRate * format.BytesPerFrame() / 10);
     io_ = sink_->start();

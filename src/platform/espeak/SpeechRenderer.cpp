@@ -28,7 +28,7 @@ struct TurnQueue {
     int loadedVoice = -1;  // the voice espeak-ng has loaded
 };
 
-TurnQueue& Turns()
+TurnQueue& turns()
 {
     static TurnQueue* queue = new TurnQueue;  // outlives any renderer thread at exit
     return *queue;
@@ -39,7 +39,7 @@ class Turn {
 public:
     explicit Turn(const std::atomic<bool>* cancel)
     {
-        TurnQueue& q = Turns();
+        TurnQueue& q = turns();
         std::unique_lock<std::mutex> hold(q.lock);
         const quint64 ticket = q.nextTicket++;
         q.waiting.push_back(ticket);
@@ -64,7 +64,7 @@ public:
         if (!held_) {
             return;
         }
-        TurnQueue& q = Turns();
+        TurnQueue& q = turns();
         {
             std::lock_guard<std::mutex> hold(q.lock);
             q.busy = false;
@@ -94,7 +94,7 @@ struct Job {
 
 Job* g_job = nullptr;
 
-int Synthesised(short* wav, int count, espeak_EVENT* events)
+int synthesised(short* wav, int count, espeak_EVENT* events)
 {
     Job& job = *g_job;
     for (espeak_EVENT* e = events; e && e->type != espeakEVENT_LIST_TERMINATED; ++e) {
@@ -123,7 +123,7 @@ int Synthesised(short* wav, int count, espeak_EVENT* events)
     return job.cancel && job.cancel->load() ? 1 : 0;
 }
 
-int VoiceFor(const SpeechStyle& style, int fallback)
+int voiceFor(const SpeechStyle& style, int fallback)
 {
     int found = -1;
     if (!style.voiceName.isEmpty()) {
@@ -134,7 +134,7 @@ int VoiceFor(const SpeechStyle& style, int fallback)
     return found >= 0 ? found : fallback;
 }
 
-bool EndsSentence(const QString& text, int i)
+bool endsSentence(const QString& text, int i)
 {
     const QChar c = text.at(i);
     if (c == u'\n' || c == u'\r') {
@@ -144,7 +144,7 @@ bool EndsSentence(const QString& text, int i)
     return followedBySpace && (c == u'.' || c == u'!' || c == u'?');
 }
 
-bool EndsClause(const QString& text, int i)
+bool endsClause(const QString& text, int i)
 {
     const QChar c = text.at(i);
     const bool followedBySpace = i + 1 >= text.size() || text.at(i + 1).isSpace();
@@ -178,9 +178,9 @@ QList<TextPiece> SplitIntoPieces(const QString& text, int maxLength)
         int clause = -1;
         int space = -1;
         for (int i = start; i < limit; ++i) {
-            if (EndsSentence(text, i)) {
+            if (endsSentence(text, i)) {
                 sentence = i + 1;
-            } else if (EndsClause(text, i)) {
+            } else if (endsClause(text, i)) {
                 clause = i + 1;
             } else if (text.at(i).isSpace() && i > start) {
                 space = i;
@@ -214,7 +214,7 @@ QList<TextPiece> SplitIntoPieces(const QString& text, int maxLength)
 
 void WakeRenderers()
 {
-    TurnQueue& q = Turns();
+    TurnQueue& q = turns();
     {
         std::lock_guard<std::mutex> hold(q.lock);
     }
@@ -257,7 +257,7 @@ bool RenderSpeech(const QList<SpeechSegment>& segments, const RenderSettings& se
             }
             continue;
         }
-        const int voice = VoiceFor(style, settings.voice);
+        const int voice = voiceFor(style, settings.voice);
         if (voice < 0 || voice >= voices.size()) {
             continue;
         }
@@ -280,12 +280,12 @@ bool RenderSpeech(const QList<SpeechSegment>& segments, const RenderSettings& se
             if (!turn.Held() || cancelled()) {
                 break;
             }
-            TurnQueue& q = Turns();
+            TurnQueue& q = turns();
             if (q.loadedVoice != voice) {
                 espeak_SetVoiceByName(voices[voice].identifier.constData());
                 q.loadedVoice = voice;
             }
-            espeak_SetSynthCallback(Synthesised);
+            espeak_SetSynthCallback(synthesised);
             espeak_SetParameter(espeakRATE, EspeakWordsPerMinute(rate), 0);
             espeak_SetParameter(espeakVOLUME, 100, 0);
             espeak_SetParameter(espeakPITCH, std::clamp(50 + 5 * style.pitch, 0, 100), 0);

@@ -8,14 +8,14 @@ namespace wm {
 
 namespace {
 
-void Put32(QByteArray* out, quint32 value)
+void put32(QByteArray* out, quint32 value)
 {
     char bytes[4];
     qToLittleEndian(value, bytes);
     out->append(bytes, 4);
 }
 
-void Put16(QByteArray* out, quint16 value)
+void put16(QByteArray* out, quint16 value)
 {
     char bytes[2];
     qToLittleEndian(value, bytes);
@@ -42,17 +42,17 @@ bool WaveFileWriter::Open(const QString& path, const SaftFormat& format)
     }
     QByteArray header;
     header.append("RIFF");
-    Put32(&header, 36);
+    put32(&header, 36);
     header.append("WAVEfmt ");
-    Put32(&header, 16);
-    Put16(&header, 1);  // PCM
-    Put16(&header, quint16(format.channels));
-    Put32(&header, quint32(format.sampleRate));
-    Put32(&header, quint32(format.sampleRate * format.BytesPerFrame()));
-    Put16(&header, quint16(format.BytesPerFrame()));
-    Put16(&header, quint16(format.bits));
+    put32(&header, 16);
+    put16(&header, 1);  // PCM
+    put16(&header, quint16(format.channels));
+    put32(&header, quint32(format.sampleRate));
+    put32(&header, quint32(format.sampleRate * format.BytesPerFrame()));
+    put16(&header, quint16(format.BytesPerFrame()));
+    put16(&header, quint16(format.bits));
     header.append("data");
-    Put32(&header, 0);
+    put32(&header, 0);
     if (file_.write(header) != header.size()) {
         failed_ = true;
     }
@@ -78,10 +78,10 @@ bool WaveFileWriter::Close()
     }
     bool ok = !failed_ && file_.flush();
     QByteArray size;
-    Put32(&size, quint32(36 + dataBytes_));
+    put32(&size, quint32(36 + dataBytes_));
     ok = file_.seek(4) && file_.write(size) == size.size() && ok;
     size.clear();
-    Put32(&size, quint32(dataBytes_));
+    put32(&size, quint32(dataBytes_));
     ok = file_.seek(40) && file_.write(size) == size.size() && ok;
     ok = file_.flush() && ok;
     file_.close();

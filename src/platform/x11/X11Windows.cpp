@@ -30,7 +30,7 @@ public:
     }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
-    Display* get() const { return display_; }
+    Display* Get() const { return display_; }
     explicit operator bool() const { return display_ != nullptr; }
 
 private:
@@ -143,12 +143,12 @@ QList<TopLevelWindow> FindWindowsByTitle(const QString& title)
     Connection d;
     if (!d)
         return out;
-    Window root = DefaultRootWindow(d.get());
+    Window root = DefaultRootWindow(d.Get());
     Window r = 0, parent = 0, *children = nullptr;
     unsigned int count = 0;
-    if (XQueryTree(d.get(), root, &r, &parent, &children, &count)) {
+    if (XQueryTree(d.Get(), root, &r, &parent, &children, &count)) {
         for (unsigned int i = 0; i < count; ++i)
-            collect(d.get(), children[i], title, out, 1);
+            collect(d.Get(), children[i], title, out, 1);
         if (children)
             XFree(children);
     }
@@ -160,12 +160,12 @@ void RequestClose(unsigned long window, bool destroyOtherwise)
     Connection d;
     if (!d)
         return;
-    const Atom protocols = XInternAtom(d.get(), "WM_PROTOCOLS", False);
-    const Atom deleteWindow = XInternAtom(d.get(), "WM_DELETE_WINDOW", False);
+    const Atom protocols = XInternAtom(d.Get(), "WM_PROTOCOLS", False);
+    const Atom deleteWindow = XInternAtom(d.Get(), "WM_DELETE_WINDOW", False);
     Atom* list = nullptr;
     int count = 0;
     bool takesDelete = false;
-    if (XGetWMProtocols(d.get(), window, &list, &count)) {
+    if (XGetWMProtocols(d.Get(), window, &list, &count)) {
         for (int i = 0; i < count; ++i)
             takesDelete = takesDelete || list[i] == deleteWindow;
         XFree(list);
@@ -178,11 +178,11 @@ void RequestClose(unsigned long window, bool destroyOtherwise)
         event.xclient.format = 32;
         event.xclient.data.l[0] = long(deleteWindow);
         event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(d.get(), window, False, NoEventMask, &event);
+        XSendEvent(d.Get(), window, False, NoEventMask, &event);
     } else if (destroyOtherwise) {
-        XDestroyWindow(d.get(), window);
+        XDestroyWindow(d.Get(), window);
     }
-    XSync(d.get(), False);
+    XSync(d.Get(), False);
 }
 
 void KillClient(unsigned long window)
@@ -190,8 +190,8 @@ void KillClient(unsigned long window)
     Connection d;
     if (!d)
         return;
-    XKillClient(d.get(), window);
-    XSync(d.get(), False);
+    XKillClient(d.Get(), window);
+    XSync(d.Get(), False);
 }
 
 bool CanOpenDisplay(QString* error)
