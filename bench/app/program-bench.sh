@@ -1,83 +1,196 @@
 #!/usr/bin/env bash
-# Figures for the running program (printed, never asserted):
-#  - start to the start menu on screen;
-#  - memory of all the program's processes (proportional set size, the web
-#    engine's processes included) after start-up and after ten look-ups;
-#  - the second C of left Ctrl + C + C to the pick menu on screen;
-#  - the click on "Look-Up Definition" to the main window on screen (first time).
+# The running program's figures, side by side with a bare frameless Qt
+# window started the same way (the floor), in one run (printed, never
+# asserted). Window figures come from the X server's own events, read by
+# wordmere-bench-mapwatch: a window's map, a key or button going down, and
+# drawing into the main dictionary window.
+#  - 2nd C of left Ctrl + C + C -> pick menu mapped (median of ten);
+#  - click on "Look-Up Definition" -> definition painted (the main
+#    dictionary window's last drawing before it rests for a second);
+#  - the two together (menu + click, without the user's pause);
+#  - process start -> start menu mapped;
+#  - memory of all the program's processes (PSS, web engine included) after
+#    start-up and after ten look-ups, and how many processes there are;
+#  - CPU time of all of them over 30 idle seconds;
+#  - the first look-up in a dictionary pair not used before (eng-deu) and the
+#    first one that needs the reverse tr-en table (from wordmere-site).
 # Usage: bench/app/program-bench.sh [build/bin]   (runs itself under xvfb-run when there is no display)
 set -euo pipefail
 bin=$(cd "${1:-$(dirname "$0")/../../build/bin}" && pwd)
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$bin"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$bin"
 fi
-for tool in xdotool xclip xwininfo; do
+for tool in xdotool xclip curl; do
   command -v "$tool" >/dev/null || { echo "program-bench: $tool is needed" >&2; exit 1; }
 done
-export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+for program in wordmere pickpad wordmere-bench-mapwatch wordmere-bench-bare-window; do
+  [ -x "$bin/$program" ] || { echo "program-bench: $bin/$program is missing (build the bench targets)" >&2; exit 1; }
+done
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  XDG_RUNTIME_DIR=$(mktemp -d); chmod 700 "$XDG_RUNTIME_DIR"; export XDG_RUNTIME_DIR
+fi
+export QTWEBENGINE_CHROMIUM_FLAGS=${QTWEBENGINE_CHROMIUM_FLAGS:---disable-background-networking --disable-component-update --disable-sync}
+
 folder=$(mktemp -d)
 cp "$bin/wordmere" "$bin/pickpad" "$folder/"
 printf '[ayarlar]\ndonotshowstartup=1\nfromlng=0\ntolng=1\n' > "$folder/dicini.ini"
+export XDG_CACHE_HOME="$folder/cache"   # a cold start: nothing cached from earlier runs
+log="$folder/events.log"
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$folder"
+}
+trap cleanup EXIT
+
+# The watcher draws from the main dictionary window (its title begins so).
+readonly main_title='English-English, English-Turkish'
+"$bin/wordmere-bench-mapwatch" "$main_title" > "$log" &
+pids+=($!)
+until grep -q READY "$log" 2>/dev/null; do sleep 0.01; done
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
-visible() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
-wait_visible() { # title, timeout ms
+lines() { wc -l < "$log"; }
+# The time of the first event after line $1 matching the regular expression
+# $2, waiting up to $3 ms for it; fails when there is none.
+event_after() {
   local start; start=$(now_ms)
-  until visible "$1"; do
-    (( $(now_ms) - start > $2 )) && return 1
+  while :; do
+    local t; t=$(awk -v from="$1" -v re="$2" 'NR > from && $0 ~ re { print $1; exit }' "$log")
+    [ -n "$t" ] && { echo "$t"; return 0; }
+    (( $(now_ms) - start > $3 )) && return 1
     sleep 0.005
   done
 }
-pss_total() { # sum of PSS (kB) of a process and all its descendants
-  local pids="$1" all="" next
-  while [ -n "$pids" ]; do
-    all="$all $pids"; next=""
-    for p in $pids; do next="$next $(pgrep -P "$p" || true)"; done
-    pids=$(echo $next)
+# The last drawing into the main dictionary window after line $1, once it has
+# rested for a second (up to $2 ms in all).
+settled_paint_after() {
+  local start; start=$(now_ms)
+  while :; do
+    local t; t=$(awk -v from="$1" -v title="$main_title" 'NR > from && $2 == "DAMAGE" && index($0, title) { t = $1 } END { print t }' "$log")
+    if [ -n "$t" ] && (( $(now_ms) - ${t%.*} > 1000 )); then echo "$t"; return 0; fi
+    (( $(now_ms) - start > $2 )) && return 1
+    sleep 0.05
   done
+}
+map_re() { echo "^[0-9.]+ MAP 0x[0-9a-f]+ -?[0-9]+ -?[0-9]+ [0-9]+ [0-9]+ $1\$"; }
+diff_ms() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.0f", b - a }'; }
+median() { sort -n | awk '{a[NR]=$1} END { if (NR) print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2) }'; }
+tree() { # a process and all its descendants
+  local todo="$1" all="" next
+  while [ -n "$todo" ]; do
+    all="$all $todo"; next=""
+    for p in $todo; do next="$next $(pgrep -P "$p" || true)"; done
+    todo=$(echo $next)
+  done
+  echo $all
+}
+pss_mb() { # sum of PSS of the processes, MB
   local sum=0
-  for p in $all; do
+  for p in "$@"; do
     [ -r "/proc/$p/smaps_rollup" ] || continue
     sum=$(( sum + $(awk '/^Pss:/ {print $2}' "/proc/$p/smaps_rollup") ))
   done
+  echo $(( sum / 1024 ))
+}
+cpu_ticks() { # user + system clock ticks of the processes
+  local sum=0
+  for p in "$@"; do
+    [ -r "/proc/$p/stat" ] || continue
+    sum=$(( sum + $(sed 's/.*) //' "/proc/$p/stat" | awk '{print $12 + $13}') ))
+  done
   echo "$sum"
 }
-median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
+kinds() { # the processes by name, counted
+  for p in "$@"; do cat "/proc/$p/comm" 2>/dev/null; done | sort | uniq -c | awk '{printf "%s%s x%s", (NR>1?", ":""), $2, $1}'
+}
+ratio() { awk -v v="$1" -v f="$2" 'BEGIN { if (f > 0) printf "%.1fx floor", v / f; else printf "-" }'; }
 
-start=$(now_ms)
+# The floor: a bare frameless Qt window, process start -> mapped, five times.
+floor_times=()
+for i in 1 2 3 4 5; do
+  mark=$(lines); t0=$(date +%s%N)
+  "$bin/wordmere-bench-bare-window" & bare=$!
+  if t=$(event_after "$mark" "$(map_re wordmere-bench-bare-window)" 10000); then
+    floor_times+=($(diff_ms "$(awk -v n="$t0" 'BEGIN { printf "%.3f", n / 1e6 }')" "$t"))
+  fi
+  [ "$i" = 5 ] && { sleep 2; floor_pss=$(pss_mb "$bare"); }
+  kill "$bare"; wait "$bare" 2>/dev/null || true
+done
+floor_map=$(printf '%s\n' "${floor_times[@]}" | median)
+
+# The program's start.
+mark=$(lines); t0=$(date +%s%N)
 "$folder/wordmere" >/dev/null 2>&1 &
-pid=$!
-trap 'kill $pid 2>/dev/null; pkill -f "$folder/pickpad" 2>/dev/null || true; rm -rf "$folder"' EXIT
-wait_visible '^Wordmere$' 20000 || { echo "the start menu did not show" >&2; exit 1; }
-echo "start to start menu on screen: $(( $(now_ms) - start )) ms"
+pid=$!; pids+=($pid)
+t=$(event_after "$mark" "$(map_re Wordmere)" 30000) || { echo "the start menu did not show" >&2; exit 1; }
+start_map=$(diff_ms "$(awk -v n="$t0" 'BEGIN { printf "%.3f", n / 1e6 }')" "$t")
 sleep 5
-echo "memory after start-up: $(( $(pss_total $pid) / 1024 )) MiB (PSS, all processes)"
+procs=$(tree "$pid")
+start_pss=$(pss_mb $procs)
+start_kinds=$(kinds $procs)
+start_count=$(echo $procs | wc -w)
 
-menu_times=(); result_time=""
+# Idle: from 12 s after the start (the start-up's one-shot timers have run),
+# 30 seconds without input.
+sleep 7
+procs=$(tree "$pid")
+c0=$(cpu_ticks $procs); sleep 30; c1=$(cpu_ticks $procs)
+idle_cpu=$(( (c1 - c0) * 1000 / $(getconf CLK_TCK) ))
+
+# Ten look-ups through the pick menu.
+menu_times=(); paint_times=()
+printf 'peace' | xclip -quiet -i -selection clipboard >/dev/null 2>&1 &
+pids+=($!)
+sleep 0.3
 for i in $(seq 1 10); do
-  printf 'peace' | xclip -quiet -i -selection clipboard >/dev/null 2>&1 & clip=$!
-  sleep 0.3
-  xdotool keydown Control_L key c; sleep 0.1
-  t0=$(now_ms); xdotool key c
-  if wait_visible '^HotkeyBalloon$' 5000; then
-    menu_times+=($(( $(now_ms) - t0 )))
+  mark=$(lines)
+  xdotool keydown Control_L key c; sleep 0.1; xdotool key c
+  if shown=$(event_after "$mark" "$(map_re HotkeyBalloon)" 5000); then
+    second_c=$(awk -v from="$mark" 'NR > from && $2 == "KEY" && $3 == "c" { n++; if (n == 2) { print $1; exit } }' "$log")
+    menu_times+=($(diff_ms "$second_c" "$shown"))
+    read -r x y < <(awk -v from="$mark" 'NR > from && $2 == "MAP" && $NF == "HotkeyBalloon" { print $4, $5 }' "$log" | tail -1)
     sleep 0.3
-    geometry=$(xdotool search --onlyvisible --name '^HotkeyBalloon$' getwindowgeometry --shell | tr '\n' ' ')
-    eval "$geometry"
     xdotool keyup Control_L
-    t1=$(now_ms)
-    xdotool mousemove $((X + 60)) $((Y + 42)) click 1
-    if [ -z "$result_time" ] && wait_visible '^English-English, English-Turkish' 10000; then
-      result_time=$(( $(now_ms) - t1 ))
+    mark=$(lines)
+    xdotool mousemove $((x + 60)) $((y + 42)) click 1
+    if clicked=$(event_after "$mark" '^[0-9.]+ BUTTON 1$' 2000) && painted=$(settled_paint_after "$mark" 15000); then
+      paint_times+=($(diff_ms "$clicked" "$painted"))
     fi
-    sleep 1.5
+    sleep 0.5
   else
     xdotool keyup Control_L
   fi
-  kill $clip 2>/dev/null || true
 done
-if [ ${#menu_times[@]} -gt 0 ]; then
-  echo "second C to pick menu on screen: median $(printf '%s\n' "${menu_times[@]}" | median) ms over ${#menu_times[@]} runs"
-fi
-[ -n "$result_time" ] && echo "click on Look-Up Definition to main window on screen: $result_time ms"
-echo "memory after ten look-ups: $(( $(pss_total $pid) / 1024 )) MiB (PSS, all processes)"
+procs=$(tree "$pid")
+after_pss=$(pss_mb $procs)
+after_count=$(echo $procs | wc -w)
+
+# The built-in site's first look-ups, each in a fresh server.
+site_first() { # path -> ms of the first request
+  local port=$(( 20000 + RANDOM % 20000 )) server
+  [ -x "$bin/wordmere-site" ] || { echo "-"; return; }
+  "$bin/wordmere-site" --port "$port" >/dev/null 2>&1 & server=$!
+  for _ in $(seq 1 200); do curl -s -o /dev/null "http://127.0.0.1:$port/en/" && break; sleep 0.05; done
+  curl -s -o /dev/null -w '%{time_total}' "http://127.0.0.1:$port$1" | awk '{ printf "%.0f", $1 * 1000 }'
+  kill "$server"; wait "$server" 2>/dev/null || true
+}
+first_pair=$(site_first '/en/dictionary/popupdic.aspx?dic=en-de&lng=1&word=house')
+first_reverse=$(site_first '/en/dictionary/popupdic.aspx?dic=tr-en&lng=1&word=bar%C4%B1%C5%9F')
+
+menu=$(printf '%s\n' "${menu_times[@]}" | median)
+paint=$(printf '%s\n' "${paint_times[@]}" | median)
+first_paint=${paint_times[0]:-}
+both=$(awk -v a="${menu:-0}" -v b="${paint:-0}" 'BEGIN { print a + b }')
+echo "| Figure | Wordmere | Bare Qt 6 window (floor) | Goal |"
+echo "|---|---|---|---|"
+echo "| 2nd C -> pick menu mapped | ${menu:--} ms (median of ${#menu_times[@]}; $(ratio "${menu:-0}" "$floor_map")) | process start -> mapped ${floor_map} ms | <= 60 ms |"
+echo "| click \"Look-Up Definition\" -> definition painted | ${paint:--} ms (median of ${#paint_times[@]}; first ${first_paint:--} ms) | | <= 150 ms |"
+echo "| 2nd C -> definition painted (menu + click) | ${both} ms | | <= 250 ms |"
+echo "| start -> start menu mapped | ${start_map} ms ($(ratio "$start_map" "$floor_map")) | ${floor_map} ms | <= 450 ms |"
+echo "| memory, all processes (PSS) after start | ${start_pss} MB in ${start_count} processes ($(ratio "$start_pss" "$floor_pss")) | ${floor_pss} MB | <= 130 MB |"
+echo "| memory after ten look-ups | ${after_pss} MB in ${after_count} processes | | <= 150 MB |"
+echo "| CPU used while idle, 30 s | ${idle_cpu} ms | | <= 50 ms |"
+echo "| first look-up in a pair not used before (eng-deu) / tr-en reverse table | ${first_pair} ms / ${first_reverse} ms | | <= 30 ms |"
+echo "processes after start: $start_kinds"

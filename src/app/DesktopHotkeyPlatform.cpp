@@ -1,5 +1,8 @@
 #include "app/DesktopHotkeyPlatform.h"
 
+#include "app/SettingsFileWatch.h"
+#include "app/SparePickMenu.h"
+
 #include "core/AppShell.h"
 #include "core/CloseProgram.h"
 #include "core/Settings.h"
@@ -17,8 +20,24 @@
 #include <QProcess>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 namespace wm {
+
+DesktopHotkeyPlatform::DesktopHotkeyPlatform(AppShell& shell, Form1& form1)
+    : shell_(shell), form1_(form1), spare_(std::make_unique<SparePickMenu>(PickMenuProgram(), AppFolder()))
+{
+    // The spare is started once the program's own start is over.
+    QTimer::singleShot(kSpareDelay, spare_.get(), &SparePickMenu::Prepare);
+}
+
+DesktopHotkeyPlatform::~DesktopHotkeyPlatform() = default;
+
+void DesktopHotkeyPlatform::WatchChannel(std::function<void()> changed)
+{
+    channelWatch_ = std::make_unique<SettingsFileWatch>(SettingsFilePath());
+    QObject::connect(channelWatch_.get(), &SettingsFileWatch::changed, channelWatch_.get(), std::move(changed));
+}
 
 QString DesktopHotkeyPlatform::PickMenuProgram()
 {
@@ -42,6 +61,10 @@ bool DesktopHotkeyPlatform::StartPickMenu()
 {
     // The pick menu shows itself without taking the focus.
     qint64 pid = 0;
+    if (spare_->Wake(&pid)) {
+        RememberStartedProcess(pid);
+        return true;
+    }
     if (!QProcess::startDetached(PickMenuProgram(), {}, AppFolder(), &pid))
         return false;
     RememberStartedProcess(pid);

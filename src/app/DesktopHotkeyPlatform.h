@@ -3,17 +3,22 @@
 #include "core/PickChannel.h"
 #include "hotkeys/HotkeyFlow.h"
 
+#include <memory>
+
 namespace wm {
 
 class AppShell;
 class Form1;
+class SettingsFileWatch;
+class SparePickMenu;
 
 // The hotkey look-up on the real desktop: the clipboard, the pick menu
 // program beside this one, and the program's windows. The program makes one
 // for the main dictionary window, which runs the look-up.
 class DesktopHotkeyPlatform : public HotkeyPlatform {
 public:
-    DesktopHotkeyPlatform(AppShell& shell, Form1& form1) : shell_(shell), form1_(form1) {}
+    DesktopHotkeyPlatform(AppShell& shell, Form1& form1);
+    ~DesktopHotkeyPlatform() override;
 
     QString ClipboardText() override;
     void ClosePickMenu() override;
@@ -26,13 +31,21 @@ public:
     void Speak(const QString& text) override;
     void HideStartMenu() override;
     void ReportPickMenuUnavailable() override;
+    // The settings file is watched: the pick menu's answer is seen as soon
+    // as it is written.
+    void WatchChannel(std::function<void()> changed) override;
 
     static QString PickMenuCaption() { return PickChannel::kCaption; }
     static QString PickMenuProgram();
+    // After the program's creation, when the spare pick menu is started (ms).
+    static constexpr int kSpareDelay = 2000;
 
 private:
     AppShell& shell_;
     Form1& form1_;
+    std::unique_ptr<SettingsFileWatch> channelWatch_;
+    // A pick menu started ahead of need, shown at the hotkey.
+    std::unique_ptr<SparePickMenu> spare_;
 };
 
 }  // namespace wm

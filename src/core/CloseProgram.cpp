@@ -2,10 +2,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
 #include <QThread>
+#include <QTimer>
 
 #include <cerrno>
 #include <csignal>
@@ -80,6 +82,30 @@ void waitUntil(Done done, std::chrono::milliseconds bound)
         QThread::msleep(10);
 }
 
+// The same wait, with the program's events running meanwhile: its windows
+// paint and its timers and watches fire while the other program ends.
+template <typename Done>
+void waitRunningEvents(Done done, std::chrono::milliseconds bound)
+{
+    if (!QCoreApplication::instance() || QThread::currentThread() != QCoreApplication::instance()->thread()) {
+        waitUntil(done, bound);
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    if (done())
+        return;
+    QEventLoop loop;
+    QTimer check;
+    check.setInterval(10);
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done() || clock.elapsed() >= bound.count())
+            loop.quit();
+    });
+    check.start();
+    loop.exec();
+}
+
 }  // namespace
 
 void RememberStartedProcess(qint64 pid)
@@ -119,7 +145,7 @@ void CloseProgram(DesktopWindows& desktop, const QString& caption, const QString
             waitFor << w.pid;
     }
     if (!waitFor.isEmpty()) {
-        waitUntil(
+        waitRunningEvents(
             [&] {
                 for (qint64 pid : waitFor)
                     if (!processEnded(pid))

@@ -17,6 +17,8 @@ namespace wm {
 // host) or a process remembered with RememberStartedProcess (the only ones
 // when `ownProgram` is empty). Windows of any other program (or claiming no
 // process) are left to themselves after the request, as is this process.
+// While it waits, this program's own events run (its windows paint, its
+// timers fire); it returns only after the wait all the same.
 void CloseProgram(DesktopWindows& desktop, const QString& caption, const QString& ownProgram = QString(),
                   std::chrono::milliseconds bound = std::chrono::milliseconds(2000));
 

@@ -20,7 +20,18 @@ LoadingIndicator::LoadingIndicator(QWidget* parent, int intervalMs) : QWidget(pa
     layout->addWidget(label_);
     timer_.setInterval(intervalMs);
     connect(&timer_, &QTimer::timeout, this, &LoadingIndicator::Tick);
+}
+
+void LoadingIndicator::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
     timer_.start();
+}
+
+void LoadingIndicator::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    timer_.stop();
 }
 
 QString LoadingIndicator::TextFor(int counter)

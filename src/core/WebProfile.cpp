@@ -46,15 +46,20 @@ void PrepareWebEngine()
 {
     RegisterSiteScheme();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    const auto add = [&flags](const char* flag) {
+        if (!flags.contains(flag))
+            flags += QByteArray(flags.isEmpty() ? "" : " ") + flag;
+    };
+    // Every view shows pages of the built-in site: one renderer process
+    // serves them all (each view had its own, at some 15 MB apiece).
+    add("--renderer-process-limit=1");
     if (::geteuid() == 0) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-        for (const char* flag : {"--no-sandbox", "--disable-gpu"}) {
-            if (!flags.contains(flag))
-                flags += QByteArray(flags.isEmpty() ? "" : " ") + flag;
-        }
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+        add("--no-sandbox");
+        add("--disable-gpu");
     }
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
 }
 
 }  // namespace wm

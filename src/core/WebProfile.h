@@ -13,8 +13,9 @@ QWebEngineProfile* WebProfile();
 SiteSchemeHandler* SchemeHandler();
 
 // Sets up the web engine before the application object exists: registers the
-// site scheme and, only when running as root, where Chromium cannot use its
-// sandbox, turns the sandbox (and the GPU process) off.
+// site scheme, keeps the engine to one renderer process for all the views
+// and, only when running as root, where Chromium cannot use its sandbox,
+// turns the sandbox (and the GPU process) off.
 void PrepareWebEngine();
 
 }  // namespace wm

@@ -4,6 +4,8 @@
 #include "core/Settings.h"
 #include "core/Twips.h"
 
+#include <QPointer>
+
 namespace wm {
 
 namespace {
@@ -29,6 +31,10 @@ HotkeyFlow::HotkeyFlow(HotkeyPlatform& platform, QString& txt, bool& isCTRLpress
     dblCTRL_.setInterval(750);
     timer3_.setInterval(500);
     connect(&timer3_, &QTimer::timeout, this, &HotkeyFlow::Timer3Tick);
+    platform_.WatchChannel([self = QPointer<HotkeyFlow>(this)] {
+        if (self)
+            self->ChannelChanged();
+    });
 }
 
 QString HotkeyFlow::LeftText(QSize screen)
@@ -106,6 +112,12 @@ void HotkeyFlow::GlobalMouseDown(int, int, int)
     if (balloonLaunched_) {
         timer3_.start();
         balloonLaunched_ = false;
+        // The menu may have written its answer before this press reached
+        // us: the channel is looked at once as soon as the press is handled.
+        QTimer::singleShot(0, this, [this] {
+            if (timer3_.isActive())
+                poll();
+        });
     } else {
         timer3_.stop();
     }
@@ -125,6 +137,17 @@ void HotkeyFlow::Timer3Tick()
         timer3_.stop();
         pollCount_ = 0;
     }
+    poll();
+}
+
+void HotkeyFlow::ChannelChanged()
+{
+    if (timer3_.isActive())
+        poll();
+}
+
+void HotkeyFlow::poll()
+{
     const QString withChoice = channel(PickChannel::kUnloadWithChoice);
     const QString unload = channel(PickChannel::kUnload);
     if (unload == QLatin1String("1")) {

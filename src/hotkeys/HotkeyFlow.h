@@ -5,6 +5,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
+
 namespace wm {
 
 // What the hotkey look-up needs from the program and the desktop.
@@ -27,6 +29,9 @@ public:
     virtual void HideStartMenu() = 0;
     // Told once per run that the pick menu program cannot be started.
     virtual void ReportPickMenuUnavailable() = 0;
+    // Calls `changed` whenever the channel may have been written to (by
+    // either program); a platform that cannot tell never calls it.
+    virtual void WatchChannel(std::function<void()> changed) { (void)changed; }
 };
 
 // The main program's side of the hotkey look-up: left Ctrl held with C
@@ -46,6 +51,9 @@ public:
     void GlobalMouseDown(int button, int x, int y);
     void GlobalMouseUp(int button, int x, int y);
     void Timer3Tick();
+    // The channel was written to: while polling, the poll runs at once, as
+    // at a tick but without counting towards the tick limit.
+    void ChannelChanged();
 
     QTimer& dblCTRL() { return dblCTRL_; }
     QTimer& Timer3() { return timer3_; }
@@ -60,6 +68,7 @@ public:
 
 private:
     void launch();
+    void poll();
 
     HotkeyPlatform& platform_;
     QString& txt_;

@@ -119,8 +119,20 @@ Balloon::Balloon(ChannelRead read, ChannelWrite write, OpenAddress open)
     timer2_.start();
 }
 
+void Balloon::Standby()
+{
+    timer2_.stop();
+    setWindowTitle(QString());
+    winId();  // the native window, not mapped
+    pictures_[std::size_t(PickMenuArt::kNoRow)] = PickMenuArt::Picture(PickMenuArt::kNoRow);
+    ensurePolished();
+}
+
 void Balloon::Load()
 {
+    setWindowTitle(PickChannel::kCaption);
+    if (!timer2_.isActive())
+        timer2_.start();
     const long long left = LeadingNumber(read_(PickChannel::kLeft));
     const long long top = LeadingNumber(read_(PickChannel::kTop));
     move(TwipsToPixels(double(left)), TwipsToPixels(double(top)));

@@ -36,6 +36,11 @@ public:
     // is shown afterwards by the caller.
     void Load();
 
+    // Made ahead of need: the window exists unmapped and without a caption
+    // (so nothing finds it by its caption), its first look is drawn, and no
+    // timer runs. Load and show it when it is wanted.
+    void Standby();
+
     int hoverIndex() const { return hoverIndex_; }
     int countdownStep() const { return countdownStep_; }
     QString countdownText() const;

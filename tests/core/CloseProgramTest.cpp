@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTimer>
 #include <QUuid>
 #include <gtest/gtest.h>
 
@@ -118,6 +119,29 @@ TEST_F(CloseProgramTest, OurOwnProgramIsEndedWhenItIgnoresTheRequest)
     EXPECT_TRUE(wm::x11::FindWindowsByTitle(caption).isEmpty());
     ASSERT_TRUE(target.state() == QProcess::NotRunning || target.waitForFinished(2000));
     EXPECT_EQ(target.exitStatus(), QProcess::CrashExit) << "terminated";
+}
+
+TEST_F(CloseProgramTest, TheProgramRunsItsEventsWhileItWaitsAndTheResultIsTheSame)
+{
+    // A stubborn program of ours: the whole bound is waited, then it is ended.
+    const QString caption = uniqueCaption();
+    startTarget(target, caption, true);
+    QList<qint64> ticksAt;
+    QElapsedTimer clock;
+    QTimer timer;
+    timer.setInterval(50);
+    QObject::connect(&timer, &QTimer::timeout, [&] { ticksAt << clock.elapsed(); });
+    clock.start();
+    timer.start();
+    wm::CloseProgram(desktop_, caption, own(), 400ms);
+    const qint64 returnedAt = clock.elapsed();
+    timer.stop();
+    EXPECT_GE(returnedAt, 400) << "the bound is waited in full";
+    EXPECT_GE(ticksAt.size(), 3) << "timers fired during the wait";
+    EXPECT_TRUE(!ticksAt.isEmpty() && ticksAt.first() < 200) << "from the start of the wait";
+    EXPECT_TRUE(wm::x11::FindWindowsByTitle(caption).isEmpty());
+    ASSERT_TRUE(target.state() == QProcess::NotRunning || target.waitForFinished(2000));
+    EXPECT_EQ(target.exitStatus(), QProcess::CrashExit) << "terminated after the wait";
 }
 
 TEST_F(CloseProgramTest, AnotherProgramIgnoringTheRequestIsLeftAlone)

@@ -28,6 +28,9 @@ public:
     void Speak(const QString& text) override { calls << QStringLiteral("speak:") + text; }
     void HideStartMenu() override { calls << QStringLiteral("hidemenu"); }
     void ReportPickMenuUnavailable() override { calls << QStringLiteral("report"); }
+    void WatchChannel(std::function<void()> changed) override { channelChanged = std::move(changed); }
+
+    std::function<void()> channelChanged;
 };
 
 class HotkeyFlowTest : public testing::Test {
@@ -233,6 +236,92 @@ TEST_F(HotkeyFlowTest, PollingEndsAfterTwentyOneTicksWithoutAnOutcome)
     flow.Timer3Tick();
     EXPECT_FALSE(flow.Timer3().isActive());
     EXPECT_EQ(flow.pollCount(), 0);
+}
+
+class ChannelWatch : public HotkeyFlowTest {
+protected:
+    void launchAndPress()
+    {
+        keys({"down:LCTRL+C", "down:LCTRL+C"});
+        flow.GlobalMouseDown(1, 0, 0);
+        ASSERT_TRUE(flow.Timer3().isActive());
+        platform.calls.clear();
+    }
+};
+
+TEST_F(ChannelWatch, AChoiceIsActedOnWhenTheChannelChangesNotAtTheNextTick)
+{
+    ASSERT_TRUE(platform.channelChanged) << "the flow watches the channel";
+    launchAndPress();
+    choose("translateme");
+    platform.channelChanged();
+    EXPECT_EQ(platform.calls, (QStringList{"translate:peace", "hidemenu"}));
+    EXPECT_FALSE(flow.Timer3().isActive());
+    EXPECT_EQ(flow.pollCount(), 0);
+}
+
+TEST_F(ChannelWatch, ChangesWithoutAnAnswerNeitherActNorUseUpTheTicks)
+{
+    launchAndPress();
+    // The menu's own start writes, and more changes than the tick limit.
+    for (int i = 0; i < 3 * wm::HotkeyFlow::kMaxPolls; ++i)
+        platform.channelChanged();
+    EXPECT_TRUE(platform.calls.isEmpty());
+    EXPECT_TRUE(flow.Timer3().isActive()) << "polling goes on";
+    EXPECT_EQ(flow.pollCount(), 0) << "only ticks count towards the limit";
+    // The limit is still reached by ticks alone.
+    for (int i = 0; i <= wm::HotkeyFlow::kMaxPolls; ++i)
+        flow.Timer3Tick();
+    EXPECT_FALSE(flow.Timer3().isActive());
+}
+
+TEST_F(ChannelWatch, AChangeWhileNotPollingDoesNothing)
+{
+    keys({"down:LCTRL+C", "down:LCTRL+C"});
+    choose("lookupdef");
+    platform.calls.clear();
+    platform.channelChanged();  // launched, but no press yet
+    EXPECT_TRUE(platform.calls.isEmpty());
+    flow.GlobalMouseDown(1, 0, 0);
+    flow.GlobalMouseDown(1, 0, 0);  // a second press stops polling
+    platform.channelChanged();
+    EXPECT_TRUE(platform.calls.isEmpty()) << "the choice is not acted on";
+}
+
+TEST_F(ChannelWatch, ACloseWithoutAChoiceEndsPollingAtOnce)
+{
+    launchAndPress();
+    wm::WriteIni("BalloonMessage", "unload", "1");
+    platform.channelChanged();
+    EXPECT_FALSE(flow.Timer3().isActive());
+    EXPECT_TRUE(platform.calls.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ChannelWatch, AnAnswerWrittenBeforeThePressIsSeenAsSoonAsThePressIsHandled)
+{
+    keys({"down:LCTRL+C", "down:LCTRL+C"});
+    choose("speak");  // the menu was quicker than the press's report
+    platform.calls.clear();
+    flow.GlobalMouseDown(1, 0, 0);
+    EXPECT_TRUE(platform.calls.isEmpty()) << "not inside the press's handler";
+    EXPECT_TRUE(wmtest::WaitFor([&] { return !platform.calls.isEmpty(); }, std::chrono::milliseconds(200)))
+        << "well before the first tick";
+    EXPECT_EQ(platform.calls, (QStringList{"speak:peace", "hidemenu"}));
+}
+
+TEST_F(ChannelWatch, TwoPressesBeforeTheChannelIsLookedAtActOnNothing)
+{
+    keys({"down:LCTRL+C", "down:LCTRL+C"});
+    choose("speak");
+    platform.calls.clear();
+    flow.GlobalMouseDown(1, 0, 0);
+    flow.GlobalMouseDown(1, 0, 0);
+    wmtest::Pause(std::chrono::milliseconds(700), "past the first tick");
+    EXPECT_TRUE(platform.calls.isEmpty());
 }
 
 }  // namespace

@@ -334,3 +334,32 @@ TEST(PickMenuArt, ScaledScreenDrawsSharpWithinTheSameOutline)
     EXPECT_EQ(Art::ClosePicture(14, 2).size(), QSize(28, 28));
     EXPECT_EQ(Art::ClosePicture(14, 2).deviceIndependentSize(), QSizeF(14, 14));
 }
+
+namespace {
+
+TEST_F(BalloonTest, AMenuMadeAheadOfNeedWaitsUnseenUntilItIsLoaded)
+{
+    channel[QStringLiteral("Left")] = QStringLiteral("4500");
+    channel[QStringLiteral("Top")] = QStringLiteral("3000");
+    auto balloon = make();
+    balloon->Standby();
+    EXPECT_TRUE(balloon->windowTitle().isEmpty()) << "nothing finds it by its caption";
+    EXPECT_FALSE(balloon->isVisible());
+    QCursor::setPos(0, 0);  // outside: a running pointer watch would start the countdown
+    wmtest::Pause(std::chrono::milliseconds(400), "the pointer watch would have run");
+    EXPECT_FALSE(balloon->countdownRunning()) << "no timer runs while it waits";
+    EXPECT_TRUE(writes.isEmpty());
+    EXPECT_EQ(closed->count(), 0);
+
+    // Woken: the start as a fresh menu's, from the channel as it is now.
+    balloon->Load();
+    balloon->show();
+    EXPECT_EQ(balloon->windowTitle(), QStringLiteral("HotkeyBalloon"));
+    EXPECT_EQ(balloon->pos(), QPoint(300, 200));
+    EXPECT_TRUE(balloon->countdownRunning());
+    EXPECT_TRUE(wmtest::WaitFor([&] { return writes.size() >= 5; }, std::chrono::milliseconds(3000)))
+        << "the channel is reset once it is on screen";
+    EXPECT_EQ(balloon->countdownText(), QStringLiteral("9"));
+}
+
+}  // namespace

@@ -274,6 +274,56 @@ TEST_F(PickpadX11, ClosePictureTakesOnlyALeftClick)
     EXPECT_EQ(value("unload"), "1");
 }
 
+TEST_F(PickpadX11, ASpareMenuIsUnseenUntilAskedThenActsAsAFreshOne)
+{
+    pickpad.setProgram(folder.program(QStringLiteral("pickpad")));
+    pickpad.setArguments({QStringLiteral("--spare")});
+    pickpad.start();
+    ASSERT_TRUE(pickpad.waitForStarted());
+    ASSERT_TRUE(wmtest::WaitFor([&] { return pickpad.canReadLine() || pickpad.waitForReadyRead(10); }));
+    EXPECT_EQ(pickpad.readLine(), QByteArray("ready\n"));
+    EXPECT_TRUE(wm::x11::FindWindowsByTitle(kCaption).isEmpty());
+    EXPECT_TRUE(run({"search", "--onlyvisible", "--pid", QString::number(pickpad.processId())}).isEmpty())
+        << "no window of it is on screen";
+    // The hotkey flow closes any pick menu before it asks for one: the spare stays.
+    wm::CloseProgram(desktop_, kCaption, folder.program(QStringLiteral("pickpad")));
+    EXPECT_EQ(pickpad.state(), QProcess::Running);
+    EXPECT_EQ(value("unload"), "-") << "it wrote nothing";
+
+    // Placed from what the channel holds when it is asked, not when it started.
+    set("Left", "4500");
+    set("Top", "3000");
+    pickpad.write("show\n");
+    QString id;
+    ASSERT_TRUE(wmtest::WaitFor([&] {
+        id = run({"search", "--onlyvisible", "--name", "^HotkeyBalloon$"});
+        return !id.isEmpty();
+    }));
+    const QString shell = run({"getwindowgeometry", "--shell", id.section(u'\n', 0, 0)});
+    EXPECT_TRUE(shell.contains("X=300\n") && shell.contains("Y=200\n")) << shell.toStdString();
+    EXPECT_TRUE(wmtest::WaitFor([&] { return value("unloadwithchoice") == "0"; }));
+    at = QPoint(300, 200);
+    wmtest::Pause(std::chrono::milliseconds(100), "the new window settles");
+    click(60, 42);  // on "Look-Up Definition"
+    ASSERT_TRUE(ended(std::chrono::milliseconds(5000)));
+    EXPECT_EQ(value("lookupdef"), "1");
+    EXPECT_EQ(value("unloadwithchoice"), "1");
+}
+
+TEST_F(PickpadX11, ASpareEndsWithoutAWordWhenTheMainProgramGoes)
+{
+    pickpad.setProgram(folder.program(QStringLiteral("pickpad")));
+    pickpad.setArguments({QStringLiteral("--spare")});
+    pickpad.start();
+    ASSERT_TRUE(pickpad.waitForStarted());
+    ASSERT_TRUE(wmtest::WaitFor([&] { return pickpad.canReadLine() || pickpad.waitForReadyRead(10); }));
+    pickpad.closeWriteChannel();
+    ASSERT_TRUE(ended(std::chrono::milliseconds(3000)));
+    EXPECT_EQ(pickpad.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(value("unload"), "-");
+    EXPECT_EQ(value("unloadwithchoice"), "-");
+}
+
 TEST_F(PickpadX11, CloseProgramReturnsAfterThePickMenuHasEnded)
 {
     start();
