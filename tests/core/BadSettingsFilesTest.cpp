@@ -98,10 +98,12 @@ TEST_P(BadSettingsFiles, ReadsGiveStoredOrDefaultAndWritesGoWhereTheyCan)
     EXPECT_LT(clock.elapsed(), 30000);
     EXPECT_FALSE(QFile::exists(path() + QStringLiteral(".tmp")));
 
-    if (c.kind == Kind::Folder)
+    if (c.kind == Kind::Folder) {
         EXPECT_TRUE(QFileInfo(path()).isDir());
-    if (c.kind == Kind::ReadOnly)
+    }
+    if (c.kind == Kind::ReadOnly) {
         EXPECT_FALSE(QFileInfo(path()).permissions() & QFileDevice::WriteOwner);
+    }
     if (c.kind == Kind::DanglingLink) {
         EXPECT_TRUE(QFileInfo(path()).isSymLink()) << "the link stays a link; the write went to its target";
         EXPECT_TRUE(QFile::exists(dir.path() + QStringLiteral("/elsewhere.ini")));

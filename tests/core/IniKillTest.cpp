@@ -37,8 +37,9 @@ TEST(IniKilledMidWrite, EveryReturnedWriteSurvivesAndNoTemporaryTrips)
         ASSERT_TRUE(writer.waitForStarted(10000));
         // A moment anywhere in the program's writes; one round in eight
         // anywhere from its start instead.
-        if (round % 8 != 0)
+        if (round % 8 != 0) {
             ASSERT_TRUE(writer.waitForReadyRead(20000)) << "round " << round;
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(random() % (round % 8 != 0 ? 15000 : 40000)));
         ::kill(static_cast<pid_t>(writer.processId()), SIGKILL);
         ASSERT_TRUE(writer.waitForFinished(10000));

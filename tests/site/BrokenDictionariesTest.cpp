@@ -163,8 +163,9 @@ TEST_P(BrokenDictionaries, TheDamagedOneIsNamedAndTheOthersKeepAnswering)
     EXPECT_EQ(turkish.contains(QStringLiteral("freedict-eng-tur</b> is damaged")), c.damage != Damage::None);
 
     const QString babylon = page("/cgi-bin/bis.fcgi?rt=ol&uil=en&term=peace&tl=tr");
-    if (c.damage != Damage::None)
+    if (c.damage != Damage::None) {
         EXPECT_TRUE(babylon.contains(QStringLiteral("freedict-eng-tur</b> is damaged"))) << babylon.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -179,7 +179,9 @@ std::optional<QByteArray> DictData::read(std::uint64_t offset, std::uint64_t siz
     if (last >= chunks_.size())
         return std::nullopt;
     QByteArray out;
-    out.reserve(static_cast<qsizetype>(size));
+    // A damaged chunk table can promise far more text than there is: the
+    // buffer grows with what is read, from a reasonable start.
+    out.reserve(static_cast<qsizetype>(std::min<std::uint64_t>(size, 1 << 20)));
     for (std::uint64_t i = first; i <= last; ++i) {
         auto piece = chunk(static_cast<std::size_t>(i));
         if (!piece)
