@@ -25,6 +25,31 @@ status=0
 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
   ctest --test-dir build --output-on-failure --timeout 600 -j "${WORDMERE_TEST_JOBS:-2}" -LE desktop "$@" || status=$?
 
+# The tests that need no web engine once more, built with the address and
+# undefined-behaviour sanitizers (build-asan): any report fails the run.
+# WORDMERE_SANITIZER_RUN=0 leaves them out.
+if [ "${WORDMERE_SANITIZER_RUN:-1}" = 1 ] && [ $# -eq 0 ]; then
+  sanitized=(
+    core_ini_store_test core_ini_concurrency_test core_ini_kill_test core_bad_settings_files_test
+    core_settings_test core_text_helpers_test
+    site_dictd_test site_pages_test site_broken_dictionaries_test site_http_test site_http_hostile_test
+    speech_engine_test hotkeys_flow_test hotkeys_input_engine_test hotkeys_key_names_test
+    controls_button_test controls_bars_test controls_frame_test
+    fuzz_ini fuzz_urlencode fuzz_dictd_index fuzz_dictd_data fuzz_entry_html fuzz_speech_markup fuzz_query
+    fuzz_http_request
+  )
+  tests_regex="^($(IFS='|'; echo "${sanitized[*]}"))(_replay)?\$"
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
+    -DWORDMERE_SANITIZE=address,undefined -DWORDMERE_BUILD_BENCH=OFF -DWORDMERE_WERROR=$werror >/dev/null
+  cmake --build build-asan -j "$(nproc 2>/dev/null || echo 2)" --target "${sanitized[@]}" || status=1
+  ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1" \
+    UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
+    LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0" \
+    xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+    ctest --test-dir build-asan --output-on-failure --timeout 900 -j "${WORDMERE_TEST_JOBS:-2}" -R "$tests_regex" \
+    || status=$?
+fi
+
 # The desktop tests drive one shared desktop (its pointer, keyboard and
 # focus), so they run one at a time.
 (

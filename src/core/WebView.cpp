@@ -73,6 +73,33 @@ WebView::WebView(QWidget* parent) : QWebEngineView(parent), page_(new WebPage(We
     connect(page_, &QWebEnginePage::loadingChanged, this, &WebView::loadingChanged);
     watch_.setInterval(100);
     connect(&watch_, &QTimer::timeout, this, &WebView::watchAwaited);
+    connect(page_, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int) { rendererTerminated(status); });
+}
+
+QString WebView::RendererErrorHtml()
+{
+    // No address in it: the windows' navigation handlers read the address of
+    // every page, this one included.
+    return QStringLiteral("<!doctype html><html><head><meta charset=\"utf-8\"><title>Page stopped</title></head>"
+                          "<body style=\"font:13px sans-serif;margin:16px\"><h3>This page stopped working.</h3>"
+                          "<p>It stopped twice in a short time, so it was not loaded again. Open it again to "
+                          "try once more.</p></body></html>");
+}
+
+void WebView::rendererTerminated(QWebEnginePage::RenderProcessTerminationStatus status)
+{
+    if (status == QWebEnginePage::NormalTerminationStatus)
+        return;
+    const bool again = rendererDied_.isValid() && rendererDied_.elapsed() < kRendererRetryMs;
+    rendererDied_.start();
+    // After the engine's own handling of the death has run.
+    QTimer::singleShot(0, this, [this, again] {
+        if (again)
+            page_->setHtml(RendererErrorHtml());
+        else
+            page_->triggerAction(QWebEnginePage::Reload);
+    });
 }
 
 void WebView::navigationAccepted(const QUrl& url)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QStringList>
 #include <QTimer>
 #include <QUrl>
@@ -76,6 +77,12 @@ public:
 
     WebPage* webPage() const { return page_; }
 
+    // When the page's renderer process dies (killed, crashed, out of memory)
+    // the view loads its page again; when it dies again within this time, the
+    // view shows a short error page instead.
+    static constexpr int kRendererRetryMs = 10000;
+    static QString RendererErrorHtml();
+
 signals:
     // Before every navigation of the view; set *cancel to stop it. The
     // handler may start another navigation of this or another view.
@@ -95,6 +102,7 @@ private:
     void loadingChanged(const QWebEngineLoadingInfo& info);
     void reportEnd(const QUrl& url, bool failed, int errorCode);
     void watchAwaited();
+    void rendererTerminated(QWebEnginePage::RenderProcessTerminationStatus status);
 
     WebPage* page_;
     bool registerAsBrowser_ = true;
@@ -108,6 +116,8 @@ private:
     int watchTicks_ = 0;
     // Reported by the watch; a late report of the engine for it is dropped.
     QUrl reportedByWatch_;
+    // When the renderer last died.
+    QElapsedTimer rendererDied_;
 };
 
 // `text` as a JavaScript string literal (JSON-escaped, quotes included).

@@ -60,6 +60,41 @@ QString Missing(const QString& what)
            QStringLiteral(" dictionary is not installed, so this look-up cannot be answered offline.</p>");
 }
 
+// A dictionary that is installed but cannot be read, named by its files.
+QString Damaged(const Dictionary& dict)
+{
+    const Language* a = FindLanguageByIso3(dict.from());
+    const Language* b = FindLanguageByIso3(dict.to());
+    QString pair;
+    if (a && b)
+        pair = (a == b ? a->name : a->name + QStringLiteral("–") + b->name) + u' ';
+    return QStringLiteral("<p class=\"damaged\">The ") + Escape(pair) + QStringLiteral("dictionary <b>") +
+           Escape(dict.name()) + QStringLiteral("</b> is damaged: ") + Escape(dict.damage()) +
+           QStringLiteral(". Reinstall it to use it again.</p>");
+}
+
+// Notes for those of `dicts` found damaged.
+QString DamageNotes(std::initializer_list<Dictionary*> dicts)
+{
+    QString html;
+    for (Dictionary* d : dicts)
+        if (d && !d->damage().isEmpty())
+            html += Damaged(*d);
+    return html;
+}
+
+// Notes for the dictionaries between these languages (directly or through
+// English) found damaged while answering.
+QString RouteDamageNotes(const DictionaryLibrary& library, const QString& from, const QString& to)
+{
+    const QStringList languages{from, to, QStringLiteral("eng")};
+    QString html;
+    for (Dictionary* d : library.all())
+        if (languages.contains(d->from()) && languages.contains(d->to()) && !d->damage().isEmpty())
+            html += Damaged(*d);
+    return html;
+}
+
 // English–English, English–Turkish or Turkish–English, as page HTML.
 QString PairHtml(DictionaryLibrary& library, const QString& word, const QString& dic)
 {
@@ -67,11 +102,15 @@ QString PairHtml(DictionaryLibrary& library, const QString& word, const QString&
     const auto suggestFor = [&dic](const QString& w) { return ResultLink(dic, w, true); };
     if (dic == QLatin1String("en-en")) {
         Dictionary* wn = library.wordNet();
-        if (!wn || !wn->load())
-            return Missing(QStringLiteral("English (WordNet)"));
+        if (!wn || !wn->load()) {
+            const QString damaged = DamageNotes({wn});
+            return damaged.isEmpty() ? Missing(QStringLiteral("English (WordNet)")) : damaged;
+        }
         const auto hits = wn->lookup(word);
         if (!hits.empty())
-            return Hits(hits, linkFor);
+            return DamageNotes({wn}) + Hits(hits, linkFor);
+        if (!wn->damage().isEmpty())
+            return DamageNotes({wn});
         return NoEntry(word, QStringLiteral("the English dictionary"), wn->nearest(word, kSuggestions), suggestFor);
     }
     const bool toTurkish = dic == QLatin1String("en-tr");
@@ -80,8 +119,10 @@ QString PairHtml(DictionaryLibrary& library, const QString& word, const QString&
     const QString name = toTurkish ? QStringLiteral("English–Turkish") : QStringLiteral("Turkish–English");
     Dictionary* direct = library.find(from, to);
     Dictionary* backwards = library.find(to, from);
-    if ((!direct || !direct->load()) && (!backwards || !backwards->load()))
-        return Missing(name);
+    if ((!direct || !direct->load()) && (!backwards || !backwards->load())) {
+        const QString damaged = DamageNotes({direct, backwards});
+        return damaged.isEmpty() ? Missing(name) : damaged;
+    }
     QString html;
     std::vector<Dictionary::Hit> hits;
     if (direct && direct->load())
@@ -99,10 +140,11 @@ QString PairHtml(DictionaryLibrary& library, const QString& word, const QString&
             hits.insert(hits.end(), reverse.begin(), reverse.end());
         }
     }
+    const QString damaged = DamageNotes({direct, backwards});
     if (!hits.empty())
-        return html;
+        return damaged + html;
     std::vector<QString> nearest = direct && direct->load() ? direct->nearest(word, kSuggestions) : std::vector<QString>{};
-    return NoEntry(word, QStringLiteral("the ") + name + QStringLiteral(" dictionary"), nearest, suggestFor);
+    return damaged + NoEntry(word, QStringLiteral("the ") + name + QStringLiteral(" dictionary"), nearest, suggestFor);
 }
 
 }  // namespace
@@ -184,7 +226,9 @@ PageReply BabylonPage(DictionaryLibrary& library, const Query& query)
     QString body = QStringLiteral("<p class=\"muted\" id=\"pair\">") + Escape(pair) + QStringLiteral("</p>");
     if (from->iso3 == to->iso3) {
         Dictionary* wn = from->iso3 == QLatin1String("eng") ? library.wordNet() : nullptr;
-        if (!wn || !wn->load()) {
+        if (wn && !wn->load() && !wn->damage().isEmpty()) {
+            body += DamageNotes({wn});
+        } else if (!wn || !wn->load()) {
             body += QStringLiteral("<p id=\"missing\">No ") + Escape(from->name) +
                     QStringLiteral(" monolingual dictionary is installed.</p>");
         } else {
@@ -201,6 +245,7 @@ PageReply BabylonPage(DictionaryLibrary& library, const Query& query)
         return HtmlPage(word + QStringLiteral(" – ") + pair, body);
     }
     const auto result = library.translate(word, from->iso3, to->iso3);
+    body += RouteDamageNotes(library, from->iso3, to->iso3);
     if (result.hits.empty()) {
         std::vector<QString> nearest;
         if (Dictionary* d = library.find(from->iso3, to->iso3))

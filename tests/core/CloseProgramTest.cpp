@@ -133,7 +133,7 @@ TEST_F(CloseProgramTest, TheProgramRunsItsEventsWhileItWaitsAndTheResultIsTheSam
     QObject::connect(&timer, &QTimer::timeout, [&] { ticksAt << clock.elapsed(); });
     clock.start();
     timer.start();
-    wm::CloseProgram(desktop_, caption, own(), 400ms);
+    wm::CloseProgram(desktop, caption, own(), 400ms);
     const qint64 returnedAt = clock.elapsed();
     timer.stop();
     EXPECT_GE(returnedAt, 400) << "the bound is waited in full";

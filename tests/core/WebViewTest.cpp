@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <memory>
 
 namespace {
@@ -256,6 +258,38 @@ TEST_F(WebViewTest, RefreshLoadsTheCurrentPageAgain)
     ASSERT_TRUE(wmtest::WaitFor([&] { return complete.size() > completed; }));
     EXPECT_GT(site->requests, requests);
     EXPECT_EQ(complete.last(), QStringLiteral("wordmere://test/page.html"));
+}
+
+// A renderer that dies is replaced: the page loads again, once; a second
+// death soon after shows a short error page instead of loading again, and the
+// view goes on working.
+TEST_F(WebViewTest, ADeadRendererReloadsOnceThenShowsAnErrorPage)
+{
+    load(QStringLiteral("wordmere://test/page.html"));
+    const qint64 first = view.page()->renderProcessPid();
+    ASSERT_GT(first, 0);
+    const int requests = site->requests;
+    qsizetype completed = complete.size();
+    ASSERT_EQ(::kill(pid_t(first), SIGKILL), 0);
+    ASSERT_TRUE(wmtest::WaitFor([&] { return complete.size() > completed; }, std::chrono::seconds(20)));
+    EXPECT_EQ(complete.last(), QStringLiteral("wordmere://test/page.html"));
+    EXPECT_GT(site->requests, requests) << "loaded again from the site";
+    EXPECT_EQ(value(QStringLiteral("txt")), QStringLiteral("start")) << "the new document answers";
+    const qint64 second = view.page()->renderProcessPid();
+    EXPECT_NE(second, first);
+
+    completed = complete.size();
+    ASSERT_EQ(::kill(pid_t(second), SIGKILL), 0);
+    ASSERT_TRUE(wmtest::WaitFor([&] { return complete.size() > completed; }, std::chrono::seconds(20)));
+    EXPECT_TRUE(complete.last().startsWith(QStringLiteral("data:"))) << complete.last().left(80).toStdString();
+    const QString text =
+        await<QVariant>([&](auto done) { view.RunScript(QStringLiteral("document.body.innerText"), done); }).toString();
+    EXPECT_TRUE(text.contains(QStringLiteral("This page stopped working."))) << text.toStdString();
+    wmtest::Pause(std::chrono::milliseconds(1500), "no further load may follow the error page");
+    EXPECT_EQ(complete.size(), completed + 1);
+
+    load(QStringLiteral("wordmere://test/other.html"));
+    EXPECT_EQ(complete.last(), QStringLiteral("wordmere://test/other.html"));
 }
 
 TEST(JsLiteral, IsAJsonStringLiteral)

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "core/Settings.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -13,7 +14,13 @@ public:
     bool startWorks = true;
     QStringList calls;
 
-    QString ClipboardText() override { return clipboard; }
+    int clipboardReads = 0;
+
+    QString ClipboardText() override
+    {
+        ++clipboardReads;
+        return clipboard;
+    }
     void ClosePickMenu() override { calls << QStringLiteral("close"); }
     bool StartPickMenu() override
     {
@@ -322,6 +329,40 @@ TEST_F(ChannelWatch, TwoPressesBeforeTheChannelIsLookedAtActOnNothing)
     flow.GlobalMouseDown(1, 0, 0);
     wmtest::Pause(std::chrono::milliseconds(700), "past the first tick");
     EXPECT_TRUE(platform.calls.isEmpty());
+}
+
+// Hostile clipboards: ten megabytes of text, and text full of control
+// characters. The flow reads the clipboard once and starts the pick menu at
+// once; a definition chosen for such a text (far over 24 characters) ends
+// there, without another read of the clipboard.
+TEST_F(HotkeyFlowTest, HugeAndControlCharacterClipboardsAreReadOnceAndNotLookedUp)
+{
+    QString controls;
+    for (int i = 0; i < 4000; ++i)
+        controls += QChar(char16_t(1 + i % 31));
+    QString huge;
+    huge.reserve(10 * 1024 * 1024);
+    while (huge.size() < 10 * 1024 * 1024)
+        huge += QStringLiteral("peace and quiet\r\n\t");
+    for (const QString& text : {huge, controls, QStringLiteral("\t\x01peace\x7f\x1b[0m") + QChar(0) + controls}) {
+        SCOPED_TRACE(text.size());
+        platform.clipboard = text;
+        platform.clipboardReads = 0;
+        platform.calls.clear();
+        QElapsedTimer clock;
+        clock.start();
+        keys({"down:LCTRL", "down:LCTRL+C", "down:LCTRL+C"});
+        EXPECT_EQ(platform.clipboardReads, 1);
+        EXPECT_EQ(starts(), 1);
+        flow.GlobalMouseDown(1, 0, 0);
+        choose("lookupdef");
+        flow.Timer3Tick();
+        EXPECT_EQ(platform.calls.filter(QStringLiteral("lookup:")).size(), 0);
+        EXPECT_FALSE(flow.Timer3().isActive()) << "the poll ends";
+        EXPECT_EQ(platform.clipboardReads, 1);
+        EXPECT_LT(clock.elapsed(), 1000);
+        keys({"up:C", "up:LCTRL"});
+    }
 }
 
 }  // namespace

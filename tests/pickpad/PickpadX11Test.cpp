@@ -286,7 +286,7 @@ TEST_F(PickpadX11, ASpareMenuIsUnseenUntilAskedThenActsAsAFreshOne)
     EXPECT_TRUE(run({"search", "--onlyvisible", "--pid", QString::number(pickpad.processId())}).isEmpty())
         << "no window of it is on screen";
     // The hotkey flow closes any pick menu before it asks for one: the spare stays.
-    wm::CloseProgram(desktop_, kCaption, folder.program(QStringLiteral("pickpad")));
+    wm::CloseProgram(desktop, kCaption, folder.program(QStringLiteral("pickpad")));
     EXPECT_EQ(pickpad.state(), QProcess::Running);
     EXPECT_EQ(value("unload"), "-") << "it wrote nothing";
 

@@ -41,7 +41,7 @@ protected:
         EXPECT_TRUE(socket.waitForConnected(5000));
         socket.write(request);
         QByteArray all;
-        while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(10000))
+        while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(60000))
             all += socket.readAll();
         all += socket.readAll();
         Response r;

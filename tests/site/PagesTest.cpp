@@ -286,7 +286,7 @@ TEST(MissingDictionaries, ClearPagesNotCrashes)
     SiteRouter damaged(std::make_shared<DictionaryLibrary>(QStringList{empty.path()}));
     const PageReply page = damaged.serveHttpTarget(QStringLiteral("/en/dictionary/popupdic.aspx?dic=en-en&word=peace"));
     EXPECT_EQ(page.status, 200);
-    EXPECT_TRUE(page.body.contains("id=\"noentry\""));
+    EXPECT_TRUE(page.body.contains("<b>wn</b> is damaged: its index points past the end of its text"));
 }
 
 TEST(DictionaryLibrary, EarlierFolderWins)

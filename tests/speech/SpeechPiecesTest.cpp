@@ -224,3 +224,58 @@ TEST(SpeechPiecesTest, RenderersTakeTurnsAndAWaitingOneCanBeCancelled)
     WakeRenderers();
     longRenderer.join();
 }
+
+// Markup nested ten thousand deep is read in bounded time, as markup or, when
+// it is not well-formed, as text.
+TEST(SpeechPiecesTest, MarkupNestedTenThousandDeepIsReadInBoundedTime)
+{
+    const QString open = QStringLiteral("<emph>").repeated(10000);
+    const QString close = QStringLiteral("</emph>").repeated(10000);
+    QElapsedTimer clock;
+    clock.start();
+    const QList<SpeechSegment> deep = ParseSpeechMarkup(open + QStringLiteral("deep") + close, true);
+    ASSERT_EQ(deep.size(), 1);
+    EXPECT_EQ(deep[0].text, QStringLiteral("deep"));
+    EXPECT_TRUE(deep[0].style.emphasis);
+    EXPECT_EQ(deep[0].sourcePos.value(0), open.size());
+
+    const QString unclosed = open + QStringLiteral("deep");
+    const QList<SpeechSegment> asText = ParseSpeechMarkup(unclosed, true);
+    ASSERT_EQ(asText.size(), 1);
+    EXPECT_EQ(asText[0].text, unclosed);
+    EXPECT_LT(clock.elapsed(), 20000) << "well under a second without sanitizers";
+}
+
+// A megabyte of text: read at once, and its speech starts within seconds and
+// stops at once when cancelled, without rendering the rest.
+TEST(SpeechPiecesTest, AMegabyteOfTextStartsAtOnceAndStopsAtOnce)
+{
+    QString text = LongText(14000);
+    text.truncate(1024 * 1024);
+    ASSERT_EQ(text.size(), 1024 * 1024);
+    QElapsedTimer clock;
+    clock.start();
+    const QList<SpeechSegment> segments = ParseSpeechMarkup(text, true);
+    ASSERT_EQ(segments.size(), 1);
+    EXPECT_EQ(segments[0].text.size(), text.size());
+    EXPECT_LT(clock.elapsed(), 3000) << "reading the text";
+
+    std::atomic<bool> cancel{false};
+    qint64 firstAudioMs = -1;
+    qint64 samples = 0;
+    clock.restart();
+    const bool finished = RenderSpeech(
+        segments, RenderSettings{}, &cancel,
+        [&](const int16_t*, int count, double) {
+            if (firstAudioMs < 0)
+                firstAudioMs = clock.elapsed();
+            samples += count;
+            cancel = true;
+        },
+        kNoEvents);
+    EXPECT_FALSE(finished);
+    EXPECT_GE(firstAudioMs, 0);
+    EXPECT_LT(firstAudioMs, 5000);
+    EXPECT_LT(clock.elapsed(), 10000) << "a cancel ends the rendering within one piece";
+    EXPECT_LT(samples, 60 * kEspeakSampleRate) << "only the first piece was rendered";
+}

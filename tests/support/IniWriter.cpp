@@ -1,5 +1,6 @@
 // Test helper: hammers the settings file of its own program folder.
 //   wordmere-test-ini-writer write PREFIX COUNT   writes PREFIX0..PREFIXn-1 = i
+//   wordmere-test-ini-writer report PREFIX COUNT  the same, printing i once its write has returned
 //   wordmere-test-ini-writer read KEY MILLISECONDS  reads KEY until the time is up;
 //                                                   exits 3 if it ever reads as missing
 #include "core/Settings.h"
@@ -20,6 +21,15 @@ int main(int argc, char** argv)
         const int count = args[3].toInt();
         for (int i = 0; i < count; ++i)
             wm::WriteIni(section, args[2] + QString::number(i), QString::number(i));
+        return 0;
+    }
+    if (args[1] == QLatin1String("report")) {
+        const int count = args[3].toInt();
+        for (int i = 0; i < count; ++i) {
+            wm::WriteIni(section, args[2] + QString::number(i), QString::number(i));
+            std::printf("%d\n", i);
+            std::fflush(stdout);
+        }
         return 0;
     }
     if (args[1] == QLatin1String("read")) {

@@ -154,7 +154,9 @@ private:
         if (empty) {
             tag.chop(1);
         }
-        const QString name = tag.section(QRegularExpression(QStringLiteral("\\s")), 0, 0).toLower();
+        // Made once: markup nested thousands deep has as many tags.
+        static const QRegularExpression kSpace(QStringLiteral("\\s"));
+        const QString name = tag.section(kSpace, 0, 0).toLower();
         QHash<QString, QString> attributes;
         static const QRegularExpression attribute(QStringLiteral("([\\w:.-]+)\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)')"));
         for (auto it = attribute.globalMatch(tag.mid(name.size())); it.hasNext();) {

@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <limits>
+
 namespace wm::site {
 
 namespace {
@@ -127,6 +129,8 @@ std::uint64_t DictData::uncompressedSizeHint() const
 {
     if (!compressed_)
         return static_cast<std::uint64_t>(size_);
+    if (!isChunked())
+        return std::numeric_limits<std::uint64_t>::max();
     return static_cast<std::uint64_t>(chunkLength_) * chunks_.size();
 }
 
@@ -152,8 +156,10 @@ std::optional<QByteArray> DictData::read(std::uint64_t offset, std::uint64_t siz
 {
     if (size == 0)
         return QByteArray();
+    if (offset + size < offset)
+        return std::nullopt;  // the range wraps around
     if (!compressed_) {
-        if (offset + size > static_cast<std::uint64_t>(size_) || offset + size < offset)
+        if (offset + size > static_cast<std::uint64_t>(size_))
             return std::nullopt;
         return QByteArray(reinterpret_cast<const char*>(map_ + offset), static_cast<qsizetype>(size));
     }
@@ -173,7 +179,9 @@ std::optional<QByteArray> DictData::read(std::uint64_t offset, std::uint64_t siz
     if (last >= chunks_.size())
         return std::nullopt;
     QByteArray out;
-    out.reserve(static_cast<qsizetype>(size));
+    // A damaged chunk table can promise far more text than there is: the
+    // buffer grows with what is read, from a reasonable start.
+    out.reserve(static_cast<qsizetype>(std::min<std::uint64_t>(size, 1 << 20)));
     for (std::uint64_t i = first; i <= last; ++i) {
         auto piece = chunk(static_cast<std::size_t>(i));
         if (!piece)

@@ -28,6 +28,9 @@ public:
     std::optional<QByteArray> read(std::uint64_t offset, std::uint64_t size);
 
     bool isChunked() const { return chunkLength_ > 0; }
+    // No read beyond this many bytes can succeed: the size of a plain file,
+    // all chunks at their full length for dictzip, and the largest number for
+    // a gzip file without a chunk table (its size is known only once inflated).
     std::uint64_t uncompressedSizeHint() const;
 
 private:

@@ -17,13 +17,41 @@ bool Dictionary::load()
 {
     std::call_once(loadOnce_, [this] {
         QFile file(indexPath_);
-        if (!file.open(QIODevice::ReadOnly))
+        if (!file.open(QIODevice::ReadOnly)) {
+            loadDamage_ = QStringLiteral("its index file cannot be read");
             return;
+        }
         auto data = DictData::Open(dataPath_);
-        if (!data)
+        if (!data) {
+            loadDamage_ = QStringLiteral("its text file cannot be read or has a damaged header");
             return;
+        }
+        QByteArray text = file.readAll();
+        // Every line of an index ends with a line feed: one that does not
+        // was cut short.
+        if (text.isEmpty()) {
+            loadDamage_ = QStringLiteral("it is empty");
+            return;
+        }
+        if (!text.endsWith('\n')) {
+            loadDamage_ = QStringLiteral("its index file is cut short");
+            return;
+        }
+        auto index = std::make_unique<DictIndex>(std::move(text), from_ == QLatin1String("tur"));
+        if (index->size() == 0) {
+            loadDamage_ = QStringLiteral("its index lists no words");
+            return;
+        }
+        const std::uint64_t textSize = data->uncompressedSizeHint();
+        for (std::uint32_t i = 0; i < index->size(); ++i) {
+            const auto& e = index->entry(i);
+            if (e.dataOffset + e.dataSize > textSize) {
+                loadDamage_ = QStringLiteral("its index points past the end of its text");
+                return;
+            }
+        }
         data_ = std::move(data);
-        index_ = std::make_unique<DictIndex>(file.readAll(), from_ == QLatin1String("tur"));
+        index_ = std::move(index);
     });
     return index_ != nullptr;
 }
@@ -33,14 +61,25 @@ bool Dictionary::loaded() const
     return index_ != nullptr;
 }
 
+QString Dictionary::damage() const
+{
+    if (!loadDamage_.isEmpty())
+        return loadDamage_;
+    if (unreadable_)
+        return QStringLiteral("part of its text cannot be read");
+    return {};
+}
+
 std::optional<QString> Dictionary::articleText(std::uint32_t i)
 {
     if (!load() || i >= index_->size())
         return std::nullopt;
     const auto& e = index_->entry(i);
     auto bytes = data_->read(e.dataOffset, e.dataSize);
-    if (!bytes)
+    if (!bytes) {
+        unreadable_ = true;
         return std::nullopt;
+    }
     return QString::fromUtf8(*bytes);
 }
 

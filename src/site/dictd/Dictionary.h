@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <atomic>
+
 #include <memory>
 #include <mutex>
 #include <string>
@@ -28,6 +30,10 @@ public:
     // Reads the index (once); false when the files are missing or unreadable.
     bool load();
     bool loaded() const;
+    // Why the dictionary cannot be read, or "" when nothing is known to be
+    // wrong: set by a load that found the files damaged, and by a read of an
+    // article that failed.
+    QString damage() const;
 
     struct Hit {
         std::uint32_t index;
@@ -58,6 +64,8 @@ private:
     std::once_flag loadOnce_;
     std::unique_ptr<DictIndex> index_;
     std::unique_ptr<DictData> data_;
+    QString loadDamage_;
+    std::atomic<bool> unreadable_{false};
     std::once_flag reverseOnce_;
     std::vector<std::pair<std::string, std::uint32_t>> reverse_;  // folded term, entry; sorted
 };
