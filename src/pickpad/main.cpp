@@ -1,5 +1,6 @@
 #include "core/DragByLabel.h"
 #include "core/Fonts.h"
+#include "core/ProgramInfo.h"
 #include "pickpad/Balloon.h"
 #include "platform/x11/DisplayCheck.h"
 #include "platform/x11/PointerButtons.h"
@@ -8,6 +9,13 @@
 
 int main(int argc, char** argv)
 {
+    const int answered = wm::AnswerInfoOptions(argc, argv, "pickpad",
+                                               "Usage: pickpad\n"
+                                               "\n"
+                                               "The pick menu of Wordmere's hotkey. wordmere starts it from its own\n"
+                                               "folder and reads the choice from the settings file they share.\n");
+    if (answered >= 0)
+        return answered;
     if (!wm::x11::CheckDisplay("pickpad"))
         return 2;
     QApplication app(argc, argv);
