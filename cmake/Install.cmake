@@ -14,9 +14,13 @@
 # settings in ~/.config/wordmere/ (core/SettingsFolder.h).
 add_subdirectory(packaging)
 
+# Installing (and cpack) needs only the installed programs built, not every
+# test and benchmark: scripts/package.sh builds the targets below first.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+set(WORDMERE_INSTALLED_TARGETS wordmere pickpad wordmere-site wordmere-say wordmere-input-monitor)
+
 set(WORDMERE_INSTALL_FOLDER lib/wordmere)
-install(TARGETS wordmere pickpad wordmere-site wordmere-say wordmere-input-monitor
-  RUNTIME DESTINATION ${WORDMERE_INSTALL_FOLDER})
+install(TARGETS ${WORDMERE_INSTALLED_TARGETS} RUNTIME DESTINATION ${WORDMERE_INSTALL_FOLDER})
 
 # Relative links, made in the build tree and installed as links.
 set(links ${CMAKE_BINARY_DIR}/packaging/bin)

@@ -7,9 +7,10 @@ cd "$(dirname "$0")/.."
 
 if [ ! -f build/CMakeCache.txt ]; then
   bash scripts/setup.sh
-else
-  cmake --build build -j "$(nproc 2>/dev/null || echo 2)"
 fi
+# What the package holds (a no-op after a full build).
+cmake --build build -j "$(nproc 2>/dev/null || echo 2)" --target \
+  wordmere pickpad wordmere-site wordmere-say wordmere-input-monitor wordmere_packaging_files
 for tool in cpack dpkg-shlibdeps; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "package: $tool is missing (scripts/debian-packages.txt lists its package)" >&2

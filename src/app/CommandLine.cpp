@@ -147,8 +147,9 @@ QString UsageText()
                           "  --version        print the version\n"
                           "\n"
                           "Settings (dicini.ini, TTS.ini) are kept beside the program while its folder\n"
-                          "is writable, otherwise in $XDG_CONFIG_HOME/wordmere/ (~/.config/wordmere/).\n")
-        .arg(AutostartEntryPath());
+                          "is writable, otherwise in $XDG_CONFIG_HOME/wordmere/ (~/.config/wordmere/).\n"
+                          "This copy keeps them in %2\n")
+        .arg(AutostartEntryPath(), SettingsFolder());
 }
 
 QString AutostartEntryPath()

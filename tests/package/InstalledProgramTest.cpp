@@ -137,8 +137,8 @@ TEST_F(InstalledProgram, TheHotkeyRoadRunsFromCopiedTextToTheAnswer)
     QString text;
     wmtest::WaitFor(
         [&] {
-            wmtest::Xdotool(
-                {"mousemove", QString::number(main.center().x()), QString::number(main.center().y()), "click", "1"});
+            // A blank place of the result page, below its text and links.
+            click(main, 300, 420);
             wmtest::Xdotool({"key", "ctrl+a"});
             wmtest::Xdotool({"key", "ctrl+c"});
             wmtest::Pause(300ms, "the page hands its selection to the clipboard");
