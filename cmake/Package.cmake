@@ -17,8 +17,8 @@ set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${WORDMERE_HOMEPAGE})
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "look up, translate or hear any word you copy
-Wordmere is a language-learning companion for speakers of English and
+# The synopsis is CPACK_PACKAGE_DESCRIPTION_SUMMARY; this is the long text.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Wordmere is a language-learning companion for speakers of English and
 Turkish. Select a word in any program, hold the left Ctrl key and press C
 twice: a small pick menu offers to look the word up, translate it or speak
 it, and Wordmere answers in its dictionary, translator or text-to-speech

@@ -81,7 +81,8 @@ protected:
         setting("ayarlar", "donotshowstartup", "1");
         ASSERT_NO_FATAL_FAILURE(start(first, args));
         ASSERT_TRUE(wmtest::WaitFor([] { return !wm::x11::FindWindowsByTitle(kMain).isEmpty(); }, 30s));
-        wmtest::Pause(1500ms, "the poll and the input engine start once the main window exists");
+        wmtest::Pause(3000ms, "the poll and the input engine start once the main window exists, and its first "
+                              "page (two seconds later) must not replace an answer");
     }
 
     void click(const QRect& window, int x, int y)

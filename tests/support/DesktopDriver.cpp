@@ -1,6 +1,7 @@
 #include "DesktopDriver.h"
 
 #include "core/IniFile.h"
+#include "core/Settings.h"
 #include "core/SettingsFolder.h"
 #include "platform/x11/X11Windows.h"
 
