@@ -115,11 +115,11 @@ TEST(CommandLine, TheStartAtLoginEntryUsesTheNameWhenThePathLeadsToThisProgram)
 }
 
 // A real program run to its end with `args`, without a display.
-struct Run {
+struct Outcome {
     int code = -1;
     QString out, err;
 };
-Run RunProgram(const QString& name, const QStringList& args, const QString& configHome = QString())
+Outcome RunProgram(const QString& name, const QStringList& args, const QString& configHome = QString())
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -129,7 +129,7 @@ Run RunProgram(const QString& name, const QStringList& args, const QString& conf
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
     p.setProcessEnvironment(env);
     p.start(wmtest::ProgramPath(name), args);
-    Run run;
+    Outcome run;
     if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit) {
         p.kill();
         p.waitForFinished();
@@ -143,18 +143,18 @@ Run RunProgram(const QString& name, const QStringList& args, const QString& conf
 
 TEST(CommandLine, TheMainProgramAnswersWithoutADisplay)
 {
-    const Run help = RunProgram(QStringLiteral("wordmere"), {"--help"});
+    const Outcome help = RunProgram(QStringLiteral("wordmere"), {"--help"});
     EXPECT_EQ(help.code, 0);
     EXPECT_TRUE(help.out.startsWith(QLatin1String("Usage: wordmere [--tray] [ADDRESS]\n"))) << help.out.toStdString();
     EXPECT_TRUE(help.out.contains(QLatin1String("--autostart on")));
 
-    const Run version = RunProgram(QStringLiteral("wordmere"), {"--version"});
+    const Outcome version = RunProgram(QStringLiteral("wordmere"), {"--version"});
     EXPECT_EQ(version.code, 0);
     EXPECT_EQ(version.out, QStringLiteral("wordmere 1.6.0\n"));
 
     for (const QStringList& wrong : {QStringList{"--bogus"}, QStringList{"--autostart", "maybe"}, QStringList{"-"}}) {
         SCOPED_TRACE(wrong.join(u' ').toStdString());
-        const Run run = RunProgram(QStringLiteral("wordmere"), wrong);
+        const Outcome run = RunProgram(QStringLiteral("wordmere"), wrong);
         EXPECT_EQ(run.code, 2);
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_TRUE(run.err.contains(QLatin1String("Usage: wordmere"))) << run.err.toStdString();
@@ -165,7 +165,7 @@ TEST(CommandLine, AutostartOnWritesTheEntryAndOffRemovesIt)
 {
     QTemporaryDir config;
     const QString entry = config.path() + QStringLiteral("/autostart/wordmere.desktop");
-    const Run on = RunProgram(QStringLiteral("wordmere"), {"--autostart", "on"}, config.path());
+    const Outcome on = RunProgram(QStringLiteral("wordmere"), {"--autostart", "on"}, config.path());
     EXPECT_EQ(on.code, 0) << on.err.toStdString();
     QFile file(entry);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "no " << entry.toStdString();
@@ -187,10 +187,10 @@ TEST(CommandLine, TheOtherProgramsAnswerHelpAndVersion)
     for (const char* name : {"pickpad", "wordmere-site", "wordmere-say", "wordmere-input-monitor"}) {
         SCOPED_TRACE(name);
         const QString program = QString::fromLatin1(name);
-        const Run help = RunProgram(program, {"--help"});
+        const Outcome help = RunProgram(program, {"--help"});
         EXPECT_EQ(help.code, 0) << help.err.toStdString();
         EXPECT_TRUE(help.out.startsWith(QLatin1String("Usage: ")) && help.out.contains(program)) << help.out.toStdString();
-        const Run version = RunProgram(program, {"--version"});
+        const Outcome version = RunProgram(program, {"--version"});
         EXPECT_EQ(version.code, 0) << version.err.toStdString();
         EXPECT_EQ(version.out, program + QStringLiteral(" 1.6.0\n"));
     }
