@@ -56,6 +56,11 @@ fi
   # shellcheck source=/dev/null
   source scripts/start-test-desktop.sh
   wm_start_test_desktop || exit 1
-  ctest --test-dir build --output-on-failure --timeout 600 -j 1 -L desktop "$@"
+  ctest --test-dir build --output-on-failure --timeout 600 -j 1 -L desktop "$@" || exit 1
+  # The Debian package, built from this build and run from a read-only
+  # extracted copy (only in a full run: test filters leave it out).
+  if [ $# -eq 0 ]; then
+    bash tests/package/check-package.sh
+  fi
 ) || status=$?
 exit "$status"

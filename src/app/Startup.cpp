@@ -17,7 +17,7 @@ StartKind DecideStart(bool anotherCopyRunning, const QString& donotshowstartup)
     return donotshowstartup == QLatin1String("0") ? StartKind::FirstRunHelp : StartKind::Normal;
 }
 
-bool Main(WindowRegistry& windows, bool anotherCopyRunning, const QString& address)
+bool Main(WindowRegistry& windows, bool anotherCopyRunning, const QString& address, bool showStartMenu)
 {
     if (anotherCopyRunning) {
         LeaveSecondStartFlag(address);
@@ -33,19 +33,22 @@ bool Main(WindowRegistry& windows, bool anotherCopyRunning, const QString& addre
         break;
     case StartKind::Normal:
     case StartKind::SecondCopy:
-        LoadMainWindows(windows);
+        LoadMainWindows(windows, showStartMenu);
         break;
     }
     return true;
 }
 
-void LoadMainWindows(WindowRegistry& windows)
+void LoadMainWindows(WindowRegistry& windows, bool showStartMenu)
 {
     // Loading a window runs its load steps; it stays hidden.
     for (const QString& name : {WindowName::tts, WindowName::Translator, WindowName::Form1, WindowName::lookup}) {
         if (QWidget* window = windows.Window(name))
             window->hide();
     }
+    // A start for the tray only leaves the start menu to be made when asked for.
+    if (!showStartMenu)
+        return;
     if (QWidget* menu = windows.Window(WindowName::frmmain))
         menu->show();
 }

@@ -23,10 +23,12 @@ StartKind DecideStart(bool anotherCopyRunning, const QString& donotshowstartup);
 // an address leaves it the same way for its own poll, which opens it once
 // the main windows are loaded: about a second after a normal start, or after
 // "Continue / Devam" of the first-run help.
-bool Main(WindowRegistry& windows, bool anotherCopyRunning, const QString& address = QString());
+// `showStartMenu` false (a start for the tray only) leaves the start menu
+// out of the normal start; the first-run help shows all the same.
+bool Main(WindowRegistry& windows, bool anotherCopyRunning, const QString& address = QString(), bool showStartMenu = true);
 
 // The normal start: tts, Translator, Form1 and lookup are loaded hidden, in
 // that order, then the start menu is shown.
-void LoadMainWindows(WindowRegistry& windows);
+void LoadMainWindows(WindowRegistry& windows, bool showStartMenu = true);
 
 }  // namespace wm

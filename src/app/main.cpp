@@ -1,9 +1,10 @@
+#include "app/CommandLine.h"
 #include "app/InstanceLock.h"
 #include "app/Program.h"
-#include "app/SecondStartPoll.h"
 #include "app/Startup.h"
 #include "app/WindowRegistry.h"
 #include "core/Fonts.h"
+#include "core/ProgramInfo.h"
 #include "core/Settings.h"
 #include "core/SiteScheme.h"
 #include "core/WebProfile.h"
@@ -13,26 +14,54 @@
 
 #include <QApplication>
 #include <QStringList>
+#include <QSystemTrayIcon>
+#include <QTextStream>
 
 #include <cstdio>
 #include <unistd.h>
 
 int main(int argc, char** argv)
 {
-    if (!wm::x11::CheckDisplay("wordmere"))
-        return 2;
-
-    // `wordmere ADDRESS` opens the address in the program's page window.
+    // The options that need no display come first.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const QString address = wm::AddressArgument(arguments);
+    const wm::CommandLine line = wm::ParseCommandLine(arguments);
+    switch (line.action) {
+    case wm::CommandLine::Action::Help:
+        QTextStream(stdout) << wm::UsageText();
+        return 0;
+    case wm::CommandLine::Action::Version:
+        QTextStream(stdout) << "wordmere " << wm::ProgramVersion() << Qt::endl;
+        return 0;
+    case wm::CommandLine::Action::Wrong:
+        QTextStream(stderr) << "wordmere: " << line.error << "\n\n" << wm::UsageText();
+        return 2;
+    case wm::CommandLine::Action::Autostart: {
+        const QString error = wm::SetAutostart(line.autostartOn, wm::AppFolder() + QStringLiteral("wordmere"));
+        if (!error.isEmpty()) {
+            QTextStream(stderr) << "wordmere: " << error << Qt::endl;
+            return 1;
+        }
+        QTextStream(stdout) << (line.autostartOn ? "Wordmere starts at login: " : "Wordmere does not start at login: ")
+                            << wm::AutostartEntryPath() << (line.autostartOn ? " written" : " removed") << Qt::endl;
+        return 0;
+    }
+    case wm::CommandLine::Action::Start:
+        break;
+    }
+
+    if (!wm::x11::CheckDisplay("wordmere"))
+        return 2;
 
     // The previous-instance test comes first: a second copy creates no window.
     wm::InstanceLock instance(wm::AppFolder());
     if (!instance.acquired()) {
+        // A start for the tray (at login) finds the tray icon already there.
+        if (line.tray && line.address.isEmpty())
+            return 0;
         wm::WindowRegistry none;
-        wm::Main(none, true, address);
+        wm::Main(none, true, line.address);
         return 0;
     }
 
@@ -49,7 +78,9 @@ int main(int argc, char** argv)
             // The windows (and with them the speech engine's audio) go
             // before the application object.
             wm::Program program{wm::EspeakEngineFactory()};
-            wm::Main(program.windows(), false, address);
+            // Without a tray to hold the icon, the start menu shows after all.
+            const bool startMenu = !line.tray || !QSystemTrayIcon::isSystemTrayAvailable();
+            wm::Main(program.windows(), false, line.address, startMenu);
             code = app.exec();
         }
     }

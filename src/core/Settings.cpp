@@ -1,6 +1,7 @@
 #include "core/Settings.h"
 
 #include "core/IniFile.h"
+#include "core/SettingsFolder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -27,12 +28,19 @@ QString AppFolder()
 
 QString SettingsFilePath()
 {
-    return AppFolder() + QStringLiteral("dicini.ini");
+    return SettingsFolder() + QStringLiteral("dicini.ini");
 }
 
 QString SpeechSettingsFilePath()
 {
-    return AppFolder() + QStringLiteral("TTS.ini");
+    return SettingsFolder() + QStringLiteral("TTS.ini");
+}
+
+bool WriteSettingsFile(const QString& path, const QString& section, const QString& key, const QString& value)
+{
+    // The user's settings folder is made at the first write.
+    MakeSettingsFolder(QFileInfo(path).absolutePath());
+    return WriteIniFile(path, section, key, value);
 }
 
 QString ReadIni(const QString& section, const QString& key, const QString& defaultValue)
@@ -47,7 +55,7 @@ QString ReadIni(const QString& section, const QString& key, long long defaultVal
 
 void WriteIni(const QString& section, const QString& key, const QString& value)
 {
-    WriteIniFile(SettingsFilePath(), section, key, value);
+    WriteSettingsFile(SettingsFilePath(), section, key, value);
 }
 
 long long LeadingNumber(const QString& text)

@@ -1,4 +1,5 @@
 #include "core/Fonts.h"
+#include "core/ProgramInfo.h"
 #include "pickpad/Balloon.h"
 #include "pickpad/SpareStart.h"
 #include "platform/x11/DisplayCheck.h"
@@ -9,6 +10,13 @@
 
 int main(int argc, char** argv)
 {
+    const int answered = wm::AnswerInfoOptions(argc, argv, "pickpad",
+                                               "Usage: pickpad\n"
+                                               "\n"
+                                               "The pick menu of Wordmere's hotkey. wordmere starts it from its own\n"
+                                               "folder and reads the choice from the settings file they share.\n");
+    if (answered >= 0)
+        return answered;
     if (!wm::x11::CheckDisplay("pickpad"))
         return 2;
     QApplication app(argc, argv);

@@ -8,6 +8,7 @@
 // http://127.0.0.1:N/catalog/. With --port 0 a free port is chosen. The first
 // line written to standard output names the address.
 
+#include "core/ProgramInfo.h"
 #include "site/DictionaryLibrary.h"
 #include "site/HttpServer.h"
 #include "site/SiteRouter.h"
@@ -18,6 +19,14 @@
 
 int main(int argc, char** argv)
 {
+    const int answered =
+        wm::AnswerInfoOptions(argc, argv, "wordmere-site",
+                              "Usage: wordmere-site --port N [--dicts FOLDER]...\n"
+                              "\n"
+                              "Serves Wordmere's built-in site over HTTP on 127.0.0.1 (port 0: a free one).\n"
+                              "--dicts adds a folder of dictd dictionaries before /usr/share/dictd.\n");
+    if (answered >= 0)
+        return answered;
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     int port = -1;

@@ -33,7 +33,7 @@ std::optional<int> ReadSpeechNumber(const QString& key, int defaultValue)
 
 void WriteSpeechSetting(const QString& key, const QString& value)
 {
-    WriteIniFile(SpeechSettingsFilePath(), QString::fromLatin1(kSpeechSection), key, value);
+    WriteSettingsFile(SpeechSettingsFilePath(), QString::fromLatin1(kSpeechSection), key, value);
 }
 
 }  // namespace wm

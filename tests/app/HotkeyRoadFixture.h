@@ -71,23 +71,10 @@ protected:
     // Another X client owns the clipboard with `text`.
     void copyToClipboard(const QString& text) { clipboard.own(text); }
 
-    // Left Ctrl held and the key that types `letter` in the active layout
-    // (xdotool finds the key by its symbol) pressed twice; the program's event
-    // loop runs meanwhile. With `releaseBetween` Ctrl goes up between the presses.
+    // Left Ctrl + the key that types `letter`, twice (wmtest::CtrlTwice).
     void ctrlTwice(const QString& letter = QStringLiteral("c"), bool releaseBetween = false)
     {
-        using namespace std::chrono_literals;
-        wmtest::Xdotool({"keydown", "Control_L"});
-        wmtest::Xdotool({"key", letter});
-        pump(150ms);
-        if (releaseBetween) {
-            wmtest::Xdotool({"keyup", "Control_L"});
-            pump(150ms);
-            wmtest::Xdotool({"keydown", "Control_L"});
-        }
-        wmtest::Xdotool({"key", letter});
-        pump(150ms);
-        wmtest::Xdotool({"keyup", "Control_L"});
+        wmtest::CtrlTwice(letter, releaseBetween);
     }
 
     // Waits for the pick menu to show (15 s) or, when `expectShown` is false,

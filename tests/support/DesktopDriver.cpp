@@ -1,6 +1,8 @@
 #include "DesktopDriver.h"
 
 #include "core/IniFile.h"
+#include "core/Settings.h"
+#include "core/SettingsFolder.h"
 #include "platform/x11/X11Windows.h"
 
 #include <X11/Xlib.h>
@@ -59,6 +61,22 @@ bool HasWindowOf(const QString& title, qint64 pid)
     return false;
 }
 
+void CtrlTwice(const QString& letter, bool releaseBetween)
+{
+    using namespace std::chrono_literals;
+    Xdotool({"keydown", "Control_L"});
+    Xdotool({"key", letter});
+    Pump(150ms);
+    if (releaseBetween) {
+        Xdotool({"keyup", "Control_L"});
+        Pump(150ms);
+        Xdotool({"keydown", "Control_L"});
+    }
+    Xdotool({"key", letter});
+    Pump(150ms);
+    Xdotool({"keyup", "Control_L"});
+}
+
 void ClipboardOwner::own(const QString& text)
 {
     stop();
@@ -74,7 +92,27 @@ void ClipboardOwner::stop()
     xclip_.waitForFinished(5000);
 }
 
-RealProgramFixture::RealProgramFixture() : folder({QStringLiteral("wordmere"), QStringLiteral("pickpad")}) {}
+namespace {
+
+QStringList CopiedPrograms()
+{
+    if (qEnvironmentVariableIsSet("WORDMERE_PROGRAM_FOLDER"))
+        return {};
+    return {QStringLiteral("wordmere"), QStringLiteral("pickpad")};
+}
+
+}  // namespace
+
+RealProgramFixture::RealProgramFixture() : folder(CopiedPrograms())
+{
+    programFolder_ = qEnvironmentVariable("WORDMERE_PROGRAM_FOLDER");
+    if (programFolder_.isEmpty()) {
+        programFolder_ = folder.path();
+        settingsFile_ = folder.settingsFile();
+    } else {
+        settingsFile_ = wm::SettingsFolderFor(programFolder_) + QStringLiteral("dicini.ini");
+    }
+}
 
 void RealProgramFixture::TearDown()
 {
@@ -88,18 +126,18 @@ void RealProgramFixture::TearDown()
 
 void RealProgramFixture::setting(const char* section, const char* key, const char* value)
 {
-    ASSERT_TRUE(wm::WriteIniFile(folder.settingsFile(), section, key, value));
+    ASSERT_TRUE(wm::WriteSettingsFile(settingsFile_, section, key, value));
 }
 
 QString RealProgramFixture::setting(const char* section, const char* key)
 {
-    return wm::ReadIniFile(folder.settingsFile(), section, key, "missing");
+    return wm::ReadIniFile(settingsFile_, section, key, "missing");
 }
 
 void RealProgramFixture::start(QProcess& p, const QStringList& args)
 {
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(folder.program(QStringLiteral("wordmere")), args);
+    p.start(programFolder_ + QStringLiteral("/wordmere"), args);
     ASSERT_TRUE(p.waitForStarted());
 }
 

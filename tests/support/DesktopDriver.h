@@ -32,6 +32,11 @@ bool Viewable(const QString& title, QRect* geometry = nullptr);
 // Whether a top-level window titled `title` belongs to process `pid`.
 bool HasWindowOf(const QString& title, qint64 pid);
 
+// Left Ctrl held and the key that types `letter` in the active layout
+// (xdotool finds the key by its symbol) pressed twice, the event loop running
+// meanwhile. With `releaseBetween` Ctrl goes up between the presses.
+void CtrlTwice(const QString& letter = QStringLiteral("c"), bool releaseBetween = false);
+
 // Another X client (xclip) owning the clipboard.
 class ClipboardOwner {
 public:
@@ -48,9 +53,15 @@ private:
 
 // A fixture for the real `wordmere` started from a program folder of its own
 // (with pickpad beside it): its settings file and up to two copies of it.
+// With WORDMERE_PROGRAM_FOLDER set, the programs of that folder (an installed
+// copy) are run instead, with the settings file where they keep it.
 class RealProgramFixture : public testing::Test {
 protected:
     RealProgramFixture();
+
+    // The folder the programs are started from, and their settings file.
+    QString programFolder() const { return programFolder_; }
+    QString settingsFile() const { return settingsFile_; }
 
     // Ends the copies still running.
     void TearDown() override;
@@ -63,6 +74,10 @@ protected:
 
     ProgramFolder folder;
     QProcess first, second;
+
+private:
+    QString programFolder_;
+    QString settingsFile_;
 };
 
 }  // namespace wmtest

@@ -1,6 +1,7 @@
 // Prints every event the input engine raises, one line each, name first:
 //   HotKeysDown LCTRL+C 640 512
 // so a user (or a test) sees what the engine sees.
+#include "core/ProgramInfo.h"
 #include "hotkeys/dx8_keyboard_mouse.h"
 #include "platform/x11/DisplayCheck.h"
 #include "platform/x11/XInputDevices.h"
@@ -21,6 +22,14 @@ void print(const char* event, const QString& what, int x, int y)
 
 int main(int argc, char** argv)
 {
+    const int answered =
+        wm::AnswerInfoOptions(argc, argv, "wordmere-input-monitor",
+                              "Usage: wordmere-input-monitor\n"
+                              "\n"
+                              "Prints every keyboard and mouse event Wordmere's hotkey engine sees on the X\n"
+                              "display, one line each: \"HotKeysDown LCTRL+C 640 512\".\n");
+    if (answered >= 0)
+        return answered;
     if (!wm::x11::CheckDisplay("wordmere-input-monitor"))
         return 2;
     QApplication app(argc, argv);

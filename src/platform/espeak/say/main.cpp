@@ -1,5 +1,6 @@
 // wordmere-say: speaks a text on the default audio output, or writes it to a
 // wave file, with the program's speech engine.
+#include "core/ProgramInfo.h"
 #include "platform/espeak/EspeakEngine.h"
 #include "platform/espeak/EspeakVoices.h"
 #include "speech/SaftFormats.h"
@@ -28,6 +29,7 @@ int Run(QCoreApplication& app)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Speaks a text, or writes it to a wave file."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption listVoices(QStringLiteral("list-voices"), QStringLiteral("Prints the voices, one a line."));
     const QCommandLineOption listFormats(QStringLiteral("list-formats"), QStringLiteral("Prints the audio formats."));
     const QCommandLineOption voice(QStringLiteral("voice"), QStringLiteral("The voice, by name or language."),
@@ -125,6 +127,7 @@ int main(int argc, char** argv)
     int result = 0;
     {
         QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationVersion(wm::ProgramVersion());
         try {
             result = Run(app);
         } catch (const wm::SpeechError& error) {

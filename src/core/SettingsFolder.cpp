@@ -1,0 +1,61 @@
+#include "core/SettingsFolder.h"
+
+#include "core/Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace wm {
+
+QString ConfigHomeFolder()
+{
+    // Relative values are invalid and ignored, as for every XDG variable.
+    const QString configured = QFile::decodeName(qgetenv("XDG_CONFIG_HOME"));
+    QString folder = !configured.isEmpty() && QDir::isAbsolutePath(configured)
+                         ? configured
+                         : QDir::homePath() + QStringLiteral("/.config");
+    while (folder.size() > 1 && folder.endsWith(u'/'))
+        folder.chop(1);
+    return folder;
+}
+
+QString SettingsFolderFor(const QString& programFolder)
+{
+    QString beside = programFolder;
+    if (!beside.endsWith(u'/'))
+        beside += u'/';
+    if (::access(QFile::encodeName(beside).constData(), W_OK) == 0)
+        return beside;
+    return ConfigHomeFolder() + QStringLiteral("/wordmere/");
+}
+
+QString SettingsFolder()
+{
+    return SettingsFolderFor(AppFolder());
+}
+
+bool MakeSettingsFolder(const QString& folder)
+{
+    if (QFileInfo(folder).isDir())
+        return true;
+    // Each missing level is made 0700, as the XDG base directories ask.
+    const QString clean = QDir::cleanPath(folder);
+    qsizetype from = 1;
+    while (from <= clean.size()) {
+        qsizetype slash = clean.indexOf(u'/', from);
+        if (slash < 0)
+            slash = clean.size();
+        const QByteArray level = QFile::encodeName(clean.left(slash));
+        if (::mkdir(level.constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+        from = slash + 1;
+    }
+    return QFileInfo(folder).isDir();
+}
+
+}  // namespace wm

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The Debian package as a user gets it. Builds it from build/ (scripts/package.sh),
+# checks its control fields, lintian (errors fail), the menu entry and the
+# software centre's entry; then extracts it into a read-only root and runs
+# its programs from there (package_installed_program_test) with a HOME and
+# XDG folders of their own. Needs an X display with a window manager and a
+# tray: scripts/test.sh runs it on the desktop test bed.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+fail() {
+  echo "check-package: $*" >&2
+  exit 1
+}
+
+deb=$(bash scripts/package.sh | tail -n 1)
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/CMakeCache.txt)
+[ "$deb" = "build/wordmere_${version}_amd64.deb" ] || fail "unexpected package name $deb"
+echo "check-package: $deb"
+
+# Control fields.
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = wordmere ] || fail "Package: $(field Package)"
+[ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
+[ "$(field Architecture)" = amd64 ] || fail "Architecture: $(field Architecture)"
+depends=$(field Depends)
+for lib in libc6 libqt6core6 libqt6widgets6 libqt6webenginecore6 libqt6webenginewidgets6 libqt6multimedia6 \
+  libespeak-ng1 libx11-6 libxi6 zlib1g; do
+  grep -Eq "(^|, )$lib( |,|$)" <<<"$depends" || fail "Depends lacks $lib: $depends"
+done
+recommends=$(field Recommends)
+for p in dict-wn dict-freedict-eng-tur dict-freedict-tur-eng espeak-ng-data "pulseaudio | pipewire-pulse"; do
+  grep -Fq "$p" <<<"$recommends" || fail "Recommends lacks $p: $recommends"
+done
+suggests=$(field Suggests)
+grep -Eq '(^|, )dict-freedict-deu-eng(,|$)' <<<"$suggests" || fail "Suggests lacks the other FreeDict packages: $suggests"
+if grep -Eq 'dict-freedict-(eng-tur|tur-eng)' <<<"$suggests"; then fail "Suggests repeats a recommended dictionary"; fi
+
+# lintian: errors fail; warnings are shown.
+lintian --fail-on error "$deb" || fail "lintian reports errors"
+
+tmp=$(mktemp -d /tmp/wordmere-package.XXXXXX)
+# shellcheck disable=SC2064
+trap "chmod -R u+w '$tmp' 2>/dev/null || true; rm -rf '$tmp' || true" EXIT
+root="$tmp/root"
+dpkg-deb -x "$deb" "$root"
+
+desktop-file-validate "$root/usr/share/applications/wordmere.desktop" || fail "desktop-file-validate"
+appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml || fail "appstreamcli validate"
+for f in usr/lib/wordmere/wordmere usr/lib/wordmere/pickpad usr/lib/wordmere/wordmere-site \
+  usr/lib/wordmere/wordmere-say usr/lib/wordmere/wordmere-input-monitor \
+  usr/share/icons/hicolor/scalable/apps/wordmere.svg usr/share/icons/hicolor/48x48/apps/wordmere.png \
+  usr/share/man/man1/wordmere.1.gz usr/share/man/man1/wordmere-site.1.gz usr/share/man/man1/wordmere-say.1.gz \
+  usr/share/man/man1/wordmere-input-monitor.1.gz usr/share/doc/wordmere/copyright; do
+  [ -e "$root/$f" ] || fail "the package lacks /$f"
+done
+[ "$(readlink "$root/usr/bin/wordmere")" = ../lib/wordmere/wordmere ] || fail "usr/bin/wordmere does not lead to the program"
+
+# The extracted root, read-only; for root (whom permissions do not stop) also
+# mounted read-only in a mount namespace of the test's own.
+chmod -R a-w "$root"
+mkdir -p "$tmp/home" "$tmp/config" "$tmp/data"
+test_program=build/tests-bin/package_installed_program_test/package_installed_program_test
+[ -x "$test_program" ] || fail "$test_program is not built"
+run=(env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION -u DBUS_SESSION_BUS_ADDRESS
+  HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data"
+  PATH="$root/usr/bin:$PATH" WORDMERE_INSTALLED_ROOT="$root" WORDMERE_PROGRAM_FOLDER="$root/usr/lib/wordmere"
+  QT_QPA_PLATFORM=xcb "$test_program")
+if [ "$(id -u)" -eq 0 ]; then
+  # shellcheck disable=SC2016
+  unshare --mount --propagation private sh -c 'mount --bind -o ro "$0" "$0" && exec "$@"' "$root" "${run[@]}" ||
+    fail "the installed programs' test failed"
+else
+  "${run[@]}" || fail "the installed programs' test failed"
+fi
+echo "check-package: passed"
