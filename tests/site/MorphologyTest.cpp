@@ -189,10 +189,10 @@ TEST(ResultPageForms, DidYouMeanBeforeTheNearestWords)
 
 TEST(ResultPageForms, TheGlossUsesBaseForms)
 {
-    const QString gloss = WordByWordGloss(Router().library(), QStringLiteral("mice"), QStringLiteral("en"),
+    const QString gloss = WordByWordGloss(Router().library(), QStringLiteral("walked"), QStringLiteral("en"),
                                           QStringLiteral("tr"), Router().morphology());
     EXPECT_FALSE(gloss.startsWith(u'[')) << qPrintable(gloss);
     const QString without =
-        WordByWordGloss(Router().library(), QStringLiteral("mice"), QStringLiteral("en"), QStringLiteral("tr"));
-    EXPECT_TRUE(without.startsWith(QStringLiteral("[mice]"))) << qPrintable(without);
+        WordByWordGloss(Router().library(), QStringLiteral("walked"), QStringLiteral("en"), QStringLiteral("tr"));
+    EXPECT_TRUE(without.startsWith(QStringLiteral("[walked]"))) << qPrintable(without);
 }

@@ -18,7 +18,7 @@ struct Step {
     int interval;
 };
 
-void Run(const char* name, const std::vector<Step>& steps)
+void Follow(const char* name, const std::vector<Step>& steps)
 {
     Sm2State state;
     int i = 0;
@@ -44,11 +44,11 @@ TEST(Sm2, EasinessChangeForEachQualityFromTheFirstEasiness)
 TEST(Sm2, Schedules)
 {
     // Always "correct response after a hesitation": 1, 6, 6 x 2.5 = 15, 15 x 2.5 = 37.5 -> 38.
-    Run("good", {{4, 1, 2.5, 1}, {4, 2, 2.5, 6}, {4, 3, 2.5, 15}, {4, 4, 2.5, 38}});
+    Follow("good", {{4, 1, 2.5, 1}, {4, 2, 2.5, 6}, {4, 3, 2.5, 15}, {4, 4, 2.5, 38}});
     // Perfect answers raise the easiness before it multiplies: 6 x 2.7 = 16.2 -> 17; 17 x 2.8 = 47.6 -> 48.
-    Run("easy", {{5, 1, 2.6, 1}, {5, 2, 2.7, 6}, {5, 3, 2.8, 17}, {5, 4, 2.9, 48}});
+    Follow("easy", {{5, 1, 2.6, 1}, {5, 2, 2.7, 6}, {5, 3, 2.8, 17}, {5, 4, 2.9, 48}});
     // A lapse starts the intervals again from 1 and 6 and keeps the lowered easiness.
-    Run("lapse", {{4, 1, 2.5, 1},
+    Follow("lapse", {{4, 1, 2.5, 1},
                   {4, 2, 2.5, 6},
                   {4, 3, 2.5, 15},
                   {1, 0, 1.96, 1},
@@ -56,7 +56,7 @@ TEST(Sm2, Schedules)
                   {4, 2, 1.96, 6},
                   {4, 3, 1.96, 12}});
     // "Correct with serious difficulty" still counts, with a falling easiness down to its floor of 1.3.
-    Run("hard", {{3, 1, 2.36, 1},
+    Follow("hard", {{3, 1, 2.36, 1},
                  {3, 2, 2.22, 6},
                  {3, 3, 2.08, 14},
                  {3, 4, 1.94, 30},
@@ -67,7 +67,7 @@ TEST(Sm2, Schedules)
                  {3, 9, 1.3, 374},
                  {3, 10, 1.3, 487}});
     // Blackouts never take the easiness below 1.3.
-    Run("blackout", {{0, 0, 1.7, 1}, {0, 0, 1.3, 1}, {0, 0, 1.3, 1}, {5, 1, 1.4, 1}});
+    Follow("blackout", {{0, 0, 1.7, 1}, {0, 0, 1.3, 1}, {0, 0, 1.3, 1}, {5, 1, 1.4, 1}});
 }
 
 TEST(Sm2, TheFourAnswers)

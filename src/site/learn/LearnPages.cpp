@@ -254,15 +254,22 @@ function check() {
 function listen() {
   if (at < 0) return;
   var w = WORDS[at];
+  var failed = function () { $("spoken").textContent = "Speech is not available."; };
   $("spoken").textContent = "";
-  fetch("say.aspx?lang=" + encodeURIComponent(w[4]) + "&text=" + encodeURIComponent(w[0]))
-    .then(function (r) { if (!r.ok) throw new Error("no speech"); return r.blob(); })
-    .then(function (b) {
-      var audio = new Audio(URL.createObjectURL(b));
-      $("spoken").textContent = "Speaking: " + w[0].length + " letters";
-      return audio.play();
-    })
-    .catch(function () { $("spoken").textContent = "Speech is not available."; });
+  // XMLHttpRequest, as the page's own scheme is not open to fetch().
+  var xhr = new XMLHttpRequest();
+  xhr.open("GET", "say.aspx?lang=" + encodeURIComponent(w[4]) + "&text=" + encodeURIComponent(w[0]));
+  xhr.responseType = "blob";
+  xhr.onload = function () {
+    var b = xhr.response;
+    if (xhr.status !== 200 || !b || b.type.indexOf("audio/") !== 0) { failed(); return; }
+    $("spoken").textContent = "Speaking: " + w[0];
+    var audio = new Audio(URL.createObjectURL(b));
+    var played = audio.play();
+    if (played && played.catch) played.catch(failed);
+  };
+  xhr.onerror = failed;
+  xhr.send();
 }
 function grade(name) {
   if (at < 0 || !revealed) return;
