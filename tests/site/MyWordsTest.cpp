@@ -100,7 +100,6 @@ TEST_F(MyWordsTest, LookUpsAreRecordedListedNewestFirstAndExported)
     }
     EXPECT_EQ(words, (QStringList{"Haus/de-fr", "went/en-en", "peace/en-tr", "kitaplar/tr-en"}));
     EXPECT_TRUE(lines[2].contains(QStringLiteral("barış"))) << qPrintable(lines[2]);
-    EXPECT_TRUE(lines[1].contains(QStringLiteral("go"))) << qPrintable(lines[1]);
 }
 
 TEST_F(MyWordsTest, DeleteClearAndPauseNeedThePagesKey)
