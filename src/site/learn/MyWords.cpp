@@ -136,9 +136,11 @@ std::optional<QSqlDatabase> MyWords::connection()
           "CREATE INDEX IF NOT EXISTS words_by_touch ON words (touch)",
           "CREATE TABLE IF NOT EXISTS options (key TEXT PRIMARY KEY, value TEXT NOT NULL)", "SELECT count(*) FROM words"}) {
         QSqlQuery q(db);
-        q.prepare(QString::fromLatin1(statement));
-        if (!Run(q, &error)) {
-            fail(error);
+        // Run without preparing first, so that an error the statement meets
+        // while it is read (a damaged file) is the one reported.
+        if (!q.exec(QString::fromLatin1(statement))) {
+            error = q.lastError().text().trimmed();
+            fail(error.isEmpty() ? QStringLiteral("the database did not answer") : error);
             return std::nullopt;
         }
     }
