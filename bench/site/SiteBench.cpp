@@ -1,12 +1,16 @@
 // Dictionary look-up latency per installed dictionary (cold: the first
-// look-up, index read included; warm: later look-ups) and the memory the
-// loaded indexes take. Prints figures; asserts nothing.
+// look-up, index read included; warm: later look-ups), the memory the
+// loaded indexes take, base forms of inflected words (goal: under 200 us
+// warm) and recording a look-up in the user's list. Prints figures; asserts nothing.
 //
 //   wordmere-bench-site [--benchmark_filter=...]
 #include "site/DictionaryLibrary.h"
 #include "site/SiteRouter.h"
+#include "site/learn/MyWords.h"
+#include "site/morph/Morphology.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -95,6 +99,63 @@ void BM_ResultPage(benchmark::State& state)
             router.serveHttpTarget(QStringLiteral("/en/dictionary/popupdic.aspx?dic=en-tr&lng=1&word=peace")));
 }
 
+// Base forms of an inflected word (warm: the morphology files already read),
+// and the whole result page that shows them.
+void BM_MorphologyBaseForms(benchmark::State& state)
+{
+    static Morphology morphology;
+    const char* words[] = {"went", "running", "mice", "kitaplar", "evlerimizden"};
+    const char* languages[] = {"eng", "eng", "eng", "tur", "tur"};
+    const QString word = QString::fromUtf8(words[state.range(0)]);
+    const QString language = QString::fromLatin1(languages[state.range(0)]);
+    if (morphology.baseForms(word, language).empty()) {
+        state.SkipWithError("morphology files not installed");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(morphology.baseForms(word, language));
+    state.SetLabel(std::string(languages[state.range(0)]) + " " + words[state.range(0)]);
+}
+
+void BM_InflectedResultPage(benchmark::State& state)
+{
+    static SiteRouter router(std::make_shared<DictionaryLibrary>(kFolders));
+    const char* targets[] = {"/en/dictionary/popupdic.aspx?dic=en-en&lng=1&word=went",
+                             "/en/dictionary/popupdic.aspx?dic=en-tr&lng=1&word=mice",
+                             "/en/dictionary/popupdic.aspx?dic=tr-en&lng=1&word=kitaplar"};
+    const QString target = QString::fromLatin1(targets[state.range(0)]);
+    router.serveHttpTarget(target);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(router.serveHttpTarget(target));
+    state.SetLabel(targets[state.range(0)] + 33);
+}
+
+// One look-up counted in the user's list (an existing word: an update).
+void BM_RecordLookup(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    MyWords myWords(MyWords::PathIn(folder.path()));
+    if (!myWords.open()) {
+        state.SkipWithError("no SQLite driver");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(myWords.record(QStringLiteral("went"), QStringLiteral("en-en"), QStringLiteral("go"),
+                                                QStringLiteral("move away from a place")));
+}
+
+// A result page with recording on.
+void BM_ResultPageRecorded(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    SiteRouter router(std::make_shared<DictionaryLibrary>(kFolders));
+    router.setMyWords(std::make_shared<MyWords>(MyWords::PathIn(folder.path())));
+    const QString target = QStringLiteral("/en/dictionary/popupdic.aspx?dic=en-tr&lng=1&word=peace");
+    router.serveHttpTarget(target);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(router.serveHttpTarget(target));
+}
+
 BENCHMARK(BM_ColdLookup)
     ->DenseRange(0, 4)
     ->Unit(benchmark::kMillisecond)
@@ -105,6 +166,10 @@ BENCHMARK(BM_WarmLookup)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WarmIndexOnly)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReversedTurkishEnglish)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ResultPage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MorphologyBaseForms)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InflectedResultPage)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecordLookup)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ResultPageRecorded)->Unit(benchmark::kMicrosecond);
 
 // Every installed index: time to be ready and memory held.
 void ReportIndexes()

@@ -11,6 +11,7 @@
 #include "platform/espeak/EspeakEngine.h"
 #include "platform/x11/DisplayCheck.h"
 #include "site/MakeSiteResponder.h"
+#include "site/speech/WaveSpeech.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -73,7 +74,7 @@ int main(int argc, char** argv)
         QApplication::setFont(wm::DialogFont());
         QApplication::setApplicationName(QStringLiteral("Wordmere"));
         QApplication::setQuitOnLastWindowClosed(false);
-        wm::InstallSiteResponder(wm::site::MakeSiteResponder());
+        wm::InstallSiteResponder(wm::site::MakeSiteResponder(wm::site::SpeakToWave));
         {
             // The windows (and with them the speech engine's audio) go
             // before the application object.

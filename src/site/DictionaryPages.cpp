@@ -2,6 +2,8 @@
 
 #include "site/EntryHtml.h"
 #include "site/Languages.h"
+#include "site/learn/MyWords.h"
+#include "site/morph/Morphology.h"
 
 namespace wm::site {
 
@@ -9,6 +11,8 @@ namespace {
 
 constexpr int kMaxWordLength = 200;
 constexpr std::size_t kSuggestions = 10;
+constexpr std::size_t kForms = 3;
+constexpr int kDidYouMean = 5;
 
 const char kSearchScript[] = R"(
 function dictionaryType() {
@@ -41,10 +45,10 @@ QString Hits(const std::vector<Dictionary::Hit>& hits, const std::function<QStri
 }
 
 QString NoEntry(const QString& word, const QString& where, const std::vector<QString>& nearest,
-                const std::function<QString(const QString&)>& linkFor)
+                const std::function<QString(const QString&)>& linkFor, const QString& didYouMean = {})
 {
     QString html = QStringLiteral("<p id=\"noentry\">No entry for <b>") + Escape(word) + QStringLiteral("</b> in ") +
-                   Escape(where) + QStringLiteral(".</p>");
+                   Escape(where) + QStringLiteral(".</p>") + didYouMean;
     if (!nearest.empty()) {
         QStringList words;
         for (const QString& w : nearest)
@@ -95,56 +99,193 @@ QString RouteDamageNotes(const DictionaryLibrary& library, const QString& from, 
     return html;
 }
 
-// English–English, English–Turkish or Turkish–English, as page HTML.
-QString PairHtml(DictionaryLibrary& library, const QString& word, const QString& dic)
+// A short meaning of an article, for the user's list of words: its first
+// translations, or the first sense of a definition.
+QString ShortMeaning(const Entry& entry, bool definition)
 {
+    if (!definition)
+        return TranslationTerms(entry, 4).join(QStringLiteral(", "));
+    for (const SenseGroup& group : entry.groups) {
+        for (QString sense : group.senses) {
+            sense.remove(u'{').remove(u'}');
+            sense = sense.simplified();
+            if (sense.size() > 160)
+                sense = sense.left(157) + QStringLiteral("...");
+            if (!sense.isEmpty())
+                return sense;
+        }
+    }
+    return {};
+}
+
+// The articles of one word in one of the home site's pairs.
+struct Found {
+    QString html;
+    QString meaning;
+    bool any = false;
+};
+
+Found PairHits(DictionaryLibrary& library, const QString& word, const QString& dic)
+{
+    Found found;
     const auto linkFor = [&dic](const QString& w) { return ResultLink(dic, w, false); };
-    const auto suggestFor = [&dic](const QString& w) { return ResultLink(dic, w, true); };
     if (dic == QLatin1String("en-en")) {
         Dictionary* wn = library.wordNet();
-        if (!wn || !wn->load()) {
-            const QString damaged = DamageNotes({wn});
-            return damaged.isEmpty() ? Missing(QStringLiteral("English (WordNet)")) : damaged;
-        }
+        if (!wn || !wn->load())
+            return found;
         const auto hits = wn->lookup(word);
-        if (!hits.empty())
-            return DamageNotes({wn}) + Hits(hits, linkFor);
-        if (!wn->damage().isEmpty())
-            return DamageNotes({wn});
-        return NoEntry(word, QStringLiteral("the English dictionary"), wn->nearest(word, kSuggestions), suggestFor);
+        found.any = !hits.empty();
+        found.html = Hits(hits, linkFor);
+        if (found.any)
+            found.meaning = ShortMeaning(hits.front().entry, true);
+        return found;
     }
     const bool toTurkish = dic == QLatin1String("en-tr");
     const QString from = toTurkish ? QStringLiteral("eng") : QStringLiteral("tur");
     const QString to = toTurkish ? QStringLiteral("tur") : QStringLiteral("eng");
-    const QString name = toTurkish ? QStringLiteral("English–Turkish") : QStringLiteral("Turkish–English");
     Dictionary* direct = library.find(from, to);
     Dictionary* backwards = library.find(to, from);
-    if ((!direct || !direct->load()) && (!backwards || !backwards->load())) {
-        const QString damaged = DamageNotes({direct, backwards});
-        return damaged.isEmpty() ? Missing(name) : damaged;
-    }
-    QString html;
     std::vector<Dictionary::Hit> hits;
     if (direct && direct->load())
         hits = direct->lookup(word);
-    html += Hits(hits, linkFor);
+    found.html = Hits(hits, linkFor);
+    for (const auto& hit : hits)
+        if (found.meaning.isEmpty())
+            found.meaning = ShortMeaning(hit.entry, false);
+    found.any = !hits.empty();
     if (backwards && backwards->load()) {
         const auto reverse = backwards->reverseLookup(word);
         if (!reverse.empty()) {
             const QString backDic = toTurkish ? QStringLiteral("tr-en") : QStringLiteral("en-tr");
             const QString backName = toTurkish ? QStringLiteral("Turkish–English") : QStringLiteral("English–Turkish");
-            html += QStringLiteral("<section id=\"reverse\"><p class=\"muted\">Found among the translations of the ") +
-                    Escape(backName) + QStringLiteral(" dictionary:</p>");
-            html += Hits(reverse, [&backDic](const QString& w) { return ResultLink(backDic, w, false); });
-            html += QStringLiteral("</section>");
-            hits.insert(hits.end(), reverse.begin(), reverse.end());
+            found.html += QStringLiteral("<section id=\"reverse\"><p class=\"muted\">Found among the translations of the ") +
+                          Escape(backName) + QStringLiteral(" dictionary:</p>");
+            found.html += Hits(reverse, [&backDic](const QString& w) { return ResultLink(backDic, w, false); });
+            found.html += QStringLiteral("</section>");
+            if (found.meaning.isEmpty()) {
+                QStringList heads;
+                for (const auto& hit : reverse)
+                    if (heads.size() < 4 && !heads.contains(hit.entry.headword))
+                        heads << hit.entry.headword;
+                found.meaning = heads.join(QStringLiteral(", "));
+            }
+            found.any = true;
         }
     }
-    const QString damaged = DamageNotes({direct, backwards});
-    if (!hits.empty())
+    return found;
+}
+
+// "went — past tense of go" or "kitaplar → kitap", the base form a link.
+QString FormNote(const QString& word, const Morphology::Form& form, const std::function<QString(const QString&)>& linkFor)
+{
+    const QString link = QStringLiteral("<a href=\"") + Escape(linkFor(form.base)) + QStringLiteral("\">") +
+                         Escape(form.base) + QStringLiteral("</a>");
+    QString text;
+    if (!form.description.isEmpty() && form.description.endsWith(form.base))
+        text = Escape(word) + QStringLiteral(" — ") + Escape(form.description.chopped(form.base.size())) + link;
+    else
+        text = Escape(word) + QStringLiteral(" → ") + link;
+    return QStringLiteral("<p class=\"form tip\">") + text + QStringLiteral("</p>");
+}
+
+// "Did you mean", from the spelling dictionary of the word's language,
+// keeping the suggestions that `hasEntry` finds.
+QString DidYouMean(const QString& word, const QString& iso3, const LookupTools& tools,
+                   const std::function<bool(const QString&)>& hasEntry,
+                   const std::function<QString(const QString&)>& linkFor)
+{
+    if (!tools.morphology)
+        return {};
+    QStringList words;
+    for (const QString& s : tools.morphology->suggestions(word, iso3, 8))
+        if (words.size() < kDidYouMean && hasEntry(s))
+            words << s;
+    if (words.isEmpty())
+        return {};
+    return QStringLiteral("<p id=\"didyoumean\">Did you mean: ") + WordLinks(words, linkFor) + QStringLiteral("?</p>");
+}
+
+// What a result page found, for the user's list of words.
+struct Outcome {
+    bool found = false;
+    QString base;
+    QString meaning;
+};
+
+// English–English, English–Turkish or Turkish–English, as page HTML: the
+// word's own articles, then those of its base forms, each after a line that
+// says what the word is to it.
+QString PairHtml(DictionaryLibrary& library, const QString& word, const QString& dic, const LookupTools& tools,
+                 Outcome* outcome)
+{
+    const auto suggestFor = [&dic](const QString& w) { return ResultLink(dic, w, true); };
+    QString where;
+    Dictionary* nearestFrom = nullptr;
+    QString damaged;           // notes for the pair's dictionaries found damaged
+    bool onlyDamaged = false;  // no other dictionary could answer instead
+    if (dic == QLatin1String("en-en")) {
+        Dictionary* wn = library.wordNet();
+        if (!wn || !wn->load()) {
+            damaged = DamageNotes({wn});
+            return damaged.isEmpty() ? Missing(QStringLiteral("English (WordNet)")) : damaged;
+        }
+        where = QStringLiteral("the English dictionary");
+        nearestFrom = wn;
+        damaged = DamageNotes({wn});
+        onlyDamaged = !damaged.isEmpty();
+    } else {
+        const bool toTurkish = dic == QLatin1String("en-tr");
+        const QString from = toTurkish ? QStringLiteral("eng") : QStringLiteral("tur");
+        const QString to = toTurkish ? QStringLiteral("tur") : QStringLiteral("eng");
+        const QString name = toTurkish ? QStringLiteral("English–Turkish") : QStringLiteral("Turkish–English");
+        Dictionary* direct = library.find(from, to);
+        Dictionary* backwards = library.find(to, from);
+        const bool directOk = direct && direct->load();
+        if (!directOk && (!backwards || !backwards->load())) {
+            damaged = DamageNotes({direct, backwards});
+            return damaged.isEmpty() ? Missing(name) : damaged;
+        }
+        where = QStringLiteral("the ") + name + QStringLiteral(" dictionary");
+        if (directOk)
+            nearestFrom = direct;
+        damaged = DamageNotes({direct, backwards});
+    }
+    const QString iso3 = dic.startsWith(QLatin1String("tr")) ? QStringLiteral("tur") : QStringLiteral("eng");
+
+    const Found self = PairHits(library, word, dic);
+    QString html = self.html;
+    if (self.any)
+        *outcome = Outcome{true, word, self.meaning};
+    if (tools.morphology) {
+        const auto linkFor = [&dic](const QString& w) { return ResultLink(dic, w, false); };
+        for (const Morphology::Form& form : tools.morphology->baseForms(word, iso3, kForms)) {
+            const Found f = PairHits(library, form.base, dic);
+            if (!f.any)
+                continue;
+            html += FormNote(word, form, linkFor) + f.html;
+            if (!outcome->found)
+                *outcome = Outcome{true, form.base, f.meaning};
+        }
+    }
+    if (outcome->found)
         return damaged + html;
-    std::vector<QString> nearest = direct && direct->load() ? direct->nearest(word, kSuggestions) : std::vector<QString>{};
-    return damaged + NoEntry(word, QStringLiteral("the ") + name + QStringLiteral(" dictionary"), nearest, suggestFor);
+    if (onlyDamaged)
+        return damaged;
+    const auto hasEntry = [&library, &dic](const QString& w) { return PairHits(library, w, dic).any; };
+    const std::vector<QString> nearest = nearestFrom ? nearestFrom->nearest(word, kSuggestions) : std::vector<QString>{};
+    return damaged + NoEntry(word, where, nearest, suggestFor, DidYouMean(word, iso3, tools, hasEntry, suggestFor));
+}
+
+// Adds an answered look-up to the user's list; a line for the page when the
+// list cannot take it.
+QString Record(const LookupTools& tools, const QString& word, const QString& pair, const Outcome& outcome)
+{
+    if (!tools.myWords || !outcome.found)
+        return {};
+    if (tools.myWords->record(word, pair, outcome.base, outcome.meaning) != MyWords::Recorded::Failed)
+        return {};
+    return QStringLiteral("<p id=\"notrecorded\" class=\"muted\">This look-up was not added to My words: the list "
+                          "is not available just now.</p>");
 }
 
 }  // namespace
@@ -173,7 +314,7 @@ PageReply SearchBoxPage()
     return HtmlPage(QStringLiteral("Dictionary search"), body, QString::fromLatin1(kSearchScript));
 }
 
-PageReply ResultPage(DictionaryLibrary& library, const Query& query)
+PageReply ResultPage(DictionaryLibrary& library, const Query& query, const LookupTools& tools)
 {
     const QString dic = query.text(QStringLiteral("dic")).trimmed().toLower();
     static const QStringList kinds{"en-en", "en-tr", "tr-en", "tr-tr"};
@@ -188,17 +329,19 @@ PageReply ResultPage(DictionaryLibrary& library, const Query& query)
     if (word.size() > kMaxWordLength)
         return MessagePage(QStringLiteral("Dictionary"), QStringLiteral("That text is too long to look up."), 400);
     QString body;
+    Outcome outcome;
     if (dic == QLatin1String("tr-tr")) {
         body = QStringLiteral("<p id=\"notrtr\" class=\"tip\">No Turkish monolingual dictionary is installed. "
                               "Here is the Turkish–English result instead.</p>") +
-               PairHtml(library, word, QStringLiteral("tr-en"));
+               PairHtml(library, word, QStringLiteral("tr-en"), tools, &outcome);
     } else {
-        body = PairHtml(library, word, dic);
+        body = PairHtml(library, word, dic, tools, &outcome);
     }
+    body += Record(tools, word, dic, outcome);
     return HtmlPage(word + QStringLiteral(" – ") + dic, body);
 }
 
-PageReply BabylonPage(DictionaryLibrary& library, const Query& query)
+PageReply BabylonPage(DictionaryLibrary& library, const Query& query, const LookupTools& tools)
 {
     const QString title = QStringLiteral("Multilingual dictionary");
     const Language* from = FindLanguage(query.text(QStringLiteral("uil")).trimmed());
@@ -217,13 +360,18 @@ PageReply BabylonPage(DictionaryLibrary& library, const Query& query)
         return MessagePage(title, QStringLiteral("That text is too long to look up."), 400);
 
     const QString pair = from->name + QStringLiteral(" → ") + to->name;
+    const QString pairCode = from->code + u'-' + to->code;
     const auto linkIn = [](const Language* a, const Language* b) {
         return [a, b](const QString& w) {
             return QStringLiteral("bis.fcgi?rt=ol&tid=BabylonSearch&mr=11&uil=") + a->code + QStringLiteral("&term=") +
                    QueryValue(w) + QStringLiteral("&tl=") + b->code;
         };
     };
+    const auto formsOf = [&tools, from](const QString& w) {
+        return tools.morphology ? tools.morphology->baseForms(w, from->iso3, kForms) : std::vector<Morphology::Form>{};
+    };
     QString body = QStringLiteral("<p class=\"muted\" id=\"pair\">") + Escape(pair) + QStringLiteral("</p>");
+    Outcome outcome;
     if (from->iso3 == to->iso3) {
         Dictionary* wn = from->iso3 == QLatin1String("eng") ? library.wordNet() : nullptr;
         if (wn && !wn->load() && !wn->damage().isEmpty()) {
@@ -231,12 +379,26 @@ PageReply BabylonPage(DictionaryLibrary& library, const Query& query)
         } else if (!wn || !wn->load()) {
             body += QStringLiteral("<p id=\"missing\">No ") + Escape(from->name) +
                     QStringLiteral(" monolingual dictionary is installed.</p>");
-        } else {
-            const auto hits = wn->lookup(word);
-            body += hits.empty() ? NoEntry(word, QStringLiteral("the English dictionary"), wn->nearest(word, kSuggestions),
-                                           linkIn(from, to))
-                                 : Hits(hits, linkIn(from, to));
+            return HtmlPage(word + QStringLiteral(" – ") + pair, body);
         }
+        const auto hits = wn->lookup(word);
+        body += Hits(hits, linkIn(from, to));
+        if (!hits.empty())
+            outcome = Outcome{true, word, ShortMeaning(hits.front().entry, true)};
+        for (const Morphology::Form& form : formsOf(word)) {
+            const auto formHits = wn->lookup(form.base);
+            if (formHits.empty())
+                continue;
+            body += FormNote(word, form, linkIn(from, to)) + Hits(formHits, linkIn(from, to));
+            if (!outcome.found)
+                outcome = Outcome{true, form.base, ShortMeaning(formHits.front().entry, true)};
+        }
+        if (!outcome.found)
+            body += NoEntry(
+                word, QStringLiteral("the English dictionary"), wn->nearest(word, kSuggestions), linkIn(from, to),
+                DidYouMean(
+                    word, from->iso3, tools, [wn](const QString& w) { return !wn->lookup(w).empty(); }, linkIn(from, to)));
+        body += Record(tools, word, pairCode, outcome);
         return HtmlPage(word + QStringLiteral(" – ") + pair, body);
     }
     if (!library.canTranslate(from->iso3, to->iso3)) {
@@ -244,18 +406,36 @@ PageReply BabylonPage(DictionaryLibrary& library, const Query& query)
                 QStringLiteral(" is installed, directly or through English.</p>");
         return HtmlPage(word + QStringLiteral(" – ") + pair, body);
     }
-    const auto result = library.translate(word, from->iso3, to->iso3);
+    auto result = library.translate(word, from->iso3, to->iso3);
+    QString base = word;
+    if (result.hits.empty()) {
+        // Not an entry itself: the first base form that is.
+        for (const Morphology::Form& form : formsOf(word)) {
+            auto formResult = library.translate(form.base, from->iso3, to->iso3);
+            if (formResult.hits.empty())
+                continue;
+            body += FormNote(word, form, linkIn(from, to));
+            result = std::move(formResult);
+            base = form.base;
+            break;
+        }
+    }
     body += RouteDamageNotes(library, from->iso3, to->iso3);
     if (result.hits.empty()) {
         std::vector<QString> nearest;
-        if (Dictionary* d = library.find(from->iso3, to->iso3))
+        Dictionary* d = library.find(from->iso3, to->iso3);
+        if (!d)
+            d = library.find(from->iso3, QStringLiteral("eng"));
+        if (d)
             nearest = d->nearest(word, kSuggestions);
-        else if (Dictionary* e = library.find(from->iso3, QStringLiteral("eng")))
-            nearest = e->nearest(word, kSuggestions);
+        const auto hasEntry = [&library, from, to](const QString& w) {
+            return !library.translate(w, from->iso3, to->iso3).hits.empty();
+        };
         return HtmlPage(word + QStringLiteral(" – ") + pair,
                         body + NoEntry(word, QStringLiteral("the ") + pair + QStringLiteral(" dictionaries"), nearest,
-                                       linkIn(from, to)));
+                                       linkIn(from, to), DidYouMean(word, from->iso3, tools, hasEntry, linkIn(from, to))));
     }
+    outcome = Outcome{true, base, result.terms.mid(0, 4).join(QStringLiteral(", "))};
     if (!result.terms.isEmpty())
         body += QStringLiteral("<p id=\"terms\"><b>") + Escape(result.terms.mid(0, 12).join(QStringLiteral(", "))) +
                 QStringLiteral("</b></p>");
@@ -274,6 +454,7 @@ PageReply BabylonPage(DictionaryLibrary& library, const Query& query)
         body +=
             QStringLiteral("<p class=\"muted\">") + Escape(name) + QStringLiteral("</p>") + EntryHtml(hit.entry, linkFor);
     }
+    body += Record(tools, word, pairCode, outcome);
     return HtmlPage(word + QStringLiteral(" – ") + pair, body);
 }
 

@@ -6,15 +6,27 @@
 
 namespace wm::site {
 
+class Morphology;
+class MyWords;
+
+// What a look-up may use beyond the dictionaries: base forms and spelling
+// suggestions, and the list of the user's words that each answered look-up
+// is added to. Either may be missing.
+struct LookupTools {
+    Morphology* morphology = nullptr;
+    MyWords* myWords = nullptr;
+};
+
 // The search box: "txtSearch", the radios "enen", "entr", "tren", "trtr" and
 // lookup(), which opens "dictionary.aspx?dic=...&word=..." beside the page.
 PageReply SearchBoxPage();
 
 // A result: "popupdic.aspx" / "dictionary.aspx" with "dic", "word" (and
-// "lng", which changes nothing here).
-PageReply ResultPage(DictionaryLibrary& library, const Query& query);
+// "lng", which changes nothing here). A word that is not an entry itself is
+// looked up by its base forms; one without any gets spelling suggestions.
+PageReply ResultPage(DictionaryLibrary& library, const Query& query, const LookupTools& tools = {});
 
 // The other language pairs: "bis.fcgi" with "uil", "term", "tl".
-PageReply BabylonPage(DictionaryLibrary& library, const Query& query);
+PageReply BabylonPage(DictionaryLibrary& library, const Query& query, const LookupTools& tools = {});
 
 }  // namespace wm::site

@@ -52,6 +52,7 @@ PageReply HomeIndexPage()
         "<li><a href=\"en/dictionary/popupdic.aspx?dic=en-en&amp;lng=1&amp;word=peace\">English–English: peace</a></li>"
         "<li><a href=\"en/dictionary/translator.aspx?lng=1\">Translator</a></li>"
         "<li><a href=\"en/dictionary/wordofthedayscript.aspx?size=500\">Words of the Day</a></li>"
+        "<li><a href=\"en/dictionary/mywords.aspx\">My words</a></li>"
         "<li><a href=\"en/games/flashcards/flashcards.aspx\">FlashCards</a></li>"
         "<li><a href=\"en/games/games.aspx\">Word Game</a></li>"
         "<li><a href=\"en/products/wordmere/wordmere.aspx\">How to use Wordmere</a></li>"

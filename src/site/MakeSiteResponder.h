@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/SiteResponder.h"
+#include "site/learn/LearnPages.h"
 
 #include <memory>
 
@@ -8,7 +9,8 @@ namespace wm::site {
 
 // The built-in sites over the program's installed dictionaries (the "dicts"
 // folder beside the program, then /usr/share/dictd). Dictionaries are read on
-// first use.
-std::shared_ptr<wm::SiteResponder> MakeSiteResponder();
+// first use. The words the user looks up are kept in "mywords.sqlite" in the
+// folder of the settings file; `speaker` speaks the flash cards' words.
+std::shared_ptr<wm::SiteResponder> MakeSiteResponder(Speaker speaker = {});
 
 }  // namespace wm::site

@@ -4,6 +4,8 @@
 #include "site/InfoPages.h"
 #include "site/ToolPages.h"
 
+#include <QRandomGenerator>
+
 namespace wm::site {
 
 namespace {
@@ -22,8 +24,18 @@ QString NormalPath(QString path)
 }  // namespace
 
 SiteRouter::SiteRouter(std::shared_ptr<DictionaryLibrary> library)
-    : library_(std::move(library)), today_([] { return QDate::currentDate(); })
-{}
+    : library_(std::move(library)), today_([] { return QDate::currentDate(); }), morphology_(std::make_shared<Morphology>())
+{
+    quint32 key[4];
+    QRandomGenerator::system()->fillRange(key);
+    for (quint32 part : key)
+        actionKey_ += QString::number(part, 16).rightJustified(8, u'0');
+}
+
+LearnContext SiteRouter::learnContext()
+{
+    return LearnContext{*library_, myWords_.get(), actionKey_, today_()};
+}
 
 SiteReply SiteRouter::respond(const QUrl& url)
 {
@@ -64,7 +76,7 @@ PageReply SiteRouter::serve(Site site, const QString& path, const QString& rawQu
     switch (site) {
     case Site::Babylon:
         if (NormalPath(path) == QLatin1String("/cgi-bin/bis.fcgi"))
-            return BabylonPage(*library_, Query(rawQuery));
+            return BabylonPage(*library_, Query(rawQuery), LookupTools{morphology_.get(), myWords_.get()});
         return NotFoundPage(path);
     case Site::Catalog:
         return serveCatalog(path);
@@ -94,19 +106,23 @@ PageReply SiteRouter::serveHome(const QString& path, const QString& rawQuery)
     if (p == QLatin1String("/en/dictionary/searchbox.aspx"))
         return SearchBoxPage();
     if (p == QLatin1String("/en/dictionary/popupdic.aspx") || p == QLatin1String("/en/dictionary/dictionary.aspx"))
-        return ResultPage(*library_, query);
+        return ResultPage(*library_, query, LookupTools{morphology_.get(), myWords_.get()});
+    if (p == QLatin1String("/en/dictionary/mywords.aspx"))
+        return MyWordsPage(learnContext(), query);
     if (p == QLatin1String("/en/dictionary/translator.aspx"))
         return TranslatorPage();
     if (p == QLatin1String("/en/dictionary/gloss.aspx"))
-        return GlossReply(*library_, query);
+        return GlossReply(*library_, query, morphology_.get());
     if (p == QLatin1String("/en/dictionary/wordofthedayscript.aspx"))
-        return WordsOfTheDayPage(*library_, query, today_());
+        return WordsOfTheDayPage(*library_, query, today_(), myWords_.get());
     if (p == QLatin1String("/about/voa.htm"))
         return VersionPage();
     if (p == QLatin1String("/en/games/flashcards/flashcards.aspx"))
-        return FlashCardsPage(*library_);
+        return FlashCardsPage(learnContext(), query);
+    if (p == QLatin1String("/en/games/flashcards/say.aspx"))
+        return SayReply(speaker_, query);
     if (p == QLatin1String("/en/games/games.aspx") || p == QLatin1String("/en/games/awwg/popup_highscore.aspx"))
-        return WordGamePage(*library_);
+        return WordGamePage(*library_, myWords_.get());
     if (p == QLatin1String("/en/products/wordmere/wordmere.aspx"))
         return HelpPage();
     if (p == QLatin1String("/en/dictionary468x60.html"))

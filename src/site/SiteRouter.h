@@ -2,6 +2,9 @@
 
 #include "site/DictionaryLibrary.h"
 #include "site/Html.h"
+#include "site/learn/LearnPages.h"
+#include "site/learn/MyWords.h"
+#include "site/morph/Morphology.h"
 
 #include "core/SiteResponder.h"
 
@@ -24,6 +27,8 @@ class SiteRouter : public wm::SiteResponder {
 public:
     enum class Site { Home, Babylon, Catalog };
 
+    // Base forms and suggestions come from the system's WordNet and Hunspell
+    // files unless setMorphology() says otherwise.
     explicit SiteRouter(std::shared_ptr<DictionaryLibrary> library);
 
     SiteReply respond(const QUrl& url) override;
@@ -38,12 +43,29 @@ public:
 
     DictionaryLibrary& library() { return *library_; }
 
+    void setMorphology(std::shared_ptr<Morphology> morphology) { morphology_ = std::move(morphology); }
+    Morphology* morphology() const { return morphology_.get(); }
+    // The user's list of looked-up words (none: look-ups are not recorded).
+    void setMyWords(std::shared_ptr<MyWords> myWords) { myWords_ = std::move(myWords); }
+    MyWords* myWords() const { return myWords_.get(); }
+    // What speaks the flash cards' "Listen" (none: the page says speech is
+    // not available).
+    void setSpeaker(Speaker speaker) { speaker_ = std::move(speaker); }
+    // The key the pages put in their changing links (random per router).
+    const QString& actionKey() const { return actionKey_; }
+
 private:
     PageReply serveHome(const QString& path, const QString& rawQuery);
     PageReply serveCatalog(const QString& path);
 
+    LearnContext learnContext();
+
     std::shared_ptr<DictionaryLibrary> library_;
     std::function<QDate()> today_;
+    std::shared_ptr<Morphology> morphology_;
+    std::shared_ptr<MyWords> myWords_;
+    Speaker speaker_;
+    QString actionKey_;
 };
 
 }  // namespace wm::site

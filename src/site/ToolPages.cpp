@@ -2,6 +2,8 @@
 
 #include "site/Languages.h"
 #include "site/WordPool.h"
+#include "site/learn/LearnPages.h"
+#include "site/morph/Morphology.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -73,22 +75,6 @@ QString WordsArray(const std::vector<PoolWord>& words)
                      ScriptString(w.definition) + u']';
     return u'[' + items.join(u',') + u']';
 }
-
-const char kFlashScript[] = R"(
-var at = 0, flipped = false, known = 0;
-function show() {
-  var card = document.getElementById("card");
-  if (!WORDS.length) { card.textContent = "No dictionary is installed."; return; }
-  var w = WORDS[at];
-  card.textContent = flipped ? w[1] : w[0];
-  document.getElementById("definition").textContent = flipped ? w[2] : "";
-  document.getElementById("progress").textContent = (at + 1) + " / " + WORDS.length + " - known: " + known;
-}
-function flip() { flipped = !flipped; show(); }
-function next(knew) { if (knew) known++; at = (at + 1) % WORDS.length; flipped = false; show(); }
-function previous() { at = (at + WORDS.length - 1) % WORDS.length; flipped = false; show(); }
-document.addEventListener("DOMContentLoaded", show);
-)";
 
 const char kGameScript[] = R"(
 var round = 0, score = 0, ROUNDS = 10, answer = -1;
@@ -171,7 +157,8 @@ PageReply TranslatorPage()
     return HtmlPage(QStringLiteral("Multilingual Translator"), body, QString::fromLatin1(kTranslatorScript));
 }
 
-QString WordByWordGloss(DictionaryLibrary& library, const QString& text, const QString& from, const QString& to)
+QString WordByWordGloss(DictionaryLibrary& library, const QString& text, const QString& from, const QString& to,
+                        Morphology* morphology)
 {
     const Language* a = FindLanguage(from);
     const Language* b = FindLanguage(to);
@@ -198,6 +185,14 @@ QString WordByWordGloss(DictionaryLibrary& library, const QString& text, const Q
         auto found = seen.find(token.toLower());
         if (found == seen.end()) {
             auto result = library.translate(token, a->iso3, b->iso3);
+            // "went" is glossed as "go" is.
+            if (result.terms.isEmpty() && morphology) {
+                for (const Morphology::Form& form : morphology->baseForms(token, a->iso3, 2)) {
+                    result = library.translate(form.base, a->iso3, b->iso3);
+                    if (!result.terms.isEmpty())
+                        break;
+                }
+            }
             found = seen.emplace(token.toLower(), result.terms.mid(0, 4)).first;
             details << token + QStringLiteral(": ") +
                            (found->second.isEmpty() ? QStringLiteral("(no entry)")
@@ -208,25 +203,30 @@ QString WordByWordGloss(DictionaryLibrary& library, const QString& text, const Q
     return gloss.trimmed() + QStringLiteral("\n\n") + details.join(u'\n');
 }
 
-PageReply GlossReply(DictionaryLibrary& library, const Query& query)
+PageReply GlossReply(DictionaryLibrary& library, const Query& query, Morphology* morphology)
 {
     QJsonObject json;
-    json[QStringLiteral("gloss")] = WordByWordGloss(library, query.text(QStringLiteral("text")),
-                                                    query.text(QStringLiteral("from")), query.text(QStringLiteral("to")));
+    json[QStringLiteral("gloss")] =
+        WordByWordGloss(library, query.text(QStringLiteral("text")), query.text(QStringLiteral("from")),
+                        query.text(QStringLiteral("to")), morphology);
     PageReply reply;
     reply.mimeType = "application/json; charset=utf-8";
     reply.body = QJsonDocument(json).toJson(QJsonDocument::Compact);
     return reply;
 }
 
-PageReply WordsOfTheDayPage(DictionaryLibrary& library, const Query& query, const QDate& day)
+PageReply WordsOfTheDayPage(DictionaryLibrary& library, const Query& query, const QDate& day, MyWords* myWords)
 {
     bool ok = false;
     int width = query.text(QStringLiteral("size")).toInt(&ok);
     if (!ok)
         width = 500;
     width = std::clamp(width, 200, 1200);
-    const auto words = DrawWords(library, 5, static_cast<std::uint64_t>(day.toJulianDay()), true);
+    const auto seed = static_cast<std::uint64_t>(day.toJulianDay());
+    auto words = DrawMyWords(myWords, 5, seed);
+    const bool mine = !words.empty();
+    if (!mine)
+        words = DrawWords(library, 5, seed, true);
     QString body = QStringLiteral("<div id=\"wordsoftheday\" style=\"max-width:") + QString::number(width) +
                    QStringLiteral("px\"><p class=\"muted\" id=\"day\">") + Escape(day.toString(Qt::ISODate)) +
                    QStringLiteral("</p>");
@@ -238,8 +238,8 @@ PageReply WordsOfTheDayPage(DictionaryLibrary& library, const Query& query, cons
                 Escape(QueryValue(w.word)) + QStringLiteral("\">") + Escape(w.word) + QStringLiteral("</a>");
         if (!w.pronunciation.isEmpty())
             body += QStringLiteral("<span class=\"pron\">/") + Escape(w.pronunciation) + QStringLiteral("/</span>");
-        body += QStringLiteral("</h2><p>Turkish: <b>") + Escape(w.meanings.join(QStringLiteral(", "))) +
-                QStringLiteral("</b></p>");
+        body += (mine ? QStringLiteral("</h2><p>Meaning: <b>") : QStringLiteral("</h2><p>Turkish: <b>")) +
+                Escape(w.meanings.join(QStringLiteral(", "))) + QStringLiteral("</b></p>");
         if (!w.definition.isEmpty())
             body += QStringLiteral("<p>") + Escape(w.definition) + QStringLiteral("</p>");
         body += QStringLiteral("</div>");
@@ -247,24 +247,12 @@ PageReply WordsOfTheDayPage(DictionaryLibrary& library, const Query& query, cons
     return HtmlPage(QStringLiteral("Words of the Day"), body + QStringLiteral("</div>"));
 }
 
-PageReply FlashCardsPage(DictionaryLibrary& library)
+PageReply WordGamePage(DictionaryLibrary& library, MyWords* myWords)
 {
-    const auto words = DrawWords(library, 20, QRandomGenerator::global()->generate64(), true);
-    const QString body = QStringLiteral(
-        "<p class=\"muted\">Click the card to see its meaning. Twenty words from the English–Turkish dictionary; "
-        "reload the page for a new set.</p>"
-        "<div id=\"card\" class=\"card\" onclick=\"flip()\"></div><p class=\"note\" id=\"definition\"></p>"
-        "<p><button id=\"btnPrevious\" onclick=\"previous()\">Previous</button>"
-        "<button id=\"btnKnew\" onclick=\"next(true)\">I knew it</button>"
-        "<button id=\"btnNext\" onclick=\"next(false)\">Next</button></p><p id=\"progress\" class=\"muted\"></p>");
-    return HtmlPage(QStringLiteral("FlashCards"), body,
-                    QStringLiteral("var WORDS = ") + WordsArray(words) + QStringLiteral(";\n") +
-                        QString::fromLatin1(kFlashScript));
-}
-
-PageReply WordGamePage(DictionaryLibrary& library)
-{
-    const auto words = DrawWords(library, 40, QRandomGenerator::global()->generate64(), false);
+    const std::uint64_t seed = QRandomGenerator::global()->generate64();
+    auto words = DrawMyWords(myWords, 12, seed);
+    if (words.empty())
+        words = DrawWords(library, 40, seed, false);
     const QString body = QStringLiteral(
         "<p class=\"muted\">Pick the Turkish meaning of each English word. Ten rounds; your best scores are kept "
         "on this computer.</p><p id=\"question\" style=\"font-size:20px\"></p><div id=\"choices\"></div>"

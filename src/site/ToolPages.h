@@ -8,18 +8,24 @@
 
 namespace wm::site {
 
+class Morphology;
+class MyWords;
+
 // The translator: "txtsource", "txtresult", the language lists "lngsource"
 // and "lngtarget" and the button "btnTranslate", which asks "gloss.aspx".
 PageReply TranslatorPage();
 // A word-by-word gloss as JSON {"gloss": "..."}: "from", "to", "text".
-PageReply GlossReply(DictionaryLibrary& library, const Query& query);
+// A word without an entry is glossed by its base form when `morphology` finds one.
+PageReply GlossReply(DictionaryLibrary& library, const Query& query, Morphology* morphology = nullptr);
 // The gloss text itself (also used by tests).
-QString WordByWordGloss(DictionaryLibrary& library, const QString& text, const QString& from, const QString& to);
+QString WordByWordGloss(DictionaryLibrary& library, const QString& text, const QString& from, const QString& to,
+                        Morphology* morphology = nullptr);
 
-// The day's words, chosen from `day`.
-PageReply WordsOfTheDayPage(DictionaryLibrary& library, const Query& query, const QDate& day);
-PageReply FlashCardsPage(DictionaryLibrary& library);
-// The multiple-choice word game with its high-score table.
-PageReply WordGamePage(DictionaryLibrary& library);
+// The day's words, chosen from `day`: from the user's own words when there
+// are enough of them, else from the dictionary.
+PageReply WordsOfTheDayPage(DictionaryLibrary& library, const Query& query, const QDate& day, MyWords* myWords = nullptr);
+// The multiple-choice word game with its high-score table, on the user's own
+// words when there are enough of them.
+PageReply WordGamePage(DictionaryLibrary& library, MyWords* myWords = nullptr);
 
 }  // namespace wm::site

@@ -1,7 +1,12 @@
 // wordmere-site: serves the built-in site over HTTP on 127.0.0.1, for tests
 // and for any browser.
 //
-//   wordmere-site --port N [--dicts FOLDER]...
+//   wordmere-site --port N [--dicts FOLDER]... [--data FOLDER]
+//
+// With --data, the words looked up through the site's result pages are kept
+// in FOLDER/mywords.sqlite (created when missing), as the program keeps them
+// beside its settings: the "My words" page, the flash cards and the word
+// lists work on that list. Without it nothing is recorded.
 //
 // Home-site pages are at http://127.0.0.1:N/en/..., the multilingual search at
 // http://127.0.0.1:N/cgi-bin/bis.fcgi?..., the catalogue site under
@@ -12,6 +17,8 @@
 #include "site/DictionaryLibrary.h"
 #include "site/HttpServer.h"
 #include "site/SiteRouter.h"
+#include "site/learn/MyWords.h"
+#include "site/speech/WaveSpeech.h"
 
 #include <QCoreApplication>
 
@@ -31,6 +38,7 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     int port = -1;
     QStringList folders;
+    QString data;
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--port") && i + 1 < args.size()) {
             bool ok = false;
@@ -39,17 +47,28 @@ int main(int argc, char** argv)
                 port = -2;
         } else if (args[i] == QLatin1String("--dicts") && i + 1 < args.size()) {
             folders << args[++i];
+        } else if (args[i] == QLatin1String("--data") && i + 1 < args.size() && !args[i + 1].isEmpty()) {
+            data = args[++i];
         } else {
             port = -2;
             break;
         }
     }
     if (port < 0) {
-        std::fprintf(stderr, "usage: wordmere-site --port N [--dicts FOLDER]...\n");
+        std::fprintf(stderr, "usage: wordmere-site --port N [--dicts FOLDER]... [--data FOLDER]\n");
         return 2;
     }
     folders << wm::site::DictionaryLibrary::DefaultFolders();
     wm::site::SiteRouter router(std::make_shared<wm::site::DictionaryLibrary>(folders));
+    router.setSpeaker(wm::site::SpeakToWave);
+    if (!data.isEmpty()) {
+        auto myWords = std::make_shared<wm::site::MyWords>(wm::site::MyWords::PathIn(data));
+        // A file that cannot be used is reported here and on the pages;
+        // the site serves look-ups all the same.
+        if (!myWords->open())
+            std::fprintf(stderr, "wordmere-site: my words are not recorded: %s\n", qPrintable(myWords->problem()));
+        router.setMyWords(std::move(myWords));
+    }
     wm::site::HttpServer server(router);
     if (!server.listen(static_cast<quint16>(port))) {
         std::fprintf(stderr, "wordmere-site: cannot listen on 127.0.0.1:%d: %s\n", port, qPrintable(server.errorString()));

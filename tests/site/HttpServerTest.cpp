@@ -1,8 +1,10 @@
 // wordmere-site answers real HTTP requests on 127.0.0.1.
 #include "TestSupport.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -19,7 +21,7 @@ protected:
     void SetUp() override
     {
         server.setProgram(wmtest::ProgramPath(QStringLiteral("wordmere-site")));
-        server.setArguments({QStringLiteral("--port"), QStringLiteral("0")});
+        server.setArguments(QStringList{QStringLiteral("--port"), QStringLiteral("0")} + extraArguments());
         server.start();
         ASSERT_TRUE(server.waitForStarted(10000));
         ASSERT_TRUE(wmtest::WaitFor([&] { return server.canReadLine(); }));
@@ -28,6 +30,7 @@ protected:
         port = static_cast<quint16>(line.section(u':', -1).remove(u'/').toUInt());
         ASSERT_GT(port, 0);
     }
+    virtual QStringList extraArguments() const { return {}; }
     void TearDown() override
     {
         server.kill();
@@ -95,6 +98,31 @@ TEST_F(HttpServerTest, ErrorsAreClearPagesNeverServerErrors)
     EXPECT_FALSE(escaped.body.contains("<script>alert"));
     // The server still answers after all that.
     EXPECT_EQ(get("/en/dictionary/searchbox.aspx").status, 200);
+}
+
+// With --data, look-ups through a browser are recorded in that folder.
+class HttpServerDataTest : public HttpServerTest {
+protected:
+    QStringList extraArguments() const override { return {QStringLiteral("--data"), data.path()}; }
+    QTemporaryDir data;
+};
+
+TEST_F(HttpServerDataTest, RecordsLookUpsInTheDataFolder)
+{
+    EXPECT_EQ(get("/en/dictionary/popupdic.aspx?dic=en-en&lng=1&word=went").status, 200);
+    EXPECT_EQ(get("/en/dictionary/popupdic.aspx?dic=en-tr&lng=1&word=peace").status, 200);
+    const Response tsv = get("/en/dictionary/mywords.aspx?format=tsv");
+    EXPECT_EQ(tsv.status, 200);
+    EXPECT_TRUE(tsv.head.contains("Content-Type: text/tab-separated-values; charset=utf-8"));
+    const QStringList lines = QString::fromUtf8(tsv.body).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << tsv.body.constData();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("peace\t")));
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("\ten-tr")));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("went\t")));
+    EXPECT_TRUE(QFileInfo::exists(data.filePath(QStringLiteral("mywords.sqlite"))));
+    // A changing request without the page's key is refused.
+    EXPECT_EQ(get("/en/dictionary/mywords.aspx?clear=1").status, 403);
+    EXPECT_EQ(QString::fromUtf8(get("/en/dictionary/mywords.aspx?format=tsv").body).count(u'\n'), 2);
 }
 
 TEST(HttpServerArguments, RefusesBadArguments)

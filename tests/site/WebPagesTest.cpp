@@ -1,9 +1,15 @@
 // The site's pages inside the program's web view, through its own scheme:
-// the search box's lookup(), a result page and the translator's gloss.
+// the search box's lookup(), a result page, the translator's gloss and a
+// flash-card session.
 #include "TestSupport.h"
 #include "core/SiteScheme.h"
 #include "core/WebView.h"
+#include "site/DictionaryLibrary.h"
 #include "site/MakeSiteResponder.h"
+#include "site/SiteRouter.h"
+#include "site/learn/MyWords.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -96,4 +102,87 @@ TEST_F(WebPagesTest, TranslatorFillsTheResultWithAGloss)
         return value(QStringLiteral("txtresult")).value_or(QString()).startsWith(QStringLiteral("huzur"));
     })) << qPrintable(value(QStringLiteral("txtresult")).value_or(QStringLiteral("(none)")));
     EXPECT_EQ(view.LocationURL(), QStringLiteral("wordmere://home/en/dictionary/translator.aspx?lng=1"));
+}
+
+// A flash-card session in the web view, on the user's words kept in a fresh
+// folder: Match, Listen and Write, the four answers, and a missed card that
+// comes back before the session ends.
+TEST(FlashCardsWeb, ASessionSchedulesTheAnswersAndRepeatsTheMissedCard)
+{
+    QTemporaryDir folder;
+    auto myWords = std::make_shared<wm::site::MyWords>(wm::site::MyWords::PathIn(folder.path()));
+    auto router = std::make_shared<wm::site::SiteRouter>(
+        std::make_shared<wm::site::DictionaryLibrary>(QStringList{QStringLiteral("/usr/share/dictd")}));
+    router->setMyWords(myWords);
+    QStringList spoken;
+    router->setSpeaker([&spoken](const QString& text, const QString& language) -> std::optional<QByteArray> {
+        spoken << language + u':' + text;
+        return std::nullopt;  // the page then says speech is not available
+    });
+    // Two look-ups through the site make the two cards.
+    router->serveHttpTarget(QStringLiteral("/en/dictionary/popupdic.aspx?dic=en-tr&lng=1&word=peace"));
+    router->serveHttpTarget(QStringLiteral("/en/dictionary/popupdic.aspx?dic=tr-en&lng=1&word=kitaplar"));
+    const auto words = myWords->list();
+    ASSERT_TRUE(words && words->size() == 2);
+    const qint64 kitaplar = words->at(0).id, peace = words->at(1).id;
+    wm::InstallSiteResponder(router);
+
+    wm::WebView view;
+    QStringList complete;
+    QObject::connect(&view, &wm::WebView::DocumentComplete, [&](const QString& a) { complete << a; });
+    view.Navigate(QStringLiteral("wordmere://home/en/games/flashcards/flashcards.aspx"));
+    ASSERT_TRUE(wmtest::WaitFor([&] { return !complete.isEmpty(); }, std::chrono::seconds(30)));
+    const auto text = [&view](const QString& id) {
+        std::optional<QString> result;
+        view.RunScript(QStringLiteral("document.getElementById('%1').textContent").arg(id),
+                       [&](const QVariant& v) { result = v.toString(); });
+        EXPECT_TRUE(wmtest::WaitFor([&] { return result.has_value(); }));
+        return result.value_or(QString());
+    };
+    const auto shows = [&](const QString& id, const QString& part) {
+        const bool found = wmtest::WaitFor([&] { return text(id).contains(part); });
+        EXPECT_TRUE(found) << qPrintable(id) << ": " << qPrintable(text(id));
+        return found;
+    };
+
+    // Match: the first card is the first word looked up; "Listen" asks the
+    // speech engine for it in its language.
+    ASSERT_TRUE(shows(QStringLiteral("card"), QStringLiteral("peace")));
+    view.ClickElement(QStringLiteral("btnListen"));
+    EXPECT_TRUE(wmtest::WaitFor([&] { return spoken.contains(QStringLiteral("en:peace")); }));
+    shows(QStringLiteral("spoken"), QStringLiteral("Speech is not available."));
+    view.ClickElement(QStringLiteral("btnShow"));
+    shows(QStringLiteral("back"), QStringLiteral("barış"));
+    view.ClickElement(QStringLiteral("btnGood"));
+    ASSERT_TRUE(wmtest::WaitFor([&] { return myWords->find(peace)->reviews == 1; }));
+    EXPECT_EQ(myWords->find(peace)->card.intervalDays, 1);
+    EXPECT_EQ(myWords->find(peace)->dueDay, QDate::currentDate().toJulianDay() + 1);
+
+    // Listen mode speaks the next card (a Turkish word) at once.
+    view.ClickElement(QStringLiteral("modelisten"));
+    EXPECT_TRUE(wmtest::WaitFor([&] { return spoken.contains(QStringLiteral("tr:kitaplar")); }));
+    // Write: the meaning is shown and the word typed.
+    view.ClickElement(QStringLiteral("modewrite"));
+    EXPECT_FALSE(text(QStringLiteral("card")).contains(QStringLiteral("kitaplar")));
+    view.SetElementValue(QStringLiteral("answer"), QStringLiteral("Kitaplar "));
+    view.ClickElement(QStringLiteral("btnCheck"));
+    shows(QStringLiteral("verdict"), QStringLiteral("Right!"));
+    view.ClickElement(QStringLiteral("btnAgain"));
+    ASSERT_TRUE(wmtest::WaitFor([&] { return myWords->find(kitaplar)->reviews == 1; }));
+    EXPECT_EQ(myWords->find(kitaplar)->card.repetitions, 0);
+    EXPECT_NEAR(myWords->find(kitaplar)->card.easiness, 1.96, 1e-9);
+
+    // "Again" brings the card back in the same session; that second answer
+    // is practice and leaves the schedule alone.
+    shows(QStringLiteral("progress"), QStringLiteral("1 left"));
+    view.SetElementValue(QStringLiteral("answer"), QStringLiteral("kitap"));
+    view.ClickElement(QStringLiteral("btnCheck"));
+    shows(QStringLiteral("verdict"), QStringLiteral("Not quite: kitaplar"));
+    view.ClickElement(QStringLiteral("btnEasy"));
+    shows(QStringLiteral("progress"), QStringLiteral("0 left, 3 answered"));
+    wmtest::Pause(std::chrono::milliseconds(500), "an answer that must not be sent would have arrived by now");
+    EXPECT_EQ(myWords->find(kitaplar)->reviews, 1);
+    EXPECT_EQ(myWords->find(kitaplar)->card.repetitions, 0);
+
+    wm::InstallSiteResponder(wm::site::MakeSiteResponder());
 }

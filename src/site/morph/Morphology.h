@@ -1,0 +1,51 @@
+#pragma once
+
+#include "site/morph/HunspellDictionary.h"
+#include "site/morph/WordNetMorphology.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace wm::site {
+
+// The base forms of a word and spelling suggestions, per language:
+// English through WordNet's morphology, then the English Hunspell dictionary
+// for what WordNet does not know; every other language through its Hunspell
+// dictionary when one is installed. Files are read on first use of each
+// language; thread-safe.
+class Morphology {
+public:
+    struct Form {
+        QString base;
+        // What the word is to its base, for a page: "past tense of go"; empty
+        // when the dictionary only tells the stem ("kitaplar" -> "kitap").
+        QString description;
+    };
+
+    explicit Morphology(QString wordNetFolder = WordNetMorphology::DefaultFolder(),
+                        QStringList hunspellFolders = HunspellDictionary::DefaultFolders());
+
+    // Base forms of `word` in a language (three-letter code), the word itself
+    // left out, at most `count`.
+    std::vector<Form> baseForms(const QString& word, const QString& iso3, std::size_t count = 4);
+    // Hunspell's suggestions for a misspelling, at most `count`; empty when
+    // no dictionary is installed for the language.
+    QStringList suggestions(const QString& word, const QString& iso3, int count = 6);
+
+    WordNetMorphology& wordNet() { return wordNet_; }
+    // The Hunspell dictionary of a language, or nullptr.
+    HunspellDictionary* hunspell(const QString& iso3);
+
+private:
+    WordNetMorphology wordNet_;
+    QStringList hunspellFolders_;
+    std::mutex hunspellLock_;
+    std::map<QString, std::unique_ptr<HunspellDictionary>> hunspell_;  // nullptr: none installed
+};
+
+}  // namespace wm::site

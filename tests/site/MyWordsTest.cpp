@@ -1,0 +1,247 @@
+// The user's words: recorded as the real site answers look-ups, listed,
+// exported, deleted, paused, scheduled as flash cards; a damaged or locked
+// file leaves look-ups working and says so.
+#include "site/learn/MyWords.h"
+#include "site/DictionaryLibrary.h"
+#include "site/SiteRouter.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+using namespace wm::site;
+
+namespace {
+
+std::shared_ptr<DictionaryLibrary> Installed()
+{
+    static auto library = std::make_shared<DictionaryLibrary>(QStringList{QStringLiteral("/usr/share/dictd")});
+    return library;
+}
+
+class MyWordsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        myWords = std::make_shared<MyWords>(MyWords::PathIn(folder.path()));
+        router.setMyWords(myWords);
+        router.setToday([this] { return today; });
+    }
+
+    QString get(const QString& target, int status = 200)
+    {
+        const PageReply page = router.serveHttpTarget(target);
+        EXPECT_EQ(page.status, status) << qPrintable(target);
+        return QString::fromUtf8(page.body);
+    }
+    QString lookUp(const QString& dic, const QString& word)
+    {
+        return get(QStringLiteral("/en/dictionary/popupdic.aspx?dic=") + dic + QStringLiteral("&lng=1&word=") +
+                   QString::fromLatin1(QUrl::toPercentEncoding(word)));
+    }
+    QString key() const { return router.actionKey(); }
+
+    QTemporaryDir folder;
+    std::shared_ptr<MyWords> myWords;
+    SiteRouter router{Installed()};
+    QDate today{2026, 12, 14};
+};
+
+// The rows of the list page: word, count, in page order.
+QStringList Rows(const QString& html)
+{
+    QStringList rows;
+    static const QRegularExpression row(
+        QStringLiteral("<td class=\"word\">(?:<a [^>]*>)?([^<]*)(?:</a>)?</td>.*?<td class=\"count\">(\\d+)</td>"));
+    for (auto it = row.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        rows << m.captured(1) + u' ' + m.captured(2);
+    }
+    return rows;
+}
+
+}  // namespace
+
+TEST_F(MyWordsTest, LookUpsAreRecordedListedNewestFirstAndExported)
+{
+    lookUp(QStringLiteral("en-en"), QStringLiteral("went"));
+    lookUp(QStringLiteral("tr-en"), QStringLiteral("kitaplar"));
+    lookUp(QStringLiteral("en-tr"), QStringLiteral("peace"));
+    lookUp(QStringLiteral("en-en"), QStringLiteral("went"));
+    get(QStringLiteral("/cgi-bin/bis.fcgi?uil=de&term=Haus&tl=fr"));
+    // Nothing found, nothing to learn: not recorded.
+    lookUp(QStringLiteral("en-en"), QStringLiteral("qzxvqzxv"));
+    // Other pages record nothing.
+    get(QStringLiteral("/en/dictionary/searchbox.aspx"));
+
+    const QString page = get(QStringLiteral("/en/dictionary/mywords.aspx"));
+    EXPECT_EQ(Rows(page), (QStringList{"Haus 1", "went 2", "peace 1", "kitaplar 1"}));
+    EXPECT_TRUE(page.contains(QStringLiteral("<td class=\"base\">go</td>")));
+
+    const PageReply tsv = router.serveHttpTarget(QStringLiteral("/en/dictionary/mywords.aspx?format=tsv"));
+    EXPECT_EQ(tsv.status, 200);
+    EXPECT_EQ(tsv.mimeType, "text/tab-separated-values; charset=utf-8");
+    const QStringList lines = QString::fromUtf8(tsv.body).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4);
+    QStringList words;
+    for (const QString& line : lines) {
+        const QStringList fields = line.split(u'\t');
+        ASSERT_EQ(fields.size(), 3) << qPrintable(line);
+        EXPECT_FALSE(fields[1].isEmpty()) << qPrintable(line);
+        words << fields[0] + u'/' + fields[2];
+    }
+    EXPECT_EQ(words, (QStringList{"Haus/de-fr", "went/en-en", "peace/en-tr", "kitaplar/tr-en"}));
+    EXPECT_TRUE(lines[2].contains(QStringLiteral("barış"))) << qPrintable(lines[2]);
+}
+
+TEST_F(MyWordsTest, DeleteClearAndPauseNeedThePagesKey)
+{
+    lookUp(QStringLiteral("en-en"), QStringLiteral("peace"));
+    lookUp(QStringLiteral("en-en"), QStringLiteral("war"));
+    const auto words = myWords->list();
+    ASSERT_TRUE(words && words->size() == 2);
+    const qint64 war = words->front().id;
+
+    // Without the key (a link from another web page), nothing changes.
+    get(QStringLiteral("/en/dictionary/mywords.aspx?delete=%1").arg(war), 403);
+    get(QStringLiteral("/en/dictionary/mywords.aspx?clear=1&key=wrong"), 403);
+    EXPECT_EQ(myWords->size(), 2);
+
+    const QString page = get(QStringLiteral("/en/dictionary/mywords.aspx"));
+    EXPECT_TRUE(page.contains(QStringLiteral("mywords.aspx?delete=%1&amp;key=%2").arg(war).arg(key())));
+    EXPECT_EQ(Rows(get(QStringLiteral("/en/dictionary/mywords.aspx?delete=%1&key=%2").arg(war).arg(key()))),
+              QStringList{"peace 1"});
+
+    EXPECT_TRUE(get(QStringLiteral("/en/dictionary/mywords.aspx?pause=1&key=") + key())
+                    .contains(QStringLiteral("Resume recording")));
+    lookUp(QStringLiteral("en-en"), QStringLiteral("war"));
+    lookUp(QStringLiteral("en-en"), QStringLiteral("peace"));
+    EXPECT_EQ(Rows(get(QStringLiteral("/en/dictionary/mywords.aspx"))), QStringList{"peace 1"});
+    get(QStringLiteral("/en/dictionary/mywords.aspx?pause=0&key=") + key());
+    lookUp(QStringLiteral("en-en"), QStringLiteral("war"));
+    EXPECT_EQ(Rows(get(QStringLiteral("/en/dictionary/mywords.aspx"))), (QStringList{"war 1", "peace 1"}));
+
+    const QString cleared = get(QStringLiteral("/en/dictionary/mywords.aspx?clear=1&key=") + key());
+    EXPECT_TRUE(cleared.contains(QStringLiteral("id=\"empty\"")));
+    EXPECT_EQ(myWords->size(), 0);
+}
+
+TEST_F(MyWordsTest, FlashCardAnswersScheduleTheCards)
+{
+    lookUp(QStringLiteral("en-tr"), QStringLiteral("peace"));
+    const qint64 id = myWords->list()->front().id;
+    EXPECT_TRUE(get(QStringLiteral("/en/games/flashcards/flashcards.aspx")).contains(QStringLiteral("\"peace\"")));
+
+    get(QStringLiteral("/en/games/flashcards/flashcards.aspx?review=%1&answer=good&key=nokey").arg(id), 403);
+    const QString json =
+        get(QStringLiteral("/en/games/flashcards/flashcards.aspx?review=%1&answer=good&key=%2").arg(id).arg(key()));
+    EXPECT_TRUE(json.contains(QStringLiteral("\"due\":\"2026-12-15\""))) << qPrintable(json);
+    EXPECT_TRUE(json.contains(QStringLiteral("\"interval\":1"))) << qPrintable(json);
+
+    // Not due again today: the page says when, and offers dictionary words.
+    const QString page = get(QStringLiteral("/en/games/flashcards/flashcards.aspx"));
+    EXPECT_TRUE(page.contains(QStringLiteral("id=\"nothingdue\"")));
+    EXPECT_TRUE(page.contains(QStringLiteral("2026-12-15")));
+
+    today = today.addDays(1);
+    EXPECT_TRUE(get(QStringLiteral("/en/games/flashcards/flashcards.aspx")).contains(QStringLiteral("\"peace\"")));
+    get(QStringLiteral("/en/games/flashcards/flashcards.aspx?review=%1&answer=easy&key=%2").arg(id).arg(key()));
+    const auto card = myWords->find(id);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->card.intervalDays, 6);
+    EXPECT_EQ(card->dueDay, today.toJulianDay() + 6);
+    EXPECT_NEAR(card->card.easiness, 2.6, 1e-9);
+}
+
+TEST_F(MyWordsTest, WordsOfTheDayAndTheGameDrawFromMyWordsWhenThereAreEnough)
+{
+    const QStringList mine{"peace",  "war",    "house",  "book",  "water", "bread",
+                           "friend", "school", "window", "apple", "river", "garden"};
+    for (const QString& w : mine.mid(0, 4))
+        lookUp(QStringLiteral("en-tr"), w);
+    auto dayWords = [this] {
+        static const QRegularExpression head(QStringLiteral("<h2><a [^>]*>([^<]+)</a>"));
+        QStringList words;
+        for (auto it = head.globalMatch(get(QStringLiteral("/en/dictionary/wordofthedayscript.aspx"))); it.hasNext();)
+            words << it.next().captured(1);
+        return words;
+    };
+    const QStringList few = dayWords();
+    ASSERT_EQ(few.size(), 5);
+    EXPECT_FALSE(mine.mid(0, 4).contains(few[0]) && mine.mid(0, 4).contains(few[1]) && mine.mid(0, 4).contains(few[2]));
+    for (const QString& w : mine.mid(4))
+        lookUp(QStringLiteral("en-tr"), w);
+    for (const QString& w : dayWords())
+        EXPECT_TRUE(mine.contains(w)) << qPrintable(w);
+    const QString game = get(QStringLiteral("/en/games/games.aspx"));
+    const QString words = game.section(QStringLiteral("var WORDS = "), 1).section(u'\n', 0, 0);
+    for (const QString& w : mine)
+        EXPECT_TRUE(words.contains(u'"' + w + u'"')) << qPrintable(w);
+}
+
+TEST_F(MyWordsTest, ADamagedFileGivesAClearPageAndLookUpsGoOn)
+{
+    QFile file(myWords->path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+
+    const QString result = lookUp(QStringLiteral("en-en"), QStringLiteral("peace"));
+    EXPECT_TRUE(result.contains(QStringLiteral("<h1 class=\"headword\">peace")));
+    EXPECT_TRUE(result.contains(QStringLiteral("id=\"notrecorded\"")));
+
+    const QString page = get(QStringLiteral("/en/dictionary/mywords.aspx"), 503);
+    EXPECT_TRUE(page.contains(QStringLiteral("id=\"problem\"")));
+    EXPECT_TRUE(page.contains(QStringLiteral("damaged"))) << qPrintable(page);
+    EXPECT_TRUE(page.contains(myWords->path().toHtmlEscaped()));
+    // The flash cards fall back to dictionary words.
+    EXPECT_TRUE(get(QStringLiteral("/en/games/flashcards/flashcards.aspx")).contains(QStringLiteral("var WORDS = [[")));
+    // The user's file is left as it was.
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray(4096, 'x'));
+}
+
+TEST_F(MyWordsTest, ALockedFileIsNotWaitedForAndRecordingResumesAfterwards)
+{
+    lookUp(QStringLiteral("en-en"), QStringLiteral("peace"));
+    myWords->setRetryPause(std::chrono::milliseconds(0));
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(myWords->path());
+        ASSERT_TRUE(other.open());
+        QSqlQuery lock(other);
+        ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        ASSERT_TRUE(lock.exec(QStringLiteral("UPDATE words SET count = count")));
+
+        const auto started = std::chrono::steady_clock::now();
+        const QString result = lookUp(QStringLiteral("en-en"), QStringLiteral("war"));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+        EXPECT_TRUE(result.contains(QStringLiteral("<h1 class=\"headword\">war")));
+        EXPECT_TRUE(result.contains(QStringLiteral("id=\"notrecorded\"")));
+        // Reading goes on while another program writes: the list shows
+        // what it held.
+        EXPECT_EQ(Rows(get(QStringLiteral("/en/dictionary/mywords.aspx"))), QStringList{"peace 1"});
+        lock.exec(QStringLiteral("ROLLBACK"));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    lookUp(QStringLiteral("en-en"), QStringLiteral("war"));
+    EXPECT_EQ(Rows(get(QStringLiteral("/en/dictionary/mywords.aspx"))), (QStringList{"war 1", "peace 1"}));
+}
+
+TEST(MyWordsAbsent, PagesSaySoAndLookUpsRecordNothing)
+{
+    SiteRouter router(Installed());
+    const PageReply page = router.serveHttpTarget(QStringLiteral("/en/dictionary/mywords.aspx"));
+    EXPECT_EQ(page.status, 200);
+    EXPECT_TRUE(page.body.contains("id=\"notkept\""));
+    EXPECT_FALSE(router.serveHttpTarget(QStringLiteral("/en/dictionary/popupdic.aspx?dic=en-en&word=peace"))
+                     .body.contains("notrecorded"));
+}
