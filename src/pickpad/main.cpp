@@ -1,3 +1,4 @@
+#include "accessibility/Accessibility.h"
 #include "core/DragByLabel.h"
 #include "core/Fonts.h"
 #include "pickpad/Balloon.h"
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     if (!wm::x11::CheckDisplay("pickpad"))
         return 2;
     QApplication app(argc, argv);
+    wm::InstallAccessibility();
     wm::DragByLabel::SetPointerButtons(&wm::x11::PointerButtons);
     // Before the window: it was designed in the dialog font.
     QApplication::setFont(wm::DialogFont());
