@@ -7,6 +7,7 @@
 #include "controls/ProgressBar.h"
 #include "core/ClickLabel.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QComboBox>
@@ -295,6 +296,59 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 };
 
+// A drop-down list in a flat frame: named by its own name, by the caption
+// that names it, or by its frame's name (the standard list on this desktop
+// would give its entry as its name).
+class FramedListAccessible : public TreeWidget {
+public:
+    explicit FramedListAccessible(QComboBox* list) : TreeWidget(list, QAccessible::ComboBox) {}
+
+    QComboBox* list() const { return static_cast<QComboBox*>(widget()); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name) {
+            if (!list()->accessibleName().isEmpty())
+                return list()->accessibleName();
+            const QString buddy = buddyText(list());
+            if (!buddy.isEmpty())
+                return buddy;
+            const QWidget* frame = list()->parentWidget();
+            return frame && !frame->accessibleName().isEmpty() ? frame->accessibleName() : list()->currentText();
+        }
+        if (t == QAccessible::Value)
+            return list()->currentText();
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.expandable = true;
+        s.hasPopup = true;
+        s.editable = list()->isEditable();
+        const QWidget* popup = list()->view() ? list()->view()->window() : nullptr;
+        const bool open = popup && popup != list()->window() && popup->isVisible();
+        s.expanded = open;
+        s.collapsed = !open;
+        return s;
+    }
+
+    QStringList actionNames() const override { return {showMenuAction(), pressAction(), setFocusAction()}; }
+
+    void doAction(const QString& action) override
+    {
+        if (action == showMenuAction() || action == pressAction()) {
+            if (list()->isEnabled() && list()->count() > 0)
+                list()->showPopup();
+        } else {
+            QAccessibleWidget::doAction(action);
+        }
+    }
+
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+};
+
 // The slider, with its range and value; the user can set it.
 class SliderAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
@@ -414,6 +468,8 @@ QAccessibleInterface* factory(const QString& className, QObject* object)
         return new ProgressBarAccessible(bar);
     if (auto* tip = qobject_cast<BalloonTipWindow*>(object))
         return new BalloonTipAccessible(tip);
+    if (auto* list = qobject_cast<QComboBox*>(object); list && qobject_cast<FlatControl*>(list->parentWidget()))
+        return new FramedListAccessible(list);
     auto* widget = static_cast<QWidget*>(object);
     // The program's borderless windows and their subclasses.
     if (widget->isWindow() && object->inherits("wm::BorderlessWindow"))

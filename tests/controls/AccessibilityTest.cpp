@@ -173,6 +173,10 @@ TEST(FrameAccessibility, AroundAListItIsTheListsComboBox)
     EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Turkish")) << "with nothing naming it, its entry";
     list->setAccessibleName(QStringLiteral("Target language"));
     EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Target language"));
+    // The list itself, which takes the focus, has the same name and value.
+    EXPECT_EQ(of(list)->role(), QAccessible::ComboBox);
+    EXPECT_EQ(of(list)->text(QAccessible::Name), QStringLiteral("Target language"));
+    EXPECT_EQ(of(list)->text(QAccessible::Value), QStringLiteral("Turkish"));
     EXPECT_EQ(childObjects(iface), QStringList{QStringLiteral("QComboBox")}) << "the edges and the arrow are left out";
     ASSERT_NE(iface->actionInterface(), nullptr);
     EXPECT_TRUE(iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
@@ -182,6 +186,8 @@ TEST(FrameAccessibility, AroundAListItIsTheListsComboBox)
     list->setAccessibleName(QString());
     caption->setBuddy(list);
     EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Voice"));
+    list->clear();
+    EXPECT_EQ(of(list)->text(QAccessible::Name), QStringLiteral("Voice")) << "an empty list keeps its name";
 }
 
 TEST(FrameAccessibility, AroundATextBoxItIsAPane)
