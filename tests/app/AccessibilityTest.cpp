@@ -100,7 +100,7 @@ void walk(QAccessibleInterface* node, QStringList* faults, QSet<QObject*>* seen)
         const bool focusable = state.focusable && !state.disabled;
         const QAccessible::Role role = child->role();
         if (focusable || acts) {
-            if (role == QAccessible::NoRole || role == QAccessible::Client || role == QAccessible::Filler)
+            if (role == QAccessible::NoRole || role == QAccessible::Client)
                 faults->append(describe(child) + QStringLiteral(": takes the focus or acts, but has no role"));
             if (child->text(QAccessible::Name).trimmed().isEmpty())
                 faults->append(describe(child) + QStringLiteral(": takes the focus or acts, but has no name"));

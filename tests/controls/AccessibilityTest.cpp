@@ -105,6 +105,8 @@ TEST(ButtonAccessibility, StatesAndThePressAction)
     auto* button = new wm::CommandButton(&window);
     button->setCaption(QStringLiteral("Speak / Telaffuz"));
     window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QSignalSpy clicks(button, &wm::CommandButton::Click);
     QAccessibleInterface* iface = of(button);
     EXPECT_TRUE(iface->state().focusable);
@@ -131,6 +133,8 @@ TEST(ButtonKeyboard, EnterClicksOnceAndShowsNoPress)
     QWidget window;
     auto* button = new wm::CommandButton(&window);
     window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     button->setFocus();
     QSignalSpy clicks(button, &wm::CommandButton::Click);
     QTest::keyClick(button, Qt::Key_Return);
@@ -148,6 +152,8 @@ TEST(ButtonKeyboard, TheFocusRectangleShowsWhileFocused)
     button->resize(120, 30);
     button->setFocusRect(true);
     window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     const QImage unfocused = button->BackImage().copy();
     button->setFocus();
     ASSERT_TRUE(button->hasFocus());
@@ -166,6 +172,8 @@ TEST(FrameAccessibility, AroundAListItIsTheListsComboBox)
     list->setCurrentIndex(1);
     frame->UpdateLayout();
     window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
     QAccessibleInterface* iface = of(frame);
     EXPECT_EQ(iface->role(), QAccessible::ComboBox);
@@ -251,6 +259,8 @@ TEST(SliderKeyboard, ArrowsPagesHomeAndEndMoveTheValue)
     slider->setWorkAsSlider(true);
     slider->setValue(50);
     window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     slider->setFocus();
     ASSERT_TRUE(slider->hasFocus()) << "a slider the user drags takes the focus";
 

@@ -83,6 +83,8 @@ TEST(ClickLabel, ActsFromTheKeyboardOnceSomethingListens)
     EXPECT_TRUE(link->Acts());
     EXPECT_EQ(link->focusPolicy(), Qt::TabFocus) << "Tab reaches it; a click does not take the focus";
     window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     link->setFocus();
     ASSERT_TRUE(link->hasFocus());
 
@@ -112,6 +114,8 @@ TEST(ClickLabel, TheFocusIsDrawnAroundIt)
     link->resize(60, 16);
     QObject::connect(link, &wm::ClickLabel::clicked, [] {});
     window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     const QImage before = link->grab().toImage();
     link->setFocus();
     ASSERT_TRUE(link->hasFocus());
