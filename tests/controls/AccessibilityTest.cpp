@@ -154,8 +154,9 @@ TEST(ButtonKeyboard, TheFocusRectangleShowsWhileFocused)
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    button->clearFocus();  // the window handed its only control the focus
     const QImage unfocused = button->BackImage().copy();
-    button->setFocus();
+    button->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(button->hasFocus());
     EXPECT_NE(button->BackImage(), unfocused) << "the focus is drawn";
     button->clearFocus();

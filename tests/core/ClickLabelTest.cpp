@@ -116,8 +116,13 @@ TEST(ClickLabel, TheFocusIsDrawnAroundIt)
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // The window hands its first control the focus as it comes to the front:
+    // no frame for that one.
+    EXPECT_TRUE(link->hasFocus());
     const QImage before = link->grab().toImage();
-    link->setFocus();
+    link->clearFocus();
+    EXPECT_EQ(link->grab().toImage(), before);
+    link->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(link->hasFocus());
     const QImage focused = link->grab().toImage();
     EXPECT_NE(focused, before);
