@@ -1,3 +1,4 @@
+#include "accessibility/Accessibility.h"
 #include "app/CommandLine.h"
 #include "app/InstanceLock.h"
 #include "app/Program.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv)
     int code = 0;
     {
         QApplication app(argc, argv);
+        wm::InstallAccessibility();
         // Before any window: the layouts were designed in the dialog font.
         QApplication::setFont(wm::DialogFont());
         QApplication::setApplicationName(QStringLiteral("Wordmere"));

@@ -56,6 +56,12 @@ bool BalloonTipWindow::HasTool(const QWidget* window) const
     return findTool(window) != nullptr;
 }
 
+QString BalloonTipWindow::ToolText(const QWidget* window) const
+{
+    const Tool* tool = findTool(window);
+    return tool ? tool->text : QString();
+}
+
 const BalloonTipWindow::Tool* BalloonTipWindow::findTool(const QObject* window) const
 {
     auto it =

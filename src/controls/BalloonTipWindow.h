@@ -31,6 +31,8 @@ public:
     // Registers a tool; false when a tool with this window is already there.
     bool AddTool(const Tool& tool);
     bool HasTool(const QWidget* window) const;
+    // The text registered for a tool; empty when it is not one of ours.
+    QString ToolText(const QWidget* window) const;
     int ToolCount() const { return int(tools_.size()); }
 
     void SetTitle(int icon, const QString& title);

@@ -4,11 +4,13 @@
 #include "controls/MousePointer.h"
 #include "controls/clsToolTip.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QShortcutEvent>
 
 namespace wm {
@@ -139,6 +141,39 @@ void CommandButton::setCaption(const QString& caption)
     caption_ = caption;
     updateAccessKey();
     changed(QStringLiteral("Caption"), true);
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+QString CommandButton::AccessibleName() const
+{
+    QString name;
+    for (qsizetype i = 0; i < caption_.size(); ++i) {
+        if (caption_[i] == u'&' && i + 1 < caption_.size()) {
+            ++i;  // "&&" is a plain ampersand; "&x" marks the access key
+            name += caption_[i];
+            continue;
+        }
+        name += caption_[i];
+    }
+    // The lines read as one: a comma between them unless one ends the line.
+    QString joined;
+    for (const QString& part : name.split(QRegularExpression(QStringLiteral("[\\r\\n]+")), Qt::SkipEmptyParts)) {
+        const QString line = part.trimmed();
+        if (line.isEmpty())
+            continue;
+        if (!joined.isEmpty())
+            joined += joined.endsWith(u',') ? QStringLiteral(" ") : QStringLiteral(", ");
+        joined += line;
+    }
+    name = joined;
+    return name.isEmpty() ? toolTipText_ : name;
+}
+
+void CommandButton::Activate()
+{
+    if (isEnabled())
+        emit Click();
 }
 
 void CommandButton::setButtonStyle(int style)
@@ -305,6 +340,9 @@ void CommandButton::setToolTipT(const QString& text)
     changes_.Mark(QStringLiteral("ToolTipT"));
     if (!loading_)
         rebuildToolTip();
+    // An icon-only button is named by its tooltip; the tip describes any.
+    QAccessibleEvent named(this, caption_.isEmpty() ? QAccessible::NameChanged : QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&named);
 }
 
 void CommandButton::setToolTipTitle(const QString& title)
@@ -460,6 +498,7 @@ void CommandButton::press(int button, int shift, const QPoint& pos)
     if (button != 2) {
         pressed_ = true;
         redraw();
+        notifyPressed();
     }
     emit MouseDown(button, shift, pos.x(), pos.y());
 }
@@ -467,6 +506,7 @@ void CommandButton::press(int button, int shift, const QPoint& pos)
 void CommandButton::release(int button, int shift, const QPoint& pos)
 {
     pressed_ = false;
+    notifyPressed();
     if (button != 2) {
         redraw();
         const bool inside = pos.x() >= 0 && pos.y() >= 0 && pos.x() < width() && pos.y() < height();
@@ -527,8 +567,13 @@ void CommandButton::keyPressEvent(QKeyEvent* event)
         pressed_ = true;
         hovered_ = true;
         redraw();
+        notifyPressed();
     }
     emit KeyDown(keyCode(event->key()), shift);
+    // Enter clicks at once, as a push button of the desktop does.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !event->isAutoRepeat() && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
+        Activate();
     if (!event->text().isEmpty())
         emit KeyPress(event->text().at(0).unicode());
 }
@@ -558,7 +603,17 @@ void CommandButton::focusOutEvent(QFocusEvent*)
 {
     focused_ = false;
     pressed_ = false;
+    spaceHeld_ = false;
     redraw();
+    notifyPressed();
+}
+
+void CommandButton::notifyPressed()
+{
+    QAccessible::State state;
+    state.pressed = true;
+    QAccessibleStateChangeEvent event(this, state);
+    QAccessible::updateAccessibility(&event);
 }
 
 void CommandButton::changeEvent(QEvent* event)

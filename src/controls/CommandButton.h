@@ -91,6 +91,12 @@ public:
     void setDefaultButton(bool on);
 
     void Refresh();
+    // Raises `Click` when the button is enabled, as its access key does.
+    void Activate();
+    // The caption as a screen reader names the button: without the access
+    // key's "&", its lines joined; an icon-only button is named by its
+    // tooltip.
+    QString AccessibleName() const;
     QWidget* hwnd() { return this; }
     clsToolTip* ToolTipObject() const { return toolTip_.get(); }
     QChar AccessKey() const { return accessKey_; }
@@ -136,6 +142,7 @@ protected:
 
 private:
     void redraw(bool drawUnpressed = false);
+    void notifyPressed();
     void changed(const QString& name, bool redrawNow);
     void press(int button, int shift, const QPoint& pos);
     void release(int button, int shift, const QPoint& pos);

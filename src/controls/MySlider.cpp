@@ -5,6 +5,9 @@
 #include "controls/PixelLines.h"
 #include "core/Twips.h"
 
+#include <QAccessible>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -96,8 +99,13 @@ void MySlider::redraw(float v)
         band(drawn - 4 * k, drawn, progressColor2_);
     painter.end();
 
+    const float before = value_;
     value_ = float(RoundHalfEven(drawn));
     update();
+    if (value_ != before) {
+        QAccessibleValueChangeEvent event(this, value_);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void MySlider::setValue(float value)
@@ -173,6 +181,7 @@ void MySlider::setHorizontal(bool on)
 void MySlider::setWorkAsSlider(bool on)
 {
     workAsSlider_ = on;
+    setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
     changed(QStringLiteral("WorkAsSlider"));
     redraw(value_);
 }
@@ -197,6 +206,68 @@ void MySlider::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), ResolveColour(backColor_));
     OutlineRect(painter, 0, 0, width(), height(), ResolveColour(borderColor_));
     painter.drawImage(SurfaceRect().topLeft(), surface_);
+    if (hasFocus() && showFocus_) {
+        // Dots in black over white, seen over any colour of the bands.
+        const QRect frame = rect().adjusted(1, 1, -2, -2);
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRect(frame);
+        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter.drawRect(frame);
+    }
+}
+
+void MySlider::focusInEvent(QFocusEvent* event)
+{
+    const Qt::FocusReason reason = event->reason();
+    showFocus_ = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && reason != Qt::MouseFocusReason;
+    update();
+}
+
+float MySlider::KeyStep() const
+{
+    const float range = std::abs(max_ - min_);
+    return std::max(1.0f, std::round(range / 20.0f));
+}
+
+void MySlider::keyPressEvent(QKeyEvent* event)
+{
+    if (!workAsSlider_) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const float low = std::min(min_, max_);
+    const float high = std::max(min_, max_);
+    const float step = KeyStep();
+    float target = value_;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Down:
+        target = value_ - step;
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+        target = value_ + step;
+        break;
+    case Qt::Key_PageDown:
+        target = value_ - 4 * step;
+        break;
+    case Qt::Key_PageUp:
+        target = value_ + 4 * step;
+        break;
+    case Qt::Key_Home:
+        target = low;
+        break;
+    case Qt::Key_End:
+        target = high;
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // As a press and a drag of the mouse: the value, then the user's change.
+    setValue(std::clamp(target, low, high));
+    emit ChangedManual();
+    event->accept();
 }
 
 void MySlider::resizeEvent(QResizeEvent*)
@@ -260,6 +331,7 @@ void MySlider::LoadProperties(const QVariantMap& values)
     borderColor_ = bag.Read(QStringLiteral("BorderColor"), OleColor(0)).toUInt();
     horizontal_ = bag.Read(QStringLiteral("Horizontal"), true).toBool();
     workAsSlider_ = bag.Read(QStringLiteral("WorkAsSlider"), true).toBool();
+    setFocusPolicy(workAsSlider_ ? Qt::StrongFocus : Qt::NoFocus);
     mousePointer_ = bag.Read(QStringLiteral("MousePointer"), 0).toInt();
     mouseIcon_ = bag.Read(QStringLiteral("MouseIcon"), QVariant()).value<QImage>();
     ApplyMousePointer(this, mousePointer_, mouseIcon_);

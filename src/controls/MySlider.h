@@ -48,6 +48,9 @@ public:
     QRect SurfaceRect() const;
     // The value at a point of the control, along the bar.
     float ValueAt(const QPoint& point) const;
+    // How far an arrow key moves the value: a twentieth of the range, at
+    // least 1; Page Up and Page Down move four steps.
+    float KeyStep() const;
 
     QVariantMap SaveProperties() const;
     void LoadProperties(const QVariantMap& values);
@@ -64,6 +67,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent*) override { update(); }
 
 private:
     void redraw(float value);
@@ -85,6 +91,7 @@ private:
     int mousePointer_ = 0;
     QImage mouseIcon_;
     bool dragging_ = false;
+    bool showFocus_ = false;  // the focus came from the keyboard
     QImage surface_;
     ChangedProperties changes_;
 };

@@ -3,6 +3,7 @@
 #include "controls/ColourShift.h"
 #include "controls/PixelLines.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -55,6 +56,8 @@ void ProgressBar::setValue(int value)
         setCaption(QString());
     changes_.Mark(QStringLiteral("Value"));
     drawBar();
+    QAccessibleValueChangeEvent event(this, PercentOf(value_, max_));
+    QAccessible::updateAccessibility(&event);
 }
 
 void ProgressBar::setHorizontal(bool on)

@@ -8,6 +8,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
@@ -58,6 +59,8 @@ ClickLabel* BorderlessWindow::AddPicture(const QString& art, const QString& tool
     picture->setPixmap(Art(art, picture->size()));
     picture->setToolTip(tooltip);
     picture->setCursor(HandCursor());
+    if (art == QLatin1String("menu"))
+        picture->setAccessibleName(QStringLiteral("Menu"));
     return picture;
 }
 
@@ -69,6 +72,7 @@ TitleBar BorderlessWindow::AddTitleBar(const TitleBarDesign& design)
         const QRect& at = *design.icon;
         PlaceTwips(bar.icon, at.x(), at.y(), at.width(), at.height());
         bar.icon->setPixmap(Art(QStringLiteral("wordmere"), bar.icon->size()));
+        bar.icon->setDecorative(true);
     }
     bar.title = AddLabel(design.text, design.left, 90, design.width, 300,
                          design.font.value_or(DesignFont(QStringLiteral("MS Sans Serif"), 9.75, true)),
@@ -90,8 +94,23 @@ TitleBar BorderlessWindow::AddTitleBar(const TitleBarDesign& design)
             connect(bar.close, &ClickLabel::clicked, this, &QWidget::close);
         else
             connect(bar.close, &ClickLabel::clicked, this, &QWidget::hide);
+        if (!escape_)
+            escape_ = bar.close;
     }
     return bar;
+}
+
+void BorderlessWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Escape does what the window's close picture does; keys the focused
+    // control leaves alone arrive here.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && escape_ && escape_->isVisible() &&
+        escape_->isEnabled()) {
+        event->accept();
+        escape_->Activate();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void BorderlessWindow::showEvent(QShowEvent* event)

@@ -67,7 +67,13 @@ public:
     ClickLabel* AddLabel(const QString& text, int left, int top, int width, int height, const QFont& font,
                          OleColor foreground, std::optional<OleColor> background = std::nullopt);
     // A clickable picture of the artwork with a tooltip and the hand cursor.
+    // A screen reader names it by what it does: the menu picture "Menu", the
+    // others by their tooltip.
     ClickLabel* AddPicture(const QString& art, const QString& tooltip, int left, int top, int width, int height);
+    // The picture or link that Escape acts on: the close picture of the
+    // title bar unless the window names another.
+    void setEscapeAction(ClickLabel* label) { escape_ = label; }
+    ClickLabel* EscapeAction() const { return escape_; }
     // The title bar, made in this order (which is also the stacking order):
     // icon, title, minimise, close. The title is teal on white, centred, and
     // moves the window when dragged.
@@ -78,8 +84,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    ClickLabel* escape_ = nullptr;
     QSize designSize_;
     QSize minimum_;
     QString background_;

@@ -68,7 +68,7 @@ void Form1::buildTitleBar()
     menuLabel_->setAlignment(Qt::AlignCenter);
     menuLabel_->setToolTip(QStringLiteral("Main Menu / Ana Menu "));
     for (ClickLabel* opener : {menuPicture, menuLabel_})
-        connect(opener, &ClickLabel::pressed, this, [this] { OpenMenu(QCursor::pos()); });
+        connect(opener, &ClickLabel::pressed, this, [this, opener] { OpenMenu(opener->PopupPoint()); });
     TitleBarDesign bar;
     bar.text = QStringLiteral("Multilingual Dictionary");
     bar.left = 1020;
@@ -107,6 +107,9 @@ void Form1::buildControls(SpeechEngineFactory speechEngine)
     input_->move(200, 700);
     updateView_ = new WebView(this);
     updateView_->setGeometry(400, 700, 50, 50);
+    // The working controls are never seen: Tab and screen readers pass them by.
+    for (QWidget* working : std::initializer_list<QWidget*>{text1_, voice_, input_, updateView_})
+        working->hide();
 }
 
 void Form1::load()

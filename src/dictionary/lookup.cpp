@@ -83,7 +83,7 @@ lookup::lookup(AppShell& shell, QWidget* parent)
     menuLabel->setToolTip(QStringLiteral("Main Menu / Ana Menu "));
     menuLabel->setCursor(HandCursor());
     for (ClickLabel* opener : {menuPicture, menuLabel})
-        connect(opener, &ClickLabel::pressed, this, [this] { OpenMenu(QCursor::pos()); });
+        connect(opener, &ClickLabel::pressed, this, [this, opener] { OpenMenu(opener->PopupPoint()); });
 
     // The title only: the pictures at its right end are the tray window's own.
     TitleBarDesign bar;
@@ -110,6 +110,7 @@ lookup::lookup(AppShell& shell, QWidget* parent)
     auto* closePicture = AddPicture(QStringLiteral("close"), QStringLiteral("Close"), 5220, 60, 210, 210);
     for (ClickLabel* hider : {hidePicture, closePicture})
         connect(hider, &ClickLabel::clicked, this, &QWidget::hide);
+    setEscapeAction(closePicture);
 
     frame_ = new FlatControl(this);
     frame_->setBorderColor(kWhite);
@@ -126,10 +127,14 @@ lookup::lookup(AppShell& shell, QWidget* parent)
     auto* swap = AddLabel(QStringLiteral("<<  >>"), 2340, 1230, -1, -1, DesignFont(QStringLiteral("MS Sans Serif"), 10),
                           RGBColour(0, 0, 255));
     swap->setToolTip(QStringLiteral("Swap languages"));
+    swap->setAccessibleName(QStringLiteral("Swap languages"));
     swap->setCursor(HandCursor());
     auto* targetFrame = new FlatControl(this);
     target_ = new QComboBox(targetFrame);
     PlaceTwips(targetFrame, 2970, 1200, 1995, 285);
+    // What a screen reader calls the two lists (each stands as its frame's combo box).
+    source_->setAccessibleName(QStringLiteral("Source language"));
+    target_->setAccessibleName(QStringLiteral("Target language"));
 
     wordsLink_ = AddLabel(QStringLiteral("Words of the Day"), 150, 1680, -1, -1,
                           DesignFont(QStringLiteral("MS Sans Serif"), 8), RGBColour(0, 0, 0));

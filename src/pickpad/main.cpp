@@ -1,8 +1,11 @@
+#include "accessibility/Accessibility.h"
+#include "core/DragByLabel.h"
 #include "core/Fonts.h"
 #include "core/ProgramInfo.h"
 #include "pickpad/Balloon.h"
 #include "pickpad/SpareStart.h"
 #include "platform/x11/DisplayCheck.h"
+#include "platform/x11/PointerButtons.h"
 
 #include <QApplication>
 
@@ -20,6 +23,8 @@ int main(int argc, char** argv)
     if (!wm::x11::CheckDisplay("pickpad"))
         return 2;
     QApplication app(argc, argv);
+    wm::InstallAccessibility();
+    wm::DragByLabel::SetPointerButtons(&wm::x11::PointerButtons);
     // Before the window: it was designed in the dialog font.
     QApplication::setFont(wm::DialogFont());
     wm::Balloon balloon;

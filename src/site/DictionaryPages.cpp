@@ -36,12 +36,25 @@ QString ResultLink(const QString& dic, const QString& word, bool withLng)
            QStringLiteral("&word=") + QueryValue(word);
 }
 
-QString Hits(const std::vector<Dictionary::Hit>& hits, const std::function<QString(const QString&)>& linkFor)
+QString Hits(const std::vector<Dictionary::Hit>& hits, const std::function<QString(const QString&)>& linkFor,
+             const EntryLanguages& languages = {})
 {
     QString html;
     for (const auto& hit : hits)
-        html += EntryHtml(hit.entry, linkFor);
+        html += EntryHtml(hit.entry, linkFor, languages);
     return html;
+}
+
+// A language's `lang` value; English, the pages' own language, is left out.
+QString LangOf(const Language* language)
+{
+    if (!language || language->code == QLatin1String("en"))
+        return QString();
+    if (language->code == QLatin1String("zhs"))
+        return QStringLiteral("zh-Hans");
+    if (language->code == QLatin1String("zht"))
+        return QStringLiteral("zh-Hant");
+    return language->code;
 }
 
 QString NoEntry(const QString& word, const QString& where, const std::vector<QString>& nearest,
@@ -146,9 +159,13 @@ Found PairHits(DictionaryLibrary& library, const QString& word, const QString& d
     Dictionary* direct = library.find(from, to);
     Dictionary* backwards = library.find(to, from);
     std::vector<Dictionary::Hit> hits;
+    // English headwords with Turkish senses, or the other way round.
+    const EntryLanguages forward =
+        toTurkish ? EntryLanguages{QString(), QStringLiteral("tr")} : EntryLanguages{QStringLiteral("tr"), QString()};
+    const EntryLanguages backward{forward.senses, forward.headword};
     if (direct && direct->load())
         hits = direct->lookup(word);
-    found.html = Hits(hits, linkFor);
+    found.html = Hits(hits, linkFor, forward);
     for (const auto& hit : hits)
         if (found.meaning.isEmpty())
             found.meaning = ShortMeaning(hit.entry, false);
@@ -160,7 +177,8 @@ Found PairHits(DictionaryLibrary& library, const QString& word, const QString& d
             const QString backName = toTurkish ? QStringLiteral("Turkish–English") : QStringLiteral("English–Turkish");
             found.html += QStringLiteral("<section id=\"reverse\"><p class=\"muted\">Found among the translations of the ") +
                           Escape(backName) + QStringLiteral(" dictionary:</p>");
-            found.html += Hits(reverse, [&backDic](const QString& w) { return ResultLink(backDic, w, false); });
+            found.html += Hits(
+                reverse, [&backDic](const QString& w) { return ResultLink(backDic, w, false); }, backward);
             found.html += QStringLiteral("</section>");
             if (found.meaning.isEmpty()) {
                 QStringList heads;
@@ -300,7 +318,8 @@ PageReply SearchBoxPage()
         "padding:1px 8px}label{white-space:nowrap;margin-right:6px}input[type=radio]{margin:1px 2px 0 0;"
         "vertical-align:-2px}</style>"
         "<form id=\"searchform\" onsubmit=\"return lookup();\">"
-        "<input type=\"text\" id=\"txtSearch\" name=\"word\" size=\"30\" autocomplete=\"off\" autofocus>"
+        "<input type=\"text\" id=\"txtSearch\" name=\"word\" size=\"30\" autocomplete=\"off\" autofocus "
+        "aria-label=\"Word to look up\">"
         "<button type=\"submit\" id=\"btnSearch\">Search</button><br>"
         "<label title=\"English–English\"><input type=\"radio\" name=\"dictype\" id=\"enen\" value=\"en-en\" checked>"
         "EN–EN</label>"
@@ -437,8 +456,9 @@ PageReply BabylonPage(DictionaryLibrary& library, const Query& query, const Look
     }
     outcome = Outcome{true, base, result.terms.mid(0, 4).join(QStringLiteral(", "))};
     if (!result.terms.isEmpty())
-        body += QStringLiteral("<p id=\"terms\"><b>") + Escape(result.terms.mid(0, 12).join(QStringLiteral(", "))) +
-                QStringLiteral("</b></p>");
+        body += QStringLiteral("<p id=\"terms\"><b") +
+                (LangOf(to).isEmpty() ? QString() : QStringLiteral(" lang=\"") + LangOf(to) + u'"') + u'>' +
+                Escape(result.terms.mid(0, 12).join(QStringLiteral(", "))) + QStringLiteral("</b></p>");
     if (result.via == QLatin1String("english")) {
         body += QStringLiteral("<p id=\"via\" class=\"tip\">No direct ") + Escape(pair) +
                 QStringLiteral(" dictionary is installed: this answer goes through English (") +
@@ -451,8 +471,9 @@ PageReply BabylonPage(DictionaryLibrary& library, const Query& query, const Look
         const Language* a = FindLanguageByIso3(name.section(u'-', 1, 1));
         const Language* b = FindLanguageByIso3(name.section(u'-', 2, 2));
         const auto linkFor = a && b ? linkIn(a, b) : linkIn(from, to);
-        body +=
-            QStringLiteral("<p class=\"muted\">") + Escape(name) + QStringLiteral("</p>") + EntryHtml(hit.entry, linkFor);
+        const EntryLanguages languages{LangOf(a ? a : from), LangOf(b ? b : to)};
+        body += QStringLiteral("<p class=\"muted\">") + Escape(name) + QStringLiteral("</p>") +
+                EntryHtml(hit.entry, linkFor, languages);
     }
     body += Record(tools, word, pairCode, outcome);
     return HtmlPage(word + QStringLiteral(" – ") + pair, body);

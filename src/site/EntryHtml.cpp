@@ -39,9 +39,13 @@ QString WordLinks(const QStringList& words, const std::function<QString(const QS
     return links.join(QStringLiteral(", "));
 }
 
-QString EntryHtml(const Entry& entry, const std::function<QString(const QString&)>& linkFor)
+QString EntryHtml(const Entry& entry, const std::function<QString(const QString&)>& linkFor, const EntryLanguages& languages)
 {
-    QString html = QStringLiteral("<article class=\"entry\"><h1 class=\"headword\">") + Escape(entry.headword);
+    const auto lang = [](const QString& code) {
+        return code.isEmpty() ? QString() : QStringLiteral(" lang=\"") + Escape(code) + u'"';
+    };
+    QString html = QStringLiteral("<article class=\"entry\"") + lang(languages.headword) +
+                   QStringLiteral("><h1 class=\"headword\">") + Escape(entry.headword);
     if (!entry.pronunciation.isEmpty())
         html += QStringLiteral("<span class=\"pron\">/") + Escape(entry.pronunciation) + QStringLiteral("/</span>");
     if (!entry.grammar.isEmpty())
@@ -50,16 +54,23 @@ QString EntryHtml(const Entry& entry, const std::function<QString(const QString&
     for (const SenseGroup& group : entry.groups) {
         if (!group.label.isEmpty())
             html += QStringLiteral("<h2 class=\"pos\">") + Escape(group.label) + QStringLiteral("</h2>");
-        html += QStringLiteral("<ol class=\"senses\">");
+        html += QStringLiteral("<ol class=\"senses\"") + lang(languages.senses) + u'>';
         for (const QString& sense : group.senses)
             html += QStringLiteral("<li>") + LinkedText(sense, linkFor) + QStringLiteral("</li>");
         html += QStringLiteral("</ol>");
     }
+    // The page's own words inside an article in another language say so.
+    const auto english = [&](const QString& words) {
+        if (languages.headword.isEmpty())
+            return words + u' ';
+        return QStringLiteral("<span lang=\"en\">") + words + QStringLiteral("</span> ");
+    };
     for (const QString& note : entry.notes)
-        html += QStringLiteral("<p class=\"note\">Note: ") + LinkedText(note, linkFor) + QStringLiteral("</p>");
-    if (!entry.related.isEmpty())
-        html += QStringLiteral("<p class=\"related\">Related words: ") + WordLinks(entry.related, linkFor) +
+        html += QStringLiteral("<p class=\"note\">") + english(QStringLiteral("Note:")) + LinkedText(note, linkFor) +
                 QStringLiteral("</p>");
+    if (!entry.related.isEmpty())
+        html += QStringLiteral("<p class=\"related\">") + english(QStringLiteral("Related words:")) +
+                WordLinks(entry.related, linkFor) + QStringLiteral("</p>");
     return html + QStringLiteral("</article>");
 }
 

@@ -17,7 +17,7 @@ h1{font-size:20px;margin:6px 0}
 h2{font-size:15px;color:#008080;margin:12px 0 4px}
 a{color:#0645ad}
 .pron{color:#666;margin-left:8px}
-.gram{color:#808000;font-style:italic;margin-left:8px}
+.gram{color:#6b6b00;font-style:italic;margin-left:8px}
 .note{color:#555;font-size:12px}
 .tip{background:#f4fbfb;border:1px solid #bde;padding:6px;margin:6px 0}
 .muted{color:#666;font-size:12px}

@@ -144,16 +144,18 @@ PageReply TranslatorPage()
         QStringLiteral("<form id=\"translator\" onsubmit=\"return translateText();\">"
                        "<p><label>From <select id=\"lngsource\">") +
         LanguageOptions(QStringLiteral("en")) +
-        QStringLiteral("</select></label> <button type=\"button\" id=\"btnSwap\" onclick=\"swapLanguages()\">⇄</button> "
+        QStringLiteral("</select></label> <button type=\"button\" id=\"btnSwap\" onclick=\"swapLanguages()\" "
+                       "aria-label=\"Swap languages\">⇄</button> "
                        "<label>To <select id=\"lngtarget\">") +
         LanguageOptions(QStringLiteral("tr")) +
         QStringLiteral("</select></label></p>"
-                       "<textarea id=\"txtsource\" rows=\"8\" placeholder=\"Text to translate\"></textarea>"
+                       "<textarea id=\"txtsource\" rows=\"8\" placeholder=\"Text to translate\" "
+                       "aria-label=\"Text to translate\"></textarea>"
                        "<p><button type=\"submit\" id=\"btnTranslate\">Translate</button></p>"
                        "<p class=\"muted\" id=\"glossnote\">Word-by-word gloss from the installed dictionaries, "
                        "not a full translation: each word is replaced by its first dictionary meaning, and words "
                        "without an entry stay in [brackets].</p>"
-                       "<textarea id=\"txtresult\" rows=\"10\" readonly></textarea></form>");
+                       "<textarea id=\"txtresult\" rows=\"10\" readonly aria-label=\"Translation\"></textarea></form>");
     return HtmlPage(QStringLiteral("Multilingual Translator"), body, QString::fromLatin1(kTranslatorScript));
 }
 
@@ -238,7 +240,7 @@ PageReply WordsOfTheDayPage(DictionaryLibrary& library, const Query& query, cons
                 Escape(QueryValue(w.word)) + QStringLiteral("\">") + Escape(w.word) + QStringLiteral("</a>");
         if (!w.pronunciation.isEmpty())
             body += QStringLiteral("<span class=\"pron\">/") + Escape(w.pronunciation) + QStringLiteral("/</span>");
-        body += (mine ? QStringLiteral("</h2><p>Meaning: <b>") : QStringLiteral("</h2><p>Turkish: <b>")) +
+        body += (mine ? QStringLiteral("</h2><p>Meaning: <b>") : QStringLiteral("</h2><p>Turkish: <b lang=\"tr\">")) +
                 Escape(w.meanings.join(QStringLiteral(", "))) + QStringLiteral("</b></p>");
         if (!w.definition.isEmpty())
             body += QStringLiteral("<p>") + Escape(w.definition) + QStringLiteral("</p>");

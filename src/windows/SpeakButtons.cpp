@@ -36,12 +36,14 @@ SpeakButtons::SpeakButtons(QWidget* window, const SpeakButtonsLayout& layout, My
         auto* button = new CommandButton(window);
         BorderlessWindow::PlaceTwips(button, layout.left + lefts[i], layout.top, widths[i], 375);
         connect(button, &CommandButton::Click, this, [this, i] { Click(i); });
+        button->setFocusRect(true);  // the focus stays visible for the keyboard
         buttons_ << button;
     }
     buttons_[0]->setCaption(QStringLiteral("Speak / Telaffuz"));
     buttons_[1]->setCaption(QString());  // icon only
     buttons_[2]->setCaption(QString());
     progress_ = new ProgressBar(window);
+    progress_->setAccessibleName(QStringLiteral("Speech progress"));
     BorderlessWindow::PlaceTwips(progress_, layout.barLeft, layout.barTop, layout.barWidth, layout.barHeight);
 
     // Idle until the colours come: each button shows the picture of its

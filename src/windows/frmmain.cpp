@@ -44,7 +44,7 @@ frmmain::frmmain(AppShell& shell, QWidget* parent)
     const QFont arial = DesignFont(QStringLiteral("Arial"), 9.75, true);
     auto* menu = AddPicture(QStringLiteral("menu"), QString(), 90, 60, 480, 390);
     menu->setCursor(HandCursor());
-    connect(menu, &ClickLabel::pressed, this, [this] { OpenMenu(QCursor::pos()); });
+    connect(menu, &ClickLabel::pressed, this, [this, menu] { OpenMenu(menu->PopupPoint()); });
 
     auto* title = AddLabel(QStringLiteral("Wordmere"), 720, 90, 7125, 300, arial, RGBColour(0, 128, 128), kWhite);
     title->setAlignment(Qt::AlignCenter);
@@ -55,6 +55,9 @@ frmmain::frmmain(AppShell& shell, QWidget* parent)
     connect(hideText, &ClickLabel::clicked, this, &QWidget::hide);
     auto* hidePicture = AddPicture(QStringLiteral("hide"), QStringLiteral("Minimize to tray"), 8640, 90, 255, 180);
     connect(hidePicture, &ClickLabel::clicked, this, &QWidget::hide);
+    // Escape hides the window to the tray; only the close picture and the
+    // exit link end the program.
+    setEscapeAction(hidePicture);
 
     // The buttons: captions first, then every button styled in index order.
     for (int i = 0; i < 6; ++i) {
@@ -81,6 +84,7 @@ frmmain::frmmain(AppShell& shell, QWidget* parent)
         button->setIcon(Picture{ArtImage(QString::fromLatin1(kButtons[i].icon), QSize(32, 32)), Picture::Kind::Bitmap});
         button->setMousePointer(99);
         button->setMouseIcon(HandCursor().pixmap().toImage());
+        button->setFocusRect(true);  // the focus stays visible for the keyboard
     }
 
     auto* help = AddLabel(QStringLiteral("How to use / Help"), 270, 4560, -1, -1, DialogFont(), RGBColour(0, 0, 255));

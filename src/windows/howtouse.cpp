@@ -60,6 +60,13 @@ howtouse::howtouse(AppShell& shell, QWidget* parent)
     link->setCursor(HandCursor());
     connect(link, &ClickLabel::clicked, this, [] { OpenInBrowser(OnlineHelpAddress()); });
 
+    // The instructions are the background picture; a screen reader reads
+    // its text, the keyboard's way to the search bar among it.
+    setAccessibleDescription(QStringLiteral(
+        "Look up any word on your desktop. 1. Select a word in any program. 2. Hold the left Ctrl key and press C "
+        "twice. 3. Choose: look up, translate or speak. 4. Press left Ctrl twice to open the search bar. Wordmere "
+        "keeps running in the tray: click its icon for the dictionary, right-click it for the menu."));
+
     // Topmost from the start; whoever opens the window shows it.
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }

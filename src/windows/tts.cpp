@@ -3,6 +3,7 @@
 #include "assets/Artwork.h"
 #include "controls/CommandButton.h"
 #include "controls/FlatControl.h"
+#include "controls/MySlider.h"
 #include "controls/ProgressBar.h"
 #include "core/Browser.h"
 #include "core/Fonts.h"
@@ -11,11 +12,13 @@
 #include "core/WebView.h"
 #include "speech/MyVoice.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
@@ -90,6 +93,14 @@ tts::tts(SpeechEngineFactory speechEngine, QWidget* parent)
     }
     for (QLabel* value : {voice_->Rateval(), voice_->Volval()})
         value->setFont(DesignFont(QStringLiteral("Arial"), 8.25, true));
+    // Each caption names its control for a screen reader.
+    voice_->Caption(1)->setBuddy(voice_->AudioOutputCB());
+    voice_->Caption(2)->setBuddy(voice_->VoiceCB());
+    voice_->Caption(3)->setBuddy(voice_->MySlider1());
+    voice_->Caption(4)->setBuddy(voice_->MySlider2());
+    voice_->Caption(5)->setBuddy(voice_->FormatCB());
+    if (QLineEdit* typed = voice_->FormatCB()->lineEdit())
+        typed->setAccessibleName(voice_->Caption(5)->text());
 
     voicesLink_ = AddLabel(QString(), 4680, 570, -1, -1, DesignFont(QStringLiteral("Verdana"), 9), RGBColour(0, 0, 255));
     voicesLink_->setCursor(HandCursor());
@@ -98,6 +109,8 @@ tts::tts(SpeechEngineFactory speechEngine, QWidget* parent)
     textFrame_ = new FlatControl(this);
     PlaceTwips(textFrame_, 240, 2070, 8685, 3405);
     text1_ = new QPlainTextEdit(textFrame_);
+    text1_->setAccessibleName(QStringLiteral("Text to speak"));
+    text1_->setTabChangesFocus(true);  // Tab moves on: the keyboard never gets stuck in the box
     text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     {
         // The spoken word stays visible while the box has no focus.
@@ -121,6 +134,21 @@ tts::tts(SpeechEngineFactory speechEngine, QWidget* parent)
     export_->setCaption(kExportCaption);
     export_->setToolTipT(QStringLiteral("Save the text as a wave file"));
     connect(export_, &CommandButton::Click, this, &tts::ExportToWav);
+    export_->setFocusRect(true);
+
+    // Tab goes down the speech settings as they read (voice, rate, volume,
+    // format, output), then down the column beside them (the link, the
+    // export), then to the text, the banner and the buttons.
+    const QList<QWidget*> order{voice_->VoiceCB(),
+                                voice_->MySlider1(),
+                                voice_->MySlider2(),
+                                voice_->FormatCB(),
+                                voice_->AudioOutputCB(),
+                                voicesLink_,
+                                export_,
+                                text1_};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     // Load steps, in order.
     hide();

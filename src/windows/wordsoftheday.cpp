@@ -24,7 +24,8 @@ wordsoftheday::wordsoftheday(QWidget* parent)
 {
     setCentreOnFirstShow(true);
 
-    AddPicture(QStringLiteral("menu"), QStringLiteral("Main Menu / Ana Menu "), 90, 90, 450, 300);
+    // The menu picture has no action here: a decoration.
+    AddPicture(QStringLiteral("menu"), QStringLiteral("Main Menu / Ana Menu "), 90, 90, 450, 300)->setDecorative(true);
 
     TitleBarDesign bar;
     bar.text = QStringLiteral("Words of the Day / Gunun Kelimeleri");

@@ -1,3 +1,4 @@
+#include "accessibility/Accessibility.h"
 #include "core/Fonts.h"
 #include "core/WebProfile.h"
 
@@ -9,6 +10,7 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     wm::PrepareWebEngine();
     QApplication app(argc, argv);
+    wm::InstallAccessibility();
     // As in the programs: the tests see the windows in the users' font.
     QApplication::setFont(wm::DialogFont());
     return RUN_ALL_TESTS();

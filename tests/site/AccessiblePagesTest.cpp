@@ -1,0 +1,219 @@
+// The site's pages as a screen reader and a reader with low vision meet
+// them: the page's language and that of every passage in another one,
+// headings for entries, a label for every form field, and text colours with
+// a contrast of at least 4.5 to 1 against their ground.
+#include "site/DictionaryLibrary.h"
+#include "site/SiteRouter.h"
+
+#include <QColor>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace wm::site;
+
+namespace {
+
+QString Get(const QString& address)
+{
+    static SiteRouter router(std::make_shared<DictionaryLibrary>(QStringList{QStringLiteral("/usr/share/dictd")}));
+    router.setToday([] { return QDate(2024, 3, 1); });
+    const PageReply page = address.startsWith(u'/') ? router.serveHttpTarget(address) : router.serveSchemeUrl(QUrl(address));
+    return QString::fromUtf8(page.body);
+}
+
+const QStringList kPages{
+    "wordmere://home",
+    "wordmere://home/en/dictionary/searchbox.aspx",
+    "wordmere://home/en/dictionary/popupdic.aspx?dic=en-en&lng=1&word=peace",
+    "wordmere://home/en/dictionary/popupdic.aspx?dic=en-tr&lng=1&word=peace",
+    "/en/dictionary/popupdic.aspx?dic=tr-en&lng=1&word=bar%C4%B1%C5%9F",
+    "/en/dictionary/popupdic.aspx?dic=tr-tr&lng=1&word=bar%C4%B1%C5%9F",
+    "/en/dictionary/popupdic.aspx?dic=en-en&lng=1&word=peacx",
+    "wordmere://babylon/cgi-bin/bis.fcgi?rt=ol&tid=BabylonSearch&mr=11&uil=de&term=haus&tl=en",
+    "wordmere://home/en/dictionary/translator.aspx?lng=1",
+    "/en/dictionary/wordofthedayscript.aspx?size=500",
+    "/en/games/flashcards/flashcards.aspx",
+    "/en/games/awwg/popup_highscore.aspx",
+    "/en/products/wordmere/wordmere.aspx",
+    "wordmere://home/en/dictionary468x60.html",
+    "/en/no/such/page.aspx",
+};
+
+// --- colours ------------------------------------------------------------------
+
+double channel(int value)
+{
+    const double c = value / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double luminance(const QColor& c)
+{
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Each rule's (or style attribute's) text colour against its own ground, or
+// against the page's white where it sets none; faults below 4.5.
+QStringList contrastFaults(const QString& html)
+{
+    QStringList faults;
+    static const QRegularExpression rule(QStringLiteral("([^{}<>\"]*)\\{([^{}]*)\\}|style=\"([^\"]*)\""));
+    static const QRegularExpression colour(QStringLiteral("(?:^|;)\\s*color\\s*:\\s*(#[0-9a-fA-F]{3,6})"));
+    static const QRegularExpression ground(QStringLiteral("background(?:-color)?\\s*:\\s*(#[0-9a-fA-F]{3,6})"));
+    for (auto it = rule.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        const QString selector = m.captured(1).trimmed();
+        const QString body = m.captured(2).isEmpty() ? m.captured(3) : m.captured(2);
+        const auto c = colour.match(body);
+        if (!c.hasMatch())
+            continue;
+        const auto g = ground.match(body);
+        const QColor text(c.captured(1));
+        const QColor back(g.hasMatch() ? g.captured(1) : QStringLiteral("#ffffff"));
+        const double ratio = contrast(text, back);
+        if (ratio < 4.5)
+            faults << QStringLiteral("%1 { %2 }: %3 on %4 is %5:1")
+                          .arg(selector, body.trimmed(), text.name(), back.name())
+                          .arg(ratio, 0, 'f', 2);
+    }
+    return faults;
+}
+
+TEST(AccessiblePages, TheContrastCheckFindsAFaintColour)
+{
+    EXPECT_EQ(contrastFaults(QStringLiteral("<style>.a{color:#808000}</style>")).size(), 1) << "olive on white, 4.2";
+    EXPECT_EQ(contrastFaults(QStringLiteral("<style>.a{color:#777}</style>")).size(), 1) << "4.48";
+    EXPECT_TRUE(contrastFaults(QStringLiteral("<style>.a{color:#767676}</style>")).isEmpty()) << "4.54";
+    EXPECT_TRUE(contrastFaults(QStringLiteral("<style>h{background:#008080;color:#fff}</style>")).isEmpty());
+    EXPECT_EQ(contrastFaults(QStringLiteral("<p style=\"color:#ccc\">x</p>")).size(), 1);
+}
+
+TEST(AccessiblePages, EveryPageKeepsItsTextReadable)
+{
+    for (const QString& address : kPages) {
+        const QString html = Get(address);
+        ASSERT_FALSE(html.isEmpty()) << address.toStdString();
+        const QStringList faults = contrastFaults(html);
+        EXPECT_TRUE(faults.isEmpty()) << address.toStdString() << ":\n" << faults.join(u'\n').toStdString();
+    }
+}
+
+// --- language -------------------------------------------------------------------
+
+TEST(AccessiblePages, EveryPageSaysItsLanguage)
+{
+    for (const QString& address : kPages)
+        EXPECT_TRUE(Get(address).contains(QStringLiteral("<html lang=\"en\">"))) << address.toStdString();
+}
+
+// The text inside the first element that carries `lang="code"`.
+QStringList passagesIn(const QString& html, const QString& code)
+{
+    QStringList passages;
+    const QRegularExpression open(QStringLiteral("<(\\w+)[^>]*\\blang=\"") + code + QStringLiteral("\"[^>]*>"));
+    for (auto it = open.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        const QString tag = m.captured(1);
+        const qsizetype end = html.indexOf(QStringLiteral("</") + tag + u'>', m.capturedEnd());
+        QString inner = html.mid(m.capturedEnd(), end - m.capturedEnd());
+        inner.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+        passages << inner;
+    }
+    return passages;
+}
+
+TEST(AccessiblePages, TurkishAndOtherLanguagesAreMarked)
+{
+    const struct {
+        const char* address;
+        const char* lang;
+        const char* passage;  // a text that lies inside a passage in that language
+    } cases[] = {
+        {"wordmere://home/en/dictionary/popupdic.aspx?dic=en-tr&lng=1&word=peace", "tr", "barış"},
+        {"/en/dictionary/popupdic.aspx?dic=tr-en&lng=1&word=bar%C4%B1%C5%9F", "tr", "barış"},
+        {"wordmere://babylon/cgi-bin/bis.fcgi?rt=ol&tid=BabylonSearch&mr=11&uil=de&term=haus&tl=en", "de", "Haus"},
+        {"/en/dictionary/wordofthedayscript.aspx?size=500", "tr", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        const QString html = Get(QString::fromUtf8(c.address));
+        const QStringList passages = passagesIn(html, QString::fromUtf8(c.lang));
+        ASSERT_FALSE(passages.isEmpty()) << "no passage marked " << c.lang;
+        EXPECT_TRUE(passages.join(u'\n').contains(QString::fromUtf8(c.passage), Qt::CaseInsensitive))
+            << passages.join(u'\n').toStdString();
+    }
+    // An English-English page needs no other language.
+    const QString english = Get(QStringLiteral("wordmere://home/en/dictionary/popupdic.aspx?dic=en-en&lng=1&word=peace"));
+    EXPECT_FALSE(english.contains(QStringLiteral("lang=\"tr\"")));
+    // The English words inside a Turkish article say they are English.
+    const QString turkish = Get(QStringLiteral("/en/dictionary/popupdic.aspx?dic=tr-en&lng=1&word=bar%C4%B1%C5%9F"));
+    if (turkish.contains(QStringLiteral("Related words:")))
+        EXPECT_TRUE(turkish.contains(QStringLiteral("<span lang=\"en\">Related words:</span>")));
+}
+
+// --- structure --------------------------------------------------------------------
+
+TEST(AccessiblePages, EveryEntryHasAHeading)
+{
+    for (const QString& address : kPages) {
+        const QString html = Get(address);
+        const qsizetype entries = html.count(QStringLiteral("<article class=\"entry\""));
+        const qsizetype headings = html.count(QStringLiteral("<h1 class=\"headword\">"));
+        EXPECT_EQ(entries, headings) << address.toStdString();
+    }
+    EXPECT_GT(Get(kPages.at(3)).count(QStringLiteral("<h1 class=\"headword\">")), 0);
+}
+
+// Form fields (text boxes, lists, check and option buttons, text areas) that
+// neither sit in a label, nor are named by one, nor carry a name of their own.
+QStringList unlabelledFields(const QString& html)
+{
+    QStringList faults;
+    static const QRegularExpression field(QStringLiteral("<(input|select|textarea)\\b([^>]*)>"));
+    static const QRegularExpression idOf(QStringLiteral("\\bid=\"([^\"]+)\""));
+    static const QRegularExpression hidden(QStringLiteral("type=\"(hidden|submit|button)\""));
+    for (auto it = field.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        const QString attributes = m.captured(2);
+        if (hidden.match(attributes).hasMatch())
+            continue;
+        if (attributes.contains(QStringLiteral("aria-label=\"")) || attributes.contains(QStringLiteral("aria-labelledby=")))
+            continue;
+        const auto id = idOf.match(attributes);
+        if (id.hasMatch() && html.contains(QStringLiteral("for=\"") + id.captured(1) + u'"'))
+            continue;
+        // Inside a label: an open <label> before it that is not closed yet.
+        const QString before = html.left(m.capturedStart());
+        if (before.lastIndexOf(QStringLiteral("<label")) > before.lastIndexOf(QStringLiteral("</label>")))
+            continue;
+        faults << m.captured(0);
+    }
+    return faults;
+}
+
+TEST(AccessiblePages, EveryFormFieldHasALabel)
+{
+    EXPECT_EQ(unlabelledFields(QStringLiteral("<input type=\"text\" id=\"a\">")).size(), 1) << "the check finds one";
+    EXPECT_TRUE(unlabelledFields(QStringLiteral("<label>A <input id=\"a\"></label>")).isEmpty());
+    EXPECT_TRUE(unlabelledFields(QStringLiteral("<label for=\"a\">A</label><input id=\"a\">")).isEmpty());
+
+    int fields = 0;
+    for (const QString& address : kPages) {
+        const QString html = Get(address);
+        fields += int(html.count(QStringLiteral("<input")) + html.count(QStringLiteral("<textarea")));
+        const QStringList faults = unlabelledFields(html);
+        EXPECT_TRUE(faults.isEmpty()) << address.toStdString() << ":\n" << faults.join(u'\n').toStdString();
+    }
+    EXPECT_GE(fields, 6) << "the search box and the translator were checked";
+}
+
+}  // namespace
