@@ -250,7 +250,7 @@ TEST(SpeechPiecesTest, MarkupNestedTenThousandDeepIsReadInBoundedTime)
 // stops at once when cancelled, without rendering the rest.
 TEST(SpeechPiecesTest, AMegabyteOfTextStartsAtOnceAndStopsAtOnce)
 {
-    QString text = LongText(14000);
+    QString text = longText(14000);
     text.truncate(1024 * 1024);
     ASSERT_EQ(text.size(), 1024 * 1024);
     QElapsedTimer clock;
