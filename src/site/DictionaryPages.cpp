@@ -239,18 +239,27 @@ QString PairHtml(DictionaryLibrary& library, const QString& word, const QString&
     const auto suggestFor = [&dic](const QString& w) { return ResultLink(dic, w, true); };
     QString where;
     Dictionary* nearestFrom = nullptr;
-    QString damaged;           // notes for the pair's dictionaries found damaged
-    bool onlyDamaged = false;  // no other dictionary could answer instead
+    // The pair's dictionaries: damage may come to light only as they are
+    // read, so their notes are made after the look-ups.
+    std::vector<Dictionary*> used;
+    bool monolingual = false;  // no other dictionary could answer instead
+    const auto damageNotes = [&used] {
+        QString notes;
+        for (Dictionary* d : used)
+            if (d && !d->damage().isEmpty())
+                notes += Damaged(*d);
+        return notes;
+    };
     if (dic == QLatin1String("en-en")) {
         Dictionary* wn = library.wordNet();
         if (!wn || !wn->load()) {
-            damaged = DamageNotes({wn});
+            const QString damaged = DamageNotes({wn});
             return damaged.isEmpty() ? Missing(QStringLiteral("English (WordNet)")) : damaged;
         }
         where = QStringLiteral("the English dictionary");
         nearestFrom = wn;
-        damaged = DamageNotes({wn});
-        onlyDamaged = !damaged.isEmpty();
+        used = {wn};
+        monolingual = true;
     } else {
         const bool toTurkish = dic == QLatin1String("en-tr");
         const QString from = toTurkish ? QStringLiteral("eng") : QStringLiteral("tur");
@@ -260,13 +269,13 @@ QString PairHtml(DictionaryLibrary& library, const QString& word, const QString&
         Dictionary* backwards = library.find(to, from);
         const bool directOk = direct && direct->load();
         if (!directOk && (!backwards || !backwards->load())) {
-            damaged = DamageNotes({direct, backwards});
+            const QString damaged = DamageNotes({direct, backwards});
             return damaged.isEmpty() ? Missing(name) : damaged;
         }
         where = QStringLiteral("the ") + name + QStringLiteral(" dictionary");
         if (directOk)
             nearestFrom = direct;
-        damaged = DamageNotes({direct, backwards});
+        used = {direct, backwards};
     }
     const QString iso3 = dic.startsWith(QLatin1String("tr")) ? QStringLiteral("tur") : QStringLiteral("eng");
 
@@ -286,12 +295,13 @@ QString PairHtml(DictionaryLibrary& library, const QString& word, const QString&
         }
     }
     if (outcome->found)
-        return damaged + html;
-    if (onlyDamaged)
-        return damaged;
+        return damageNotes() + html;
+    if (monolingual && !damageNotes().isEmpty())
+        return damageNotes();
     const auto hasEntry = [&library, &dic](const QString& w) { return PairHits(library, w, dic).any; };
     const std::vector<QString> nearest = nearestFrom ? nearestFrom->nearest(word, kSuggestions) : std::vector<QString>{};
-    return damaged + NoEntry(word, where, nearest, suggestFor, DidYouMean(word, iso3, tools, hasEntry, suggestFor));
+    const QString noEntry = NoEntry(word, where, nearest, suggestFor, DidYouMean(word, iso3, tools, hasEntry, suggestFor));
+    return damageNotes() + noEntry;
 }
 
 // Adds an answered look-up to the user's list; a line for the page when the

@@ -226,15 +226,16 @@ MyWords::Recorded MyWords::record(const QString& word, const QString& pair, cons
     return Recorded::Yes;
 }
 
-std::optional<std::vector<MyWord>> MyWords::list()
+std::optional<std::vector<MyWord>> MyWords::selectWords(const QString& rest, const QVariantList& values)
 {
-    std::lock_guard lock(lock_);
     auto db = connection();
     if (!db)
         return std::nullopt;
     QSqlQuery q(*db);
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT %1 FROM words ORDER BY touch DESC").arg(QLatin1String(kColumns)));
+    q.prepare(QStringLiteral("SELECT %1 FROM words ").arg(QLatin1String(kColumns)) + rest);
+    for (const QVariant& value : values)
+        q.addBindValue(value);
     QString error;
     if (!Run(q, &error)) {
         fail(error);
@@ -246,23 +247,19 @@ std::optional<std::vector<MyWord>> MyWords::list()
     return out;
 }
 
+std::optional<std::vector<MyWord>> MyWords::list()
+{
+    std::lock_guard lock(lock_);
+    return selectWords(QStringLiteral("ORDER BY touch DESC"), {});
+}
+
 std::optional<MyWord> MyWords::find(qint64 id)
 {
     std::lock_guard lock(lock_);
-    auto db = connection();
-    if (!db)
+    const auto found = selectWords(QStringLiteral("WHERE id = ?"), {id});
+    if (!found || found->empty())
         return std::nullopt;
-    QSqlQuery q(*db);
-    q.prepare(QStringLiteral("SELECT %1 FROM words WHERE id = ?").arg(QLatin1String(kColumns)));
-    q.addBindValue(id);
-    QString error;
-    if (!Run(q, &error)) {
-        fail(error);
-        return std::nullopt;
-    }
-    if (!q.next())
-        return std::nullopt;
-    return Read(q);
+    return found->front();
 }
 
 std::optional<int> MyWords::size()
@@ -309,25 +306,7 @@ bool MyWords::clear()
 std::optional<std::vector<MyWord>> MyWords::dueCards(qint64 day, int count)
 {
     std::lock_guard lock(lock_);
-    auto db = connection();
-    if (!db)
-        return std::nullopt;
-    QSqlQuery q(*db);
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT %1 FROM words WHERE due_day <= ? "
-                             "ORDER BY reviews = 0, due_day, id LIMIT ?")
-                  .arg(QLatin1String(kColumns)));
-    q.addBindValue(day);
-    q.addBindValue(count);
-    QString error;
-    if (!Run(q, &error)) {
-        fail(error);
-        return std::nullopt;
-    }
-    std::vector<MyWord> out;
-    while (q.next())
-        out.push_back(Read(q));
-    return out;
+    return selectWords(QStringLiteral("WHERE due_day <= ? ORDER BY reviews = 0, due_day, id LIMIT ?"), {day, count});
 }
 
 std::optional<qint64> MyWords::nextDueDay(qint64 day)

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariantList>
 
 #include <chrono>
 #include <map>
@@ -80,6 +81,10 @@ public:
 
 private:
     std::optional<QSqlDatabase> connection();
+    // The words "SELECT <columns> FROM words " + `rest` selects, with
+    // `values` bound in order; nothing when the list cannot be read. The
+    // caller holds the lock.
+    std::optional<std::vector<MyWord>> selectWords(const QString& rest, const QVariantList& values);
     bool fail(const QString& what);
 
     QString path_;
