@@ -111,8 +111,9 @@ TEST(AccessiblePages, EveryPageKeepsItsTextReadable)
 
 TEST(AccessiblePages, EveryPageSaysItsLanguage)
 {
-    for (const QString& address : kPages)
+    for (const QString& address : kPages) {
         EXPECT_TRUE(Get(address).contains(QStringLiteral("<html lang=\"en\">"))) << address.toStdString();
+    }
 }
 
 // The text inside the first element that carries `lang="code"`.
@@ -156,8 +157,9 @@ TEST(AccessiblePages, TurkishAndOtherLanguagesAreMarked)
     EXPECT_FALSE(english.contains(QStringLiteral("lang=\"tr\"")));
     // The English words inside a Turkish article say they are English.
     const QString turkish = Get(QStringLiteral("/en/dictionary/popupdic.aspx?dic=tr-en&lng=1&word=bar%C4%B1%C5%9F"));
-    if (turkish.contains(QStringLiteral("Related words:")))
+    if (turkish.contains(QStringLiteral("Related words:"))) {
         EXPECT_TRUE(turkish.contains(QStringLiteral("<span lang=\"en\">Related words:</span>")));
+    }
 }
 
 // --- structure --------------------------------------------------------------------

@@ -78,8 +78,9 @@ TEST(Morphology, EnglishBaseForms)
         for (const auto& f : forms)
             bases << f.base;
         EXPECT_EQ(bases, c.bases) << c.word;
-        if (c.firstDescription && !forms.empty())
+        if (c.firstDescription && !forms.empty()) {
             EXPECT_EQ(forms.front().description, QString::fromUtf8(c.firstDescription)) << c.word;
+        }
     }
 }
 
@@ -95,8 +96,9 @@ TEST(Morphology, TurkishStems)
     };
     for (const Case& c : cases) {
         const QStringList bases = Bases(QString::fromUtf8(c.word), QStringLiteral("tur"));
-        if (c.base)
+        if (c.base) {
             EXPECT_TRUE(bases.contains(QString::fromUtf8(c.base))) << c.word << ": " << qPrintable(bases.join(u','));
+        }
         else
             EXPECT_TRUE(bases.isEmpty()) << c.word << ": " << qPrintable(bases.join(u','));
     }
@@ -178,8 +180,9 @@ TEST(ResultPageForms, DidYouMeanBeforeTheNearestWords)
         ASSERT_GE(did, 0) << address;
         EXPECT_TRUE(body.indexOf(QStringLiteral(">receive</a>"), did) > did) << address;
         const qsizetype nearest = body.indexOf(QStringLiteral("id=\"suggestions\""));
-        if (nearest >= 0)
+        if (nearest >= 0) {
             EXPECT_GT(nearest, did) << address;
+        }
     }
     // A word with no entry and no likely spelling: no "Did you mean".
     EXPECT_FALSE(Router()
