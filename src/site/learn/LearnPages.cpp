@@ -387,7 +387,7 @@ PageReply FlashCardsPage(const LearnContext& context, const Query& query)
                        "<div id=\"session\"><div id=\"card\" class=\"card\" onclick=\"reveal()\"></div>"
                        "<p id=\"back\"></p><p class=\"note\" id=\"more\"></p>"
                        "<form id=\"write\" onsubmit=\"return check();\" style=\"display:none\">"
-                       "<input id=\"answer\" autocomplete=\"off\" placeholder=\"Type the word\"> "
+                       "<input id=\"answer\" autocomplete=\"off\" placeholder=\"Type the word\" aria-label=\"The word\"> "
                        "<button type=\"submit\" id=\"btnCheck\">Check</button></form><p id=\"verdict\"></p>"
                        "<p><button id=\"btnShow\" onclick=\"reveal()\">Show the answer</button>"
                        "<button id=\"btnListen\" onclick=\"listen()\">Listen</button></p>"
