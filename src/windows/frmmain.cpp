@@ -55,9 +55,8 @@ frmmain::frmmain(AppShell& shell, QWidget* parent)
     connect(hideText, &ClickLabel::clicked, this, &QWidget::hide);
     auto* hidePicture = AddPicture(QStringLiteral("hide"), QStringLiteral("Minimize to tray"), 8640, 90, 255, 180);
     connect(hidePicture, &ClickLabel::clicked, this, &QWidget::hide);
-    // Escape hides the window to the tray; only the close picture and the
-    // exit link end the program.
-    setEscapeAction(hidePicture);
+    // No Escape action: this window's close picture and exit link end the
+    // program, which a stray Escape must never do.
 
     // The buttons: captions first, then every button styled in index order.
     for (int i = 0; i < 6; ++i) {

@@ -373,9 +373,9 @@ TEST_F(AccessibilityTest, EnterFollowsTheHelpLinkAndEscapeClosesWhereAClosePictu
     ASSERT_NE(continueButton, nullptr);
     EXPECT_FALSE(continueButton->isEnabled()) << "opened as help";
 
-    // Escape: the help window closes, the tool windows hide; the start menu
-    // only hides to the tray, the program goes on.
-    const QStringList closers{"howtouse", "lookup", "Form1", "tts", "Translator", "wordsoftheday", "frmmain"};
+    // Escape: the help window closes, the tool windows hide. The start menu
+    // has none: its close picture ends the program.
+    const QStringList closers{"howtouse", "lookup", "Form1", "tts", "Translator", "wordsoftheday"};
     for (const QString& name : closers) {
         SCOPED_TRACE(name.toStdString());
         QWidget* window = program.Window(name);
