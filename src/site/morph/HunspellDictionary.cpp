@@ -102,16 +102,24 @@ QString HunspellDictionary::decode(const std::string& bytes) const
     return utf8_ ? QString::fromStdString(bytes) : QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
+std::optional<std::string> HunspellDictionary::checkable(const QString& word)
+{
+    if (!load())
+        return std::nullopt;
+    std::string bytes = encode(word);
+    if (bytes.empty() || bytes.size() > kMaxWordBytes)
+        return std::nullopt;
+    return bytes;
+}
+
 QStringList HunspellDictionary::stems(const QString& word)
 {
     QStringList out;
-    if (!load())
-        return out;
-    const std::string w = encode(word);
-    if (w.empty() || w.size() > kMaxWordBytes)
+    const std::optional<std::string> w = checkable(word);
+    if (!w)
         return out;
     std::lock_guard lock(use_);
-    for (const std::string& s : hunspell_->stem(w)) {
+    for (const std::string& s : hunspell_->stem(*w)) {
         const QString stem = decode(s);
         if (!stem.isEmpty() && stem != word && !out.contains(stem))
             out << stem;
@@ -121,25 +129,21 @@ QStringList HunspellDictionary::stems(const QString& word)
 
 bool HunspellDictionary::spell(const QString& word)
 {
-    if (!load())
-        return false;
-    const std::string w = encode(word);
-    if (w.empty() || w.size() > kMaxWordBytes)
+    const std::optional<std::string> w = checkable(word);
+    if (!w)
         return false;
     std::lock_guard lock(use_);
-    return hunspell_->spell(w);
+    return hunspell_->spell(*w);
 }
 
 QStringList HunspellDictionary::suggest(const QString& word, int count)
 {
     QStringList out;
-    if (!load())
-        return out;
-    const std::string w = encode(word);
-    if (w.empty() || w.size() > kMaxWordBytes)
+    const std::optional<std::string> w = checkable(word);
+    if (!w)
         return out;
     std::lock_guard lock(use_);
-    for (const std::string& s : hunspell_->suggest(w)) {
+    for (const std::string& s : hunspell_->suggest(*w)) {
         if (out.size() >= count)
             break;
         const QString suggestion = decode(s);

@@ -5,6 +5,8 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 
 class Hunspell;
 
@@ -37,6 +39,9 @@ public:
 
 private:
     std::string encode(const QString& text) const;
+    // The word in the dictionary's encoding, once the dictionary is loaded
+    // and the word is neither empty nor longer than Hunspell takes.
+    std::optional<std::string> checkable(const QString& word);
     QString decode(const std::string& bytes) const;
 
     QString affPath_, dicPath_;
