@@ -96,6 +96,10 @@ CommandLine ParseCommandLine(const QStringList& arguments)
             line.tray = true;
             continue;
         }
+        if (argument == QLatin1String("--gesture")) {
+            line.gesture = true;
+            continue;
+        }
         if (argument == QLatin1String("--autostart") || argument.startsWith(QLatin1String("--autostart="))) {
             QString value;
             if (argument.contains(u'='))
@@ -122,16 +126,19 @@ CommandLine ParseCommandLine(const QStringList& arguments)
         return Wrong(QStringLiteral("unknown option \"%1\"").arg(argument));
     }
     if (autostart) {
-        if (line.tray || !line.address.isEmpty())
+        if (line.tray || line.gesture || !line.address.isEmpty())
             return Wrong(QStringLiteral("--autostart stands alone"));
         line.action = CommandLine::Action::Autostart;
     }
+    if (line.gesture && (line.tray || !line.address.isEmpty()))
+        return Wrong(QStringLiteral("--gesture stands alone"));
     return line;
 }
 
 QString UsageText()
 {
     return QStringLiteral("Usage: wordmere [--tray] [ADDRESS]\n"
+                          "       wordmere --gesture\n"
                           "       wordmere --autostart on|off\n"
                           "       wordmere --help | --version\n"
                           "\n"
@@ -141,6 +148,10 @@ QString UsageText()
                           "  ADDRESS          open a wordmere://, http or https address in a page\n"
                           "                   window of the running program (starting it if need be)\n"
                           "  --tray           start with the tray icon only, without the start menu\n"
+                          "  --gesture        act as the second C of Ctrl+C+C: the running program reads\n"
+                          "                   the clipboard and shows the pick menu. Bind a desktop\n"
+                          "                   shortcut to it where Wordmere cannot see the keys (a\n"
+                          "                   Wayland session: wordmere-input-monitor --session)\n"
                           "  --autostart on   start at login (writes %1)\n"
                           "  --autostart off  do not start at login (removes that file)\n"
                           "  --help           print this help\n"

@@ -5,6 +5,7 @@
 
 // The main program's command line:
 //   wordmere [--tray] [ADDRESS]
+//   wordmere --gesture
 //   wordmere --autostart on|off
 //   wordmere --help | --version
 // The toolkit's own options (-platform NAME, -display NAME, ...) are let
@@ -21,7 +22,10 @@ struct CommandLine {
     };
     Action action = Action::Start;
     bool tray = false;  // --tray: no start menu at a normal start
-    QString address;    // ADDRESS, opened in a page window
+    // --gesture: the running copy runs the hotkey's second C (a first copy
+    // starts for the tray and runs it once its windows are loaded)
+    bool gesture = false;
+    QString address;  // ADDRESS, opened in a page window
     bool autostartOn = false;
     QString error;  // for Wrong: what was wrong
 };

@@ -1,5 +1,6 @@
 #include "app/DesktopHotkeyPlatform.h"
 
+#include "app/ClipboardChoice.h"
 #include "app/SettingsFileWatch.h"
 #include "app/SparePickMenu.h"
 
@@ -11,6 +12,7 @@
 #include "core/WebView.h"
 #include "dictionary/Form1.h"
 #include "dictionary/lookup.h"
+#include "platform/session/SessionProbe.h"
 #include "platform/x11/X11Windows.h"
 #include "windows/Translator.h"
 #include "windows/tts.h"
@@ -29,6 +31,17 @@ DesktopHotkeyPlatform::DesktopHotkeyPlatform(AppShell& shell, Form1& form1)
 {
     // The spare is started once the program's own start is over.
     QTimer::singleShot(kSpareDelay, spare_.get(), &SparePickMenu::Prepare);
+    const session::SessionReport& session = session::StartupSession();
+    clipboard_ = ChooseClipboardReader(session, &form1_);
+    x11Clipboard_ = std::make_unique<X11ClipboardReader>(&form1_);
+    // Once per start: where Ctrl+C+C cannot be seen, the tray says what to do.
+    const QString notice = session::KeysUnseenNotice(session);
+    if (!notice.isEmpty()) {
+        QTimer::singleShot(kNoticeDelay, spare_.get(), [notice] {
+            if (QSystemTrayIcon* icon = SysTray::instance().icon())
+                icon->showMessage(QStringLiteral("Wordmere"), notice, QSystemTrayIcon::Information);
+        });
+    }
 }
 
 DesktopHotkeyPlatform::~DesktopHotkeyPlatform() = default;
@@ -46,7 +59,12 @@ QString DesktopHotkeyPlatform::PickMenuProgram()
 
 QString DesktopHotkeyPlatform::ClipboardText()
 {
-    return GetClipboardUnicodeText(&form1_);
+    const QString text = clipboard_->Text();
+    // Data control fails when the compositor withdrew it: the X11 clipboard
+    // still answers while an X11 window has the focus.
+    if (text.isEmpty() && clipboard_->Name() != x11Clipboard_->Name())
+        return x11Clipboard_->Text();
+    return text;
 }
 
 void DesktopHotkeyPlatform::ClosePickMenu()

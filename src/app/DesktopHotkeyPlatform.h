@@ -2,6 +2,7 @@
 
 #include "core/PickChannel.h"
 #include "hotkeys/HotkeyFlow.h"
+#include "platform/session/ClipboardReader.h"
 
 #include <memory>
 
@@ -39,11 +40,17 @@ public:
     static QString PickMenuProgram();
     // After the program's creation, when the spare pick menu is started (ms).
     static constexpr int kSpareDelay = 2000;
+    // After the program's creation, when the tray tells once that the keys
+    // cannot be seen in this session (ms): the tray icon is there by then.
+    static constexpr int kNoticeDelay = 3000;
 
 private:
     AppShell& shell_;
     Form1& form1_;
     std::unique_ptr<SettingsFileWatch> channelWatch_;
+    // Chosen at start from the session: X11, or data control under Wayland.
+    std::unique_ptr<session::ClipboardReader> clipboard_;
+    std::unique_ptr<session::ClipboardReader> x11Clipboard_;
     // A pick menu started ahead of need, shown at the hotkey.
     std::unique_ptr<SparePickMenu> spare_;
 };

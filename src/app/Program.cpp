@@ -3,11 +3,14 @@
 #include "app/DesktopHotkeyPlatform.h"
 #include "app/FeatureWindows.h"
 #include "app/SecondStartPoll.h"
+#include "app/SettingsFileWatch.h"
 #include "app/Shutdown.h"
 #include "app/Startup.h"
 #include "core/DragByLabel.h"
+#include "core/Settings.h"
 #include "dictionary/Form1.h"
 #include "dictionary/lookup.h"
+#include "hotkeys/HotkeyFlow.h"
 #include "hotkeys/dx8_keyboard_mouse.h"
 #include "platform/x11/PointerButtons.h"
 #include "platform/x11/XInputDevices.h"
@@ -39,7 +42,11 @@ void Program::registerWindows()
         auto* form = new Form1(*this, speechEngine_, [this](Form1& self) -> std::unique_ptr<HotkeyPlatform> {
             return std::make_unique<DesktopHotkeyPlatform>(*this, self);
         });
-        new SecondStartPoll(windows_, form);  // runs from the window's creation
+        // Runs from the window's creation; `wordmere --gesture` is the hotkey's second C.
+        auto* poll = new SecondStartPoll(windows_, form, {}, [form] { form->hotkeys()->SecondCopy(); });
+        // A second start is answered as soon as it has written its flag.
+        auto* watch = new SettingsFileWatch(SettingsFilePath(), poll);
+        QObject::connect(watch, &SettingsFileWatch::changed, poll, &SecondStartPoll::Tick);
         QObject::connect(form, &Form1::unloading, form,
                          [this, form] { Shutdown(windows_, [form] { form->dx8_keyboard_mouse1()->SetEnabled(false); }); });
         return form;

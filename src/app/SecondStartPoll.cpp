@@ -20,12 +20,14 @@ namespace {
 const QString& kSection = SettingsKeys::kPrevInstanceSection;
 const QString& kFlag = SettingsKeys::kPrevInstanceFlag;
 const QString& kAddress = SettingsKeys::kPrevInstanceAddress;
+const QString& kGesture = SettingsKeys::kPrevInstanceGesture;
 
 }  // namespace
 
-SecondStartPoll::SecondStartPoll(WindowRegistry& windows, QObject* parent, OpenAddress open)
+SecondStartPoll::SecondStartPoll(WindowRegistry& windows, QObject* parent, OpenAddress open, Gesture gesture)
     : QObject(parent), windows_(windows),
-      open_(open ? std::move(open) : OpenAddress([](const QString& address) { OpenInPageWindow(address); }))
+      open_(open ? std::move(open) : OpenAddress([](const QString& address) { OpenInPageWindow(address); })),
+      gesture_(std::move(gesture))
 {
     timer_.setInterval(1000);
     connect(&timer_, &QTimer::timeout, this, &SecondStartPoll::Tick);
@@ -41,7 +43,12 @@ bool SecondStartPoll::Tick()
     const QString address = ReadIni(kSection, kAddress, QString());
     if (!address.isEmpty())
         WriteIni(kSection, kAddress, QString());
-    if (OpensInPageWindow(address)) {
+    const bool gesture = ReadIni(kSection, kGesture, QString()) == QLatin1String("1");
+    if (gesture)
+        WriteIni(kSection, kGesture, QString());
+    if (gesture && gesture_) {
+        gesture_();
+    } else if (OpensInPageWindow(address)) {
         open_(address);
     } else {
         if (QWidget* lookup = windows_.Window(WindowName::lookup))
@@ -62,6 +69,12 @@ void LeaveSecondStartFlag(const QString& address)
         const QString stored = OpensInPageWindow(address) ? QString::fromLatin1(url.toEncoded()) : QString();
         WriteIni(kSection, kAddress, OpensInPageWindow(stored) ? stored : QString());
     }
+    WriteIni(kSection, kFlag, QStringLiteral("True"));
+}
+
+void LeaveGestureFlag()
+{
+    WriteIni(kSection, kGesture, QStringLiteral("1"));
     WriteIni(kSection, kFlag, QStringLiteral("True"));
 }
 

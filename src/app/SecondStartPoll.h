@@ -10,18 +10,22 @@ namespace wm {
 
 class WindowRegistry;
 
-// The running copy's answer to a second start: once a second it reads the
-// flag a second copy leaves, clears it, and either opens the address the
-// second copy was given in a page window or, without one, shows the pop-up
-// dictionary and brings the main dictionary window forward. Runs from its
-// creation until the end.
+// The running copy's answer to a second start: once a second (and whenever
+// the settings file changes, where the program watches it) it reads the
+// flag a second copy leaves, clears it, and either runs the hotkey's second
+// C (a `--gesture` start), opens the address the second copy was given in a
+// page window or, without either, shows the pop-up dictionary and brings the
+// main dictionary window forward. Runs from its creation until the end.
 class SecondStartPoll : public QObject {
     Q_OBJECT
 public:
     // Opens an accepted address in a page window of the program.
     using OpenAddress = std::function<void(const QString& address)>;
+    // Runs the hotkey look-up as at the copy keystroke's second C.
+    using Gesture = std::function<void()>;
 
-    explicit SecondStartPoll(WindowRegistry& windows, QObject* parent = nullptr, OpenAddress open = {});
+    explicit SecondStartPoll(WindowRegistry& windows, QObject* parent = nullptr, OpenAddress open = {},
+                             Gesture gesture = {});
 
     // One tick of the poll; returns whether it reacted.
     bool Tick();
@@ -29,12 +33,15 @@ public:
 private:
     WindowRegistry& windows_;
     OpenAddress open_;
+    Gesture gesture_;
     QTimer timer_;  // `Timer4`
 };
 
 // The settings a second start leaves for the running copy: the flag and,
 // written before it, the address it was started with (if any).
 void LeaveSecondStartFlag(const QString& address = QString());
+// The same for `wordmere --gesture`: the gesture mark, then the flag.
+void LeaveGestureFlag();
 
 // The address among a command line's arguments (the first one after the
 // program name that is not an option or an option's value); "" if none.

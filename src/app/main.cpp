@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/InstanceLock.h"
 #include "app/Program.h"
+#include "app/SecondStartPoll.h"
 #include "app/Startup.h"
 #include "app/WindowRegistry.h"
 #include "core/Fonts.h"
@@ -10,6 +11,7 @@
 #include "core/SiteScheme.h"
 #include "core/WebProfile.h"
 #include "platform/espeak/EspeakEngine.h"
+#include "platform/session/SessionProbe.h"
 #include "platform/x11/DisplayCheck.h"
 #include "site/MakeSiteResponder.h"
 #include "site/speech/WaveSpeech.h"
@@ -59,12 +61,33 @@ int main(int argc, char** argv)
     // The previous-instance test comes first: a second copy creates no window.
     wm::InstanceLock instance(wm::AppFolder());
     if (!instance.acquired()) {
+        // The desktop shortcut standing for the hotkey's second C.
+        if (line.gesture) {
+            wm::LeaveGestureFlag();
+            return 0;
+        }
         // A start for the tray (at login) finds the tray icon already there.
         if (line.tray && line.address.isEmpty())
             return 0;
         wm::WindowRegistry none;
         wm::Main(none, true, line.address);
         return 0;
+    }
+    // A gesture with no copy running starts one for the tray, whose own
+    // poll runs the gesture once its windows are loaded.
+    if (line.gesture)
+        wm::LeaveGestureFlag();
+
+    // What this session lets the program see, in its log (standard error).
+    {
+        const wm::session::SessionReport report = wm::session::BuildSessionReport(
+            wm::session::SessionEnvironment::FromProcess(),
+            wm::session::ProbeSession(wm::session::AppliedQtPlatform(),
+                                      wm::AppFolder() + QStringLiteral("wordmere-input-helper")));
+        wm::session::SetStartupSession(report);
+        QTextStream log(stderr);
+        for (const QString& reportLine : report.Text().split(u'\n', Qt::SkipEmptyParts))
+            log << "wordmere: " << reportLine << '\n';
     }
 
     wm::PrepareWebEngine();
@@ -82,7 +105,7 @@ int main(int argc, char** argv)
             // before the application object.
             wm::Program program{wm::EspeakEngineFactory()};
             // Without a tray to hold the icon, the start menu shows after all.
-            const bool startMenu = !line.tray || !QSystemTrayIcon::isSystemTrayAvailable();
+            const bool startMenu = !(line.tray || line.gesture) || !QSystemTrayIcon::isSystemTrayAvailable();
             wm::Main(program.windows(), false, line.address, startMenu);
             code = app.exec();
         }

@@ -23,6 +23,8 @@ inline const QString kLookupTop = QStringLiteral("lookup_top");
 inline const QString kPrevInstanceSection = QStringLiteral("PrevInstance");
 inline const QString kPrevInstanceFlag = QStringLiteral("PrevInstance");
 inline const QString kPrevInstanceAddress = QStringLiteral("OpenAddress");
+// "1": the second start was `wordmere --gesture`, the copy keystroke's second C.
+inline const QString kPrevInstanceGesture = QStringLiteral("Gesture");
 
 }  // namespace SettingsKeys
 

@@ -62,6 +62,11 @@ void HotkeyFlow::HotKeysDown(const QString& hotKeys, int, int)
         copyCount_ = 0;
     if (copyCount_ != 2)
         return;
+    SecondCopy();
+}
+
+void HotkeyFlow::SecondCopy()
+{
     copyCount_ = 0;
     txt_ = platform_.ClipboardText().trimmed();
     if (txt_.size() <= 1) {

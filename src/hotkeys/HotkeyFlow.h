@@ -51,6 +51,10 @@ public:
     void GlobalMouseDown(int button, int x, int y);
     void GlobalMouseUp(int button, int x, int y);
     void Timer3Tick();
+    // The copy keystroke's second C, or the desktop shortcut that stands
+    // for it where the keys cannot be seen: reads the clipboard and starts
+    // the pick menu (a text of one character or less closes it instead).
+    void SecondCopy();
     // The channel was written to: while polling, the poll runs at once, as
     // at a tick but without counting towards the tick limit.
     void ChannelChanged();

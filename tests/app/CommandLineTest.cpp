@@ -30,6 +30,7 @@ TEST(CommandLine, OptionsAndAddresses)
         bool tray = false;
         const char* address = "";
         bool autostartOn = false;
+        bool gesture = false;
     };
     const Case cases[] = {
         {{}, Action::Start},
@@ -41,6 +42,8 @@ TEST(CommandLine, OptionsAndAddresses)
         {{"--tray", "--version"}, Action::Version},
         {{"--autostart", "on"}, Action::Autostart, false, "", true},
         {{"--autostart=off"}, Action::Autostart, false, "", false},
+        {{"--gesture"}, Action::Start, false, "", false, true},
+        {{"-platform", "xcb", "--gesture"}, Action::Start, false, "", false, true},
         // The toolkit's own options pass, with their values.
         {{"-platform", "xcb", "--display", ":3", "-reverse", "wordmere://home"}, Action::Start, false, "wordmere://home"},
         {{"-style=fusion"}, Action::Start},
@@ -55,6 +58,10 @@ TEST(CommandLine, OptionsAndAddresses)
         {{"--autostart", "on", "wordmere://home"}, Action::Wrong},
         {{"-platform"}, Action::Wrong},
         {{"wordmere://a", "wordmere://b"}, Action::Wrong},
+        // The gesture stands alone: it starts nothing else in the running copy.
+        {{"--gesture", "--tray"}, Action::Wrong},
+        {{"--gesture", "wordmere://home"}, Action::Wrong},
+        {{"--autostart", "on", "--gesture"}, Action::Wrong},
     };
     for (const Case& c : cases) {
         const QStringList args = Args(c.args);
@@ -70,6 +77,7 @@ TEST(CommandLine, OptionsAndAddresses)
         EXPECT_EQ(line.tray, c.tray);
         EXPECT_EQ(line.address, QString::fromUtf8(c.address));
         EXPECT_EQ(line.autostartOn, c.autostartOn);
+        EXPECT_EQ(line.gesture, c.gesture);
     }
     EXPECT_TRUE(wm::ParseCommandLine(Args({"--autostart", "on"})).autostartOn);
     EXPECT_FALSE(wm::ParseCommandLine(Args({"--autostart", "off"})).autostartOn);
@@ -147,6 +155,8 @@ TEST(CommandLine, TheMainProgramAnswersWithoutADisplay)
     EXPECT_EQ(help.code, 0);
     EXPECT_TRUE(help.out.startsWith(QLatin1String("Usage: wordmere [--tray] [ADDRESS]\n"))) << help.out.toStdString();
     EXPECT_TRUE(help.out.contains(QLatin1String("--autostart on")));
+    EXPECT_TRUE(help.out.contains(QLatin1String("\n       wordmere --gesture\n")));
+    EXPECT_TRUE(help.out.contains(QLatin1String("--gesture        act as the second C of Ctrl+C+C")));
 
     const Outcome version = RunProgram(QStringLiteral("wordmere"), {"--version"});
     EXPECT_EQ(version.code, 0);

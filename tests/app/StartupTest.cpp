@@ -136,6 +136,32 @@ TEST_F(StartupTest, ThePollReactsWithinASecondOnItsOwnTimer)
     EXPECT_TRUE(wmtest::WaitFor([&] { return visible(wm::WindowName::lookup); }, std::chrono::milliseconds(2500)));
 }
 
+TEST_F(StartupTest, AGestureStartRunsTheSecondCopyOnceInsteadOfThePopUpDictionary)
+{
+    wm::WriteIni("ayarlar", "donotshowstartup", "1");
+    wm::Main(windows, false);
+    int gestures = 0;
+    QStringList opened;
+    wm::SecondStartPoll poll(
+        windows, nullptr, [&](const QString& address) { opened << address; }, [&] { ++gestures; });
+
+    wm::LeaveGestureFlag();
+    EXPECT_EQ(wm::ReadIni("PrevInstance", "Gesture", ""), QStringLiteral("1"));
+    EXPECT_TRUE(poll.Tick());
+    EXPECT_EQ(gestures, 1);
+    EXPECT_FALSE(visible(wm::WindowName::lookup)) << "the pick menu's road, not the pop-up dictionary";
+    EXPECT_EQ(wm::ReadIni("PrevInstance", "Gesture", "missing"), QString()) << "cleared with the flag";
+    EXPECT_FALSE(poll.Tick());
+    EXPECT_EQ(gestures, 1);
+
+    // A plain second start afterwards is not taken for another gesture.
+    wm::LeaveSecondStartFlag();
+    EXPECT_TRUE(poll.Tick());
+    EXPECT_EQ(gestures, 1);
+    EXPECT_TRUE(visible(wm::WindowName::lookup));
+    EXPECT_TRUE(opened.isEmpty());
+}
+
 TEST_F(StartupTest, ASecondCopyLeavesItsAddressBeforeTheFlagInOneLineOfText)
 {
     const struct {

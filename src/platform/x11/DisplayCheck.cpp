@@ -1,5 +1,6 @@
 #include "platform/x11/DisplayCheck.h"
 
+#include "platform/session/QtPlatformChoice.h"
 #include "platform/x11/X11Windows.h"
 
 #include <QByteArray>
@@ -11,16 +12,19 @@ namespace wm::x11 {
 
 bool CheckDisplay(const char* programName)
 {
-    QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (platform.isEmpty()) {
-        platform = "xcb";
-        qputenv("QT_QPA_PLATFORM", platform);
-    }
-    if (!platform.startsWith("xcb"))
+    const session::QtPlatformChoice choice = session::ApplyQtPlatform();
+    if (!choice.platform.startsWith("xcb"))
         return true;  // offscreen and other platforms need no X server
     QString error;
     if (CanOpenDisplay(&error))
         return true;
+    if (choice.noXWayland) {
+        std::fprintf(stderr,
+                     "%s: this Wayland session has no XWayland (DISPLAY is unset); it needs XWayland or an X11 "
+                     "desktop to run.\n",
+                     programName);
+        return false;
+    }
     std::fprintf(stderr, "%s: %s; it needs an X11 desktop to run.\n", programName, qPrintable(error));
     return false;
 }

@@ -1,0 +1,46 @@
+#include "platform/session/SessionProbe.h"
+
+#include "platform/wayland/WaylandGlobals.h"
+#include "platform/x11/X11Windows.h"
+
+namespace wm::session {
+
+namespace {
+
+SessionReport& startupSession()
+{
+    static SessionReport report;
+    return report;
+}
+
+}  // namespace
+
+SessionProbes ProbeSession(const QtPlatformChoice& platform, const QString& helper)
+{
+    SessionProbes probes;
+    probes.platform = platform;
+    QString error;
+    probes.xServer = x11::CanOpenDisplay(&error);
+    const SessionEnvironment environment = SessionEnvironment::FromProcess();
+    if (!environment.waylandDisplay.isEmpty()) {
+        const wayland::WaylandGlobals globals = wayland::ProbeWaylandGlobals();
+        probes.waylandConnected = globals.connected;
+        probes.extDataControl = globals.Offers("ext_data_control_manager_v1");
+        probes.wlrDataControl = globals.Offers("zwlr_data_control_manager_v1");
+    }
+    probes.helper = helper;
+    probes.evdev = ProbeEvdevAccess(helper);
+    return probes;
+}
+
+const SessionReport& StartupSession()
+{
+    return startupSession();
+}
+
+void SetStartupSession(const SessionReport& report)
+{
+    startupSession() = report;
+}
+
+}  // namespace wm::session

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/session/EvdevAccess.h"
+#include "platform/session/QtPlatformChoice.h"
+#include "platform/session/SessionEnvironment.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace wm::session {
+
+// What the probes found at start-up.
+struct SessionProbes {
+    QtPlatformChoice platform;
+    bool xServer = false;  // the X server in DISPLAY answered
+    // Our own Wayland connection and the globals its registry announced.
+    bool waylandConnected = false;
+    bool extDataControl = false;  // ext_data_control_manager_v1
+    bool wlrDataControl = false;  // zwlr_data_control_manager_v1
+    EvdevAccess evdev;
+    // This build has a keyboard reader on the event devices.
+    bool evdevReader = false;
+    QString helper;  // the helper's path, for the fix
+};
+
+enum class InputBackend { XInput2, XInput2WhileFocused, Evdev, None };
+enum class ClipboardBackend { X11, ExtDataControl, WlrDataControl, X11WhileFocused, None };
+enum class PointerBackend { X11, X11OverXWindowsElseCentre, ScreenCentre };
+
+// One backend kind (input, clipboard, pointer position): the one in use, the
+// others that would work here, those that would not and why, and what the
+// user can do about it.
+struct ReportLine {
+    QString kind;
+    QString inUse;
+    QStringList available;
+    QStringList unavailable;  // "name (why)"
+    QString fix;              // "" when nothing needs doing
+    QString Text() const;
+};
+
+struct SessionReport {
+    SessionEnvironment environment;
+    QString platform;  // the toolkit platform line
+    InputBackend input = InputBackend::None;
+    ClipboardBackend clipboard = ClipboardBackend::None;
+    PointerBackend pointer = PointerBackend::ScreenCentre;
+    QList<ReportLine> lines;  // input, clipboard, pointer position
+
+    // Ctrl+C+C is seen while other programs have the focus.
+    bool KeysSeenUnfocused() const { return input == InputBackend::XInput2 || input == InputBackend::Evdev; }
+    // "session: ...", "platform: ...", then one line per backend kind.
+    QString Text() const;
+};
+
+SessionReport BuildSessionReport(const SessionEnvironment& environment, const SessionProbes& probes);
+
+// The names the report and the backends use.
+QString BackendName(ClipboardBackend backend);
+
+// The tray notice for a session where the keys are not seen (empty otherwise).
+QString KeysUnseenNotice(const SessionReport& report);
+
+}  // namespace wm::session
