@@ -16,6 +16,7 @@ const QString kStartMenu = QStringLiteral("Wordmere");
 const QString kHelp = QStringLiteral("How to use?");
 const QString kPopup = QStringLiteral("Dictionary / Sozluk");
 const QString kMain = QStringLiteral("English-English, English-Turkish, Turkish-English, Turkish-Turkish Dictionary");
+const QString kPickMenu = QStringLiteral("HotkeyBalloon");
 
 class RealProgram : public wmtest::RealProgramFixture {};
 
@@ -50,6 +51,64 @@ TEST_F(RealProgram, NormalStartShowsTheStartMenuAndASecondStartThePopUpDictionar
         first.kill();
         first.waitForFinished(5000);
     }
+}
+
+TEST_F(RealProgram, AGestureStartIsTheSecondCOfTheRunningCopy)
+{
+    setting("ayarlar", "donotshowstartup", "1");
+    start(first);
+    ASSERT_TRUE(wmtest::WaitFor([] { return wmtest::Viewable(kStartMenu); }, 20s));
+    ASSERT_TRUE(wmtest::WaitFor([] { return !wm::x11::FindWindowsByTitle(kMain).isEmpty(); }, 10s));
+    wmtest::Pump(1500ms);  // the poll runs once the main window exists
+
+    wmtest::ClipboardOwner clipboard;
+    clipboard.own(QStringLiteral(" peace "));
+    start(second, {QStringLiteral("--gesture")});
+    ASSERT_TRUE(second.waitForFinished(20000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(wmtest::WaitFor([] { return wmtest::Viewable(kPickMenu); }, 10s)) << "the pick menu, as at Ctrl+C+C";
+    EXPECT_FALSE(wmtest::Viewable(kPopup)) << "not the plain second start's pop-up dictionary";
+    EXPECT_EQ(setting("PrevInstance", "PrevInstance"), QStringLiteral("False"));
+    EXPECT_EQ(setting("PrevInstance", "Gesture"), QString());
+    EXPECT_EQ(setting("BalloonMessage", "unloadwithchoice"), QStringLiteral("0")) << "the channel was reset for it";
+
+    // A text of one character closes the menu instead, as the keys do.
+    clipboard.own(QStringLiteral("x"));
+    start(second, {QStringLiteral("--gesture")});
+    ASSERT_TRUE(second.waitForFinished(20000));
+    EXPECT_TRUE(wmtest::WaitFor([] { return wm::x11::FindWindowsByTitle(kPickMenu).isEmpty(); }, 10s));
+    EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+TEST_F(RealProgram, UnderWaylandWithXWaylandTheProgramRunsOnXAndLogsTheSession)
+{
+    setting("ayarlar", "donotshowstartup", "1");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    // No compositor answers there: the report says so, and the windows
+    // still come up on the X server.
+    env.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wordmere-test-no-compositor"));
+    env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+    env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("sway"));
+    first.setProcessEnvironment(env);
+    first.start(programFolder() + QStringLiteral("/wordmere"), {});
+    ASSERT_TRUE(first.waitForStarted());
+    ASSERT_TRUE(wmtest::WaitFor([] { return wmtest::Viewable(kStartMenu); }, 20s)) << "a window on the X server";
+    QString log;
+    EXPECT_TRUE(wmtest::WaitFor(
+        [&] {
+            log += QString::fromLocal8Bit(first.readAllStandardError());
+            return log.contains(QLatin1String("wordmere: pointer position: "));
+        },
+        5s));
+    for (const char* line :
+         {"wordmere: session: XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=sway", "wordmere: platform: xcb through XWayland",
+          "wordmere: input: in use XInput2, only while an X11 window has the focus",
+          "wordmere: clipboard: in use X11 CLIPBOARD, only while an X11 window has the focus",
+          "ext-data-control-v1 (no Wayland connection at WAYLAND_DISPLAY=wordmere-test-no-compositor)"})
+        EXPECT_TRUE(log.contains(QLatin1String(line))) << line << "\n" << log.toStdString();
+    first.kill();
+    first.waitForFinished(5000);
 }
 
 QList<qint64> childrenOf(qint64 parent)
