@@ -7,6 +7,7 @@
 #include "core/Twips.h"
 #include "core/WindowHelpers.h"
 #include "pickpad/PickMenuArt.h"
+#include "platform/session/SessionEnvironment.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -52,7 +53,8 @@ Balloon::Balloon(ChannelRead read, ChannelWrite write, OpenAddress open)
       write_(write ? std::move(write)
                    : ChannelWrite([](const QString& key, const QString& value) { WriteIni(kSection, key, value); })),
       open_(open ? std::move(open) : OpenAddress(OpenFromPickMenu)), label2_(new QLabel(this)), image1_(new QLabel(this)),
-      label3_(new QLabel(QStringLiteral("9"), this))
+      label3_(new QLabel(QStringLiteral("9"), this)),
+      pointerStaleOffXWindows_(session::SessionEnvironment::FromProcess().Wayland())
 {
     setObjectName(QStringLiteral("Balloon"));
     setWindowTitle(PickChannel::kCaption);
@@ -346,7 +348,12 @@ void Balloon::Watch()
     const QRect r = geometry();
     const int left = r.x() * kTwipsPerPixel, top = r.y() * kTwipsPerPixel;
     const int right = left + r.width() * kTwipsPerPixel, bottom = top + r.height() * kTwipsPerPixel;
-    const bool inside = pointer.x() >= left && pointer.x() <= right && pointer.y() >= top && pointer.y() <= bottom;
+    bool inside = pointer.x() >= left && pointer.x() <= right && pointer.y() >= top && pointer.y() <= bottom;
+    // Under Wayland a pointer gone off to another program's window leaves
+    // its last place over the menu behind: the window's own enter and
+    // leave tell whether it is still there.
+    if (pointerStaleOffXWindows_)
+        inside = inside && underMouse();
     if (!inside && !timer1_.isActive() && !ending_)
         timer1_.start();
     if (isVisible())

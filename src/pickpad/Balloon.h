@@ -92,6 +92,9 @@ private:
     QWidget* leftDownOn_ = nullptr;  // the link or close picture the left button went down on
     bool ending_ = false;
     bool startWritesPending_ = false;
+    // In a Wayland session the X server knows where the pointer is only
+    // while it is over an X11 window; elsewhere its last place there stays.
+    bool pointerStaleOffXWindows_ = false;
 };
 
 }  // namespace wm

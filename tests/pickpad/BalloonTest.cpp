@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "core/Sites.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QLabel>
 #include <QMap>
@@ -168,6 +169,39 @@ TEST_F(BalloonTest, LeavingTheWindowsRectangleResumesTheCountdown)
     balloon->Watch();
     balloon->CountdownTick();
     EXPECT_EQ(balloon->countdownText(), "6");
+}
+
+TEST_F(BalloonTest, UnderWaylandAPointerLastSeenOverTheMenuButGoneFromItResumesTheCountdown)
+{
+    // The X server keeps the pointer's last place over an X11 window while
+    // it is over a Wayland program's window: there only the menu's own
+    // enter and leave say whether it is still over the menu.
+    const QByteArray saved = qgetenv("WAYLAND_DISPLAY");
+    const struct {
+        bool wayland;
+        bool underMouse;
+        bool resumes;
+    } cases[] = {{false, false, false}, {false, true, false}, {true, true, false}, {true, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "wayland " << c.wayland << ", under the pointer " << c.underMouse);
+        if (c.wayland)
+            qputenv("WAYLAND_DISPLAY", "wayland-0");
+        else
+            qunsetenv("WAYLAND_DISPLAY");
+        channel["Left"] = "1500";  // 100, 100 pixels
+        channel["Top"] = "1500";
+        auto balloon = started();
+        QTest::mouseMove(balloon->entry(0), QPoint(20, 10));  // pauses the countdown
+        ASSERT_FALSE(balloon->countdownRunning());
+        QCursor::setPos(150, 130);  // inside the window's rectangle
+        balloon->setAttribute(Qt::WA_UnderMouse, c.underMouse);
+        balloon->Watch();
+        EXPECT_EQ(balloon->countdownRunning(), c.resumes);
+    }
+    if (saved.isNull())
+        qunsetenv("WAYLAND_DISPLAY");
+    else
+        qputenv("WAYLAND_DISPLAY", saved);
 }
 
 TEST_F(BalloonTest, CountdownClosesAtZeroAfterNineTicks)
