@@ -127,6 +127,32 @@ TEST_F(HotkeyFlowTest, AOneCharacterCopyStartsNothingAndClosesAnOpenMenu)
     EXPECT_FALSE(flow.balloonLaunched());
 }
 
+TEST_F(HotkeyFlowTest, TheDesktopShortcutStandsForTheSecondCAndStartsANewPair)
+{
+    // One copy seen (a first C), then the shortcut: the look-up runs and
+    // the next C counts as the first of a new pair.
+    keys({"down:LCTRL", "down:LCTRL+C"});
+    flow.SecondCopy();
+    EXPECT_EQ(txt, QStringLiteral("peace"));
+    EXPECT_EQ(platform.calls, (QStringList{"close", "start"}));
+    EXPECT_TRUE(flow.balloonLaunched());
+    EXPECT_EQ(flow.copyCount(), 0);
+    keys({"down:LCTRL+C"});
+    EXPECT_EQ(platform.calls.size(), 2) << "no launch at the next single C";
+
+    // Nothing seen before it (the keys are invisible): it works alone.
+    platform.calls.clear();
+    platform.clipboard = QStringLiteral("sea");
+    flow.SecondCopy();
+    EXPECT_EQ(txt, QStringLiteral("sea"));
+    EXPECT_EQ(platform.calls, (QStringList{"close", "start"}));
+
+    platform.calls.clear();
+    platform.clipboard = QStringLiteral(" x");
+    flow.SecondCopy();
+    EXPECT_EQ(platform.calls, QStringList{"close"}) << "one character closes the menu instead";
+}
+
 TEST_F(HotkeyFlowTest, APickMenuThatCannotStartIsReportedOnce)
 {
     platform.startWorks = false;

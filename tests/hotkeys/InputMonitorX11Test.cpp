@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -110,6 +111,44 @@ TEST_F(InputMonitorX11, KeysAfterAPressCarryItsPosition)
     xdotool({"key", "Escape"});
     const QStringList all = lines(4);
     EXPECT_EQ(all.mid(2), QStringList({"HotKeysDown ESC 300 400", "HotKeysUp ESC 300 400"}));
+}
+
+// --session on the X server: the report, and the platform the toolkit
+// really started on, also when the variables say Wayland.
+TEST(InputMonitorSession, TheReportNamesTheBackendsAndTheToolkitRunsOnX)
+{
+    const struct {
+        const char* wayland;
+        std::initializer_list<const char*> says;
+    } cases[] = {
+        {nullptr,
+         {"session: XDG_SESSION_TYPE=x11", "platform: xcb, an X11 session (running on xcb)",
+          "input: in use XInput2, whatever window has the focus", "clipboard: in use X11 CLIPBOARD",
+          "pointer position: in use X11 pointer"}},
+        {"wordmere-test-no-compositor",
+         {"WAYLAND_DISPLAY=wordmere-test-no-compositor", "platform: xcb through XWayland",
+          "in a Wayland session (running on xcb)", "input: in use XInput2, only while an X11 window has the focus",
+          "fix: let the helper read keyboards", "zwlr_data_control_manager_v1 (no Wayland connection at"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wayland ? c.wayland : "X11");
+        QProcess monitor;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.insert(QStringLiteral("XDG_SESSION_TYPE"), QLatin1String(c.wayland ? "wayland" : "x11"));
+        if (c.wayland)
+            env.insert(QStringLiteral("WAYLAND_DISPLAY"), QLatin1String(c.wayland));
+        else
+            env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        monitor.setProcessEnvironment(env);
+        monitor.start(wmtest::ProgramPath(QStringLiteral("wordmere-input-monitor")), {QStringLiteral("--session")});
+        ASSERT_TRUE(monitor.waitForFinished(20000));
+        EXPECT_EQ(monitor.exitCode(), 0);
+        const QString report = QString::fromUtf8(monitor.readAllStandardOutput());
+        EXPECT_EQ(report.count(u'\n'), 5) << report.toStdString();
+        for (const char* words : c.says)
+            EXPECT_TRUE(report.contains(QLatin1String(words))) << words << "\n" << report.toStdString();
+    }
 }
 
 }  // namespace
