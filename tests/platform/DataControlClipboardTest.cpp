@@ -177,13 +177,13 @@ TEST_F(HeadlessSway, TheClipboardIsReadWhileAnotherProgramHasTheFocus)
     DataControlClipboard clipboard(DataControlClipboard::Protocol::Wlr, display);
     EXPECT_EQ(clipboard.Name(), QStringLiteral("zwlr_data_control_manager_v1"));
     EXPECT_EQ(clipboard.Text(), QString());
-    EXPECT_EQ(clipboard.error(), QStringLiteral("the clipboard is empty"));
+    EXPECT_EQ(clipboard.LastError(), QStringLiteral("the clipboard is empty"));
 
     const QString word = QStringLiteral("deniz kabuğu");
     copy(word.toUtf8());
     QString text;
     EXPECT_TRUE(wmtest::WaitFor([&] { return (text = clipboard.Text()) == word; }, 5s))
-        << text.toStdString() << " / " << clipboard.error().toStdString();
+        << text.toStdString() << " / " << clipboard.LastError().toStdString();
     EXPECT_EQ(focused(), kWindowId) << "the read took no focus";
 
     // A new copy replaces the old one; a picture is no text.
@@ -191,17 +191,18 @@ TEST_F(HeadlessSway, TheClipboardIsReadWhileAnotherProgramHasTheFocus)
     EXPECT_TRUE(wmtest::WaitFor([&] { return clipboard.Text() == QLatin1String("second"); }, 5s));
     copy(QByteArray("\x89PNG\r\n", 6), QStringLiteral("image/png"));
     EXPECT_TRUE(wmtest::WaitFor(
-        [&] { return clipboard.Text().isEmpty() && clipboard.error() == QLatin1String("the clipboard holds no text"); }, 5s))
-        << clipboard.error().toStdString();
+        [&] { return clipboard.Text().isEmpty() && clipboard.LastError() == QLatin1String("the clipboard holds no text"); },
+        5s))
+        << clipboard.LastError().toStdString();
 
     // The protocol the compositor lacks, and a compositor that is gone.
     DataControlClipboard ext(DataControlClipboard::Protocol::Ext, display);
     EXPECT_EQ(ext.Text(), QString());
-    EXPECT_EQ(ext.error(), QStringLiteral("the compositor does not offer ext_data_control_manager_v1"));
+    EXPECT_EQ(ext.LastError(), QStringLiteral("the compositor does not offer ext_data_control_manager_v1"));
     DataControlClipboard nowhere(DataControlClipboard::Protocol::Wlr,
                                  runtime.filePath(QStringLiteral("none")).toLocal8Bit());
     EXPECT_EQ(nowhere.Text(), QString());
-    EXPECT_EQ(nowhere.error(), QStringLiteral("no Wayland connection"));
+    EXPECT_EQ(nowhere.LastError(), QStringLiteral("no Wayland connection"));
 }
 
 TEST_F(HeadlessSway, AnOwnerThatNeverAnswersCostsTheTimeLimitOnly)
@@ -213,8 +214,8 @@ TEST_F(HeadlessSway, AnOwnerThatNeverAnswersCostsTheTimeLimitOnly)
     ASSERT_TRUE(wmtest::WaitFor([&] { return clipboard.Text() == QLatin1String("held"); }, 5s));
     ::kill(pid_t(copier.processId()), SIGSTOP);
     EXPECT_EQ(clipboard.Text(), QString());
-    EXPECT_TRUE(clipboard.error().contains(QLatin1String("did not answer within 300 ms")))
-        << clipboard.error().toStdString();
+    EXPECT_TRUE(clipboard.LastError().contains(QLatin1String("did not answer within 300 ms")))
+        << clipboard.LastError().toStdString();
     ::kill(pid_t(copier.processId()), SIGCONT);
 }
 

@@ -29,7 +29,7 @@ public:
     QString Name() const override;
     QString Text() override;
     // Why the last read gave no text ("" after a read that did).
-    QString error() const { return error_; }
+    QString LastError() const { return error_; }
 
     // The most text a read takes (bytes); the rest is left unread.
     static constexpr qsizetype kMaxBytes = 1 << 20;
