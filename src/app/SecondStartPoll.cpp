@@ -78,6 +78,12 @@ void LeaveGestureFlag()
     WriteIni(kSection, kFlag, QStringLiteral("True"));
 }
 
+void ForgetGestureFlag()
+{
+    if (!ReadIni(kSection, kGesture, QString()).isEmpty())
+        WriteIni(kSection, kGesture, QString());
+}
+
 QString AddressArgument(const QStringList& arguments)
 {
     // The toolkit's own options that take a value in the next argument.

@@ -42,6 +42,8 @@ private:
 void LeaveSecondStartFlag(const QString& address = QString());
 // The same for `wordmere --gesture`: the gesture mark, then the flag.
 void LeaveGestureFlag();
+// Removes a gesture mark an earlier run left unanswered (the flag stays).
+void ForgetGestureFlag();
 
 // The address among a command line's arguments (the first one after the
 // program name that is not an option or an option's value); "" if none.

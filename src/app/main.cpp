@@ -74,9 +74,12 @@ int main(int argc, char** argv)
         return 0;
     }
     // A gesture with no copy running starts one for the tray, whose own
-    // poll runs the gesture once its windows are loaded.
+    // poll runs the gesture once its windows are loaded. One an earlier run
+    // left unanswered (it ended first) is of no use now.
     if (line.gesture)
         wm::LeaveGestureFlag();
+    else
+        wm::ForgetGestureFlag();
 
     // What this session lets the program see, in its log (standard error).
     {

@@ -59,7 +59,12 @@ Balloon::Balloon(ChannelRead read, ChannelWrite write, OpenAddress open)
     setObjectName(QStringLiteral("Balloon"));
     setWindowTitle(PickChannel::kCaption);
     // No border and no taskbar button; shown without taking the focus.
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // Under Wayland the compositor manages XWayland's windows and gives a
+    // new one the focus whatever it asks for: there the menu is left
+    // unmanaged (override-redirect), placed at its X position, and the
+    // focus stays in the program the text was copied from.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                   (pointerStaleOffXWindows_ ? Qt::X11BypassWindowManagerHint : Qt::WindowFlags()));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::ClickFocus);
     setMouseTracking(true);

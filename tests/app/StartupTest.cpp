@@ -160,6 +160,12 @@ TEST_F(StartupTest, AGestureStartRunsTheSecondCopyOnceInsteadOfThePopUpDictionar
     EXPECT_EQ(gestures, 1);
     EXPECT_TRUE(visible(wm::WindowName::lookup));
     EXPECT_TRUE(opened.isEmpty());
+
+    // A mark left by an earlier run is forgotten at a plain start.
+    wm::LeaveGestureFlag();
+    wm::ForgetGestureFlag();
+    EXPECT_TRUE(poll.Tick());
+    EXPECT_EQ(gestures, 1);
 }
 
 TEST_F(StartupTest, ASecondCopyLeavesItsAddressBeforeTheFlagInOneLineOfText)
