@@ -2,23 +2,15 @@
 // sway (it refuses to run as root, so under root it runs as "nobody"), a
 // native Wayland window holding the focus, wl-copy owning the selection.
 #include "platform/wayland/DataControlClipboard.h"
+#include "HeadlessSway.h"
 #include "TestSupport.h"
 #include "platform/wayland/WaylandGlobals.h"
 
 #include <QDir>
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <grp.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <csignal>
 
 namespace {
 
@@ -31,53 +23,14 @@ class HeadlessSway : public testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* tool : {"sway", "swaymsg", "wl-copy"})
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-                GTEST_SKIP() << tool << " is not installed";
-        ASSERT_TRUE(runtime.isValid());
-        uid_t uid = ::getuid();
-        gid_t gid = ::getgid();
-        if (uid == 0) {
-            const passwd* nobody = ::getpwnam("nobody");
-            ASSERT_NE(nobody, nullptr) << "no unprivileged user to run sway as";
-            uid = nobody->pw_uid;
-            gid = nobody->pw_gid;
-            ASSERT_EQ(::chown(QFile::encodeName(runtime.path()).constData(), uid, gid), 0);
-        }
-        ::chmod(QFile::encodeName(runtime.path()).constData(), 0700);
-        const QString config = runtime.filePath(QStringLiteral("config"));
-        QFile file(config);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("xwayland disable\n");
-        file.close();
-        ::chmod(QFile::encodeName(config).constData(), 0644);
-
-        QProcessEnvironment env;
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-        env.insert(QStringLiteral("HOME"), runtime.path());
-        env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
-        env.insert(QStringLiteral("WLR_BACKENDS"), QStringLiteral("headless"));
-        env.insert(QStringLiteral("WLR_RENDERER"), QStringLiteral("pixman"));
-        env.insert(QStringLiteral("WLR_LIBINPUT_NO_DEVICES"), QStringLiteral("1"));
-        sway.setProcessEnvironment(env);
-        sway.setProcessChannelMode(QProcess::MergedChannels);
-        if (uid != ::getuid()) {
-            // The child gives up root before it runs sway, so this process
-            // holds sway's own pid and can end it.
-            sway.setChildProcessModifier([uid, gid] {
-                if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
-                    ::_exit(127);
-            });
-        }
-        sway.start(QStringLiteral("sway"), {QStringLiteral("-c"), config});
-        ASSERT_TRUE(sway.waitForStarted());
-        ASSERT_TRUE(wmtest::WaitFor([&] { return !socket().isEmpty() && !ipcSocket().isEmpty(); }, 10s))
-            << "sway did not start:\n"
-            << sway.readAll().toStdString();
+        const QString why = sway.Start();
+        if (!why.isEmpty() && why.contains(QLatin1String("not installed")))
+            GTEST_SKIP() << why.toStdString();
+        ASSERT_TRUE(why.isEmpty()) << why.toStdString();
     }
     void TearDown() override
     {
-        for (QProcess* p : {&copier, &window, &sway}) {
+        for (QProcess* p : {&copier, &window}) {
             if (p->state() != QProcess::NotRunning) {
                 p->kill();
                 p->waitForFinished(5000);
@@ -85,52 +38,10 @@ protected:
         }
     }
 
-    // The compositor's socket and its IPC socket, by their full paths.
-    QString socket() const
-    {
-        const QStringList names = QDir(runtime.path()).entryList({QStringLiteral("wayland-*")}, QDir::System);
-        for (const QString& name : names)
-            if (!name.endsWith(QLatin1String(".lock")))
-                return runtime.filePath(name);
-        return QString();
-    }
-    QString ipcSocket() const
-    {
-        const QStringList names = QDir(runtime.path()).entryList({QStringLiteral("sway-ipc.*")}, QDir::System);
-        return names.isEmpty() ? QString() : runtime.filePath(names.first());
-    }
-
-    QProcessEnvironment clientEnvironment() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-        env.insert(QStringLiteral("WAYLAND_DISPLAY"), socket());
-        env.insert(QStringLiteral("SWAYSOCK"), ipcSocket());
-        env.remove(QStringLiteral("DISPLAY"));
-        return env;
-    }
-
-    // The application id of the view that has the focus ("" for none).
-    QString focused()
-    {
-        QProcess msg;
-        msg.start(QStringLiteral("swaymsg"),
-                  {QStringLiteral("-s"), ipcSocket(), QStringLiteral("-t"), QStringLiteral("get_tree")});
-        if (!msg.waitForFinished(5000))
-            return QString();
-        std::function<QString(const QJsonObject&)> find = [&](const QJsonObject& node) -> QString {
-            if (node.value(QStringLiteral("focused")).toBool())
-                return node.value(QStringLiteral("app_id")).toString();
-            for (const char* children : {"nodes", "floating_nodes"})
-                for (const QJsonValue& child : node.value(QLatin1String(children)).toArray()) {
-                    const QString id = find(child.toObject());
-                    if (!id.isEmpty())
-                        return id;
-                }
-            return QString();
-        };
-        return find(QJsonDocument::fromJson(msg.readAllStandardOutput()).object());
-    }
+    QString socket() const { return sway.Socket(); }
+    QString ipcSocket() const { return sway.IpcSocket(); }
+    QProcessEnvironment clientEnvironment() const { return sway.ClientEnvironment(); }
+    QString focused() const { return sway.Focused(); }
 
     void showFocusedWindow()
     {
@@ -160,8 +71,9 @@ protected:
         copier.closeWriteChannel();
     }
 
-    QTemporaryDir runtime;
-    QProcess sway, window, copier;
+    // The clients end before the compositor.
+    wmtest::HeadlessSway sway;
+    QProcess window, copier;
 };
 
 TEST_F(HeadlessSway, TheClipboardIsReadWhileAnotherProgramHasTheFocus)
@@ -200,7 +112,7 @@ TEST_F(HeadlessSway, TheClipboardIsReadWhileAnotherProgramHasTheFocus)
     EXPECT_EQ(ext.Text(), QString());
     EXPECT_EQ(ext.LastError(), QStringLiteral("the compositor does not offer ext_data_control_manager_v1"));
     DataControlClipboard nowhere(DataControlClipboard::Protocol::Wlr,
-                                 runtime.filePath(QStringLiteral("none")).toLocal8Bit());
+                                 (QDir::tempPath() + QStringLiteral("/wordmere-test-no-compositor")).toLocal8Bit());
     EXPECT_EQ(nowhere.Text(), QString());
     EXPECT_EQ(nowhere.LastError(), QStringLiteral("no Wayland connection"));
 }
