@@ -6,6 +6,7 @@
 #include "core/Sites.h"
 #include "core/Twips.h"
 #include "core/WindowHelpers.h"
+#include "pickpad/PickMenuAccessibility.h"
 #include "pickpad/PickMenuArt.h"
 
 #include <QApplication>
@@ -54,6 +55,7 @@ Balloon::Balloon(ChannelRead read, ChannelWrite write, OpenAddress open)
       open_(open ? std::move(open) : OpenAddress(OpenFromPickMenu)), label2_(new QLabel(this)), image1_(new QLabel(this)),
       label3_(new QLabel(QStringLiteral("9"), this))
 {
+    InstallPickMenuAccessibility();
     setObjectName(QStringLiteral("Balloon"));
     setWindowTitle(PickChannel::kCaption);
     // No border and no taskbar button; shown without taking the focus.
@@ -219,7 +221,7 @@ void Balloon::mousePressEvent(QMouseEvent* event)
 void Balloon::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
-        closeWithoutChoice();
+        CloseWithoutChoice();
         return;
     }
     QWidget::keyPressEvent(event);
@@ -251,7 +253,7 @@ bool Balloon::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
-            choose(i);
+            Choose(i);
             return true;
         }
         return false;
@@ -277,9 +279,9 @@ bool Balloon::eventFilter(QObject* watched, QEvent* event)
             leftDownOn_ = nullptr;
             if (click) {
                 if (control == label2_)
-                    openHomeSite();
+                    OpenHomeSite();
                 else
-                    closeWithoutChoice();
+                    CloseWithoutChoice();
             }
             return true;
         }
@@ -288,7 +290,7 @@ bool Balloon::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void Balloon::choose(int index)
+void Balloon::Choose(int index)
 {
     if (ending_)
         return;
@@ -303,7 +305,7 @@ void Balloon::choose(int index)
     waitAndClose();
 }
 
-void Balloon::closeWithoutChoice()
+void Balloon::CloseWithoutChoice()
 {
     if (ending_)
         return;
@@ -313,7 +315,7 @@ void Balloon::closeWithoutChoice()
     close();
 }
 
-void Balloon::openHomeSite()
+void Balloon::OpenHomeSite()
 {
     if (ending_)
         return;
@@ -336,7 +338,7 @@ void Balloon::CountdownTick()
     const bool last = countdownStep_ == 9;
     ++countdownStep_;
     if (last)
-        closeWithoutChoice();
+        CloseWithoutChoice();
 }
 
 void Balloon::Watch()

@@ -219,3 +219,40 @@ TEST(AccessiblePages, EveryFormFieldHasALabel)
 }
 
 }  // namespace
+
+namespace {
+
+// Elements that act on a click but that the keyboard cannot reach or press:
+// anything but a link, button or form field with an onclick handler, unless
+// it is in the Tab order as a button and answers keys itself.
+QStringList clickOnlyElements(const QString& html)
+{
+    QStringList faults;
+    static const QRegularExpression tag(QStringLiteral("<(\\w+)\\b[^>]*\\bonclick=[^>]*>"));
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        const QString name = m.captured(1).toLower();
+        if (name == u"a" || name == u"button" || name == u"input" || name == u"select")
+            continue;
+        const QString element = m.captured(0);
+        const bool keyboard = element.contains(QStringLiteral("tabindex=\"0\"")) &&
+                              element.contains(QStringLiteral("role=\"button\"")) &&
+                              element.contains(QStringLiteral("onkeydown="));
+        if (!keyboard)
+            faults << element;
+    }
+    return faults;
+}
+
+}  // namespace
+
+TEST(AccessiblePages, WhatActsOnAClickAlsoActsOnAKey)
+{
+    EXPECT_EQ(clickOnlyElements(QStringLiteral("<div id=\"card\" onclick=\"reveal()\"></div>")).size(), 1)
+        << "the check finds one";
+    EXPECT_TRUE(clickOnlyElements(QStringLiteral("<button onclick=\"go()\">Go</button>")).isEmpty());
+    for (const QString& address : kPages) {
+        const QStringList faults = clickOnlyElements(Get(address));
+        EXPECT_TRUE(faults.isEmpty()) << address.toStdString() << ":\n" << faults.join(u'\n').toStdString();
+    }
+}
