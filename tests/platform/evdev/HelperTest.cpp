@@ -1,9 +1,11 @@
 // The input helper: which paths it opens and what it passes on.
 #include "Records.h"
+#include "TestSupport.h"
 #include "platform/evdev/helper/DevicePath.h"
 #include "platform/evdev/helper/Forwarder.h"
 #include "platform/evdev/helper/KeyFilter.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -202,6 +204,39 @@ TEST(HelperForwarder, ForwardsOverTheSocketAndReleasesAGoneDevicesKeys)
     EXPECT_EQ(result, 0);
     ::close(mouse[1]);
     ::close(socket[1]);
+}
+
+}  // namespace
+
+namespace {
+
+// The built helper refuses every path that is no event node of /dev/input
+// and, having opened nothing, ends. (Where a machine has no /dev/input at
+// all, some give "no such node".)
+TEST(HelperProgram, RefusesPathsOutsideDevInput)
+{
+    const struct {
+        const char* path;
+        const char* why;
+    } cases[] = {
+        {"/etc/passwd", "not in /dev/input"}, {"/dev/input/../../etc/passwd", nullptr},  // resolved, it is no event node
+        {"/dev/input/mice", nullptr},  // not an event node (or no such node here)
+        {"../event3", "not in /dev/input"},   {"/dev/input/event999999", nullptr},
+    };
+    QStringList args;
+    for (const auto& c : cases)
+        args << QString::fromLatin1(c.path);
+    QProcess helper;
+    helper.start(wmtest::ProgramPath(QStringLiteral("wordmere-input-helper")), args);
+    ASSERT_TRUE(helper.waitForFinished(10000));
+    EXPECT_EQ(helper.exitCode(), 1);
+    EXPECT_TRUE(helper.readAllStandardOutput().isEmpty());
+    const QString errors = QString::fromUtf8(helper.readAllStandardError());
+    for (const auto& c : cases) {
+        const QString prefix = QStringLiteral("wordmere-input-helper: %1: ").arg(QString::fromLatin1(c.path));
+        EXPECT_TRUE(errors.contains(prefix + QString::fromLatin1(c.why ? c.why : ""))) << c.path << "\n"
+                                                                                       << errors.toStdString();
+    }
 }
 
 }  // namespace
