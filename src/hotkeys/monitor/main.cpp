@@ -86,6 +86,11 @@ int main(int argc, char** argv)
             wm::evdev::ChooseDesktopInput(&wm::x11::CreateDesktopInputDevices, keyboardLayout(), cursor);
         wm::dx8_keyboard_mouse::SetDesktopDevices(choice.factory);
         backend = choice.backend;
+        if (wm::evdev::IsWaylandSession() && choice.access.mode == wm::evdev::EvdevAccess::Mode::None)
+            std::fprintf(stderr,
+                         "wordmere-input-monitor: under Wayland the X server sees keys only while an X window has "
+                         "the focus, and the input devices cannot be read: %s; %s\n",
+                         qPrintable(choice.access.reason), qPrintable(choice.access.fix));
     }
     wm::dx8_keyboard_mouse engine;
     engine.setWindowTitle(QStringLiteral("wordmere-input-monitor"));
