@@ -3,12 +3,17 @@
 // so a user (or a test) sees what the engine sees.
 #include "core/ProgramInfo.h"
 #include "hotkeys/dx8_keyboard_mouse.h"
+#include "platform/evdev/EvdevInputDevices.h"
+#include "platform/evdev/InputChoice.h"
 #include "platform/x11/DisplayCheck.h"
 #include "platform/x11/XInputDevices.h"
+#include "platform/x11/XkbRulesNames.h"
 
 #include <QApplication>
+#include <QCursor>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -18,22 +23,75 @@ void print(const char* event, const QString& what, int x, int y)
     std::fflush(stdout);
 }
 
+// The layout that names the letter keys of evdev keyboards: the X server's
+// when there is one, else XKB_DEFAULT_* or us.
+wm::evdev::Rmlvo keyboardLayout()
+{
+    if (const auto names = wm::x11::XkbRulesNames())
+        return wm::evdev::RmlvoFromXkbRulesNames(*names);
+    return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     const int answered =
         wm::AnswerInfoOptions(argc, argv, "wordmere-input-monitor",
-                              "Usage: wordmere-input-monitor\n"
+                              "Usage: wordmere-input-monitor [--evdev PATH...]\n"
                               "\n"
-                              "Prints every keyboard and mouse event Wordmere's hotkey engine sees on the X\n"
-                              "display, one line each: \"HotKeysDown LCTRL+C 640 512\".\n");
+                              "Prints every keyboard and mouse event Wordmere's hotkey engine sees, one line\n"
+                              "each: \"HotKeysDown LCTRL+C 640 512\". It watches the devices the program would\n"
+                              "use here: the X server's in an X11 session, the kernel's input devices under\n"
+                              "Wayland when they can be read.\n"
+                              "\n"
+                              "  --evdev PATH...  read exactly these evdev nodes or FIFOs of input_event\n"
+                              "                   records instead\n");
     if (answered >= 0)
         return answered;
+    QStringList evdevPaths;
+    bool evdev = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--evdev") == 0)
+            evdev = true;
+        else if (evdev)
+            evdevPaths << QString::fromLocal8Bit(argv[i]);
+        else {
+            std::fprintf(stderr, "wordmere-input-monitor: unknown option %s\n", argv[i]);
+            return 2;
+        }
+    }
+    if (evdev && evdevPaths.isEmpty()) {
+        std::fprintf(stderr, "wordmere-input-monitor: --evdev needs at least one path\n");
+        return 2;
+    }
     if (!wm::x11::CheckDisplay("wordmere-input-monitor"))
         return 2;
     QApplication app(argc, argv);
-    wm::dx8_keyboard_mouse::SetDesktopDevices(&wm::x11::CreateDesktopInputDevices);
+    const auto cursor = [] { return QCursor::pos(); };
+    QString backend;
+    if (evdev) {
+        wm::evdev::EvdevOptions options;
+        options.source = wm::evdev::EvdevOptions::Source::Paths;
+        options.paths = evdevPaths;
+        options.layout = keyboardLayout();
+        options.cursor = cursor;
+        options.session = wm::evdev::CreateSessionActivity();
+        wm::dx8_keyboard_mouse::SetDesktopDevices([options]() -> std::unique_ptr<wm::InputDevices> {
+            return std::make_unique<wm::evdev::EvdevInputDevices>(options);
+        });
+        backend = QStringLiteral("evdev");
+    } else {
+        const wm::evdev::InputChoice choice =
+            wm::evdev::ChooseDesktopInput(&wm::x11::CreateDesktopInputDevices, keyboardLayout(), cursor);
+        wm::dx8_keyboard_mouse::SetDesktopDevices(choice.factory);
+        backend = choice.backend;
+        if (wm::evdev::IsWaylandSession() && choice.access.mode == wm::evdev::EvdevAccess::Mode::None)
+            std::fprintf(stderr,
+                         "wordmere-input-monitor: under Wayland the X server sees keys only while an X window has "
+                         "the focus, and the input devices cannot be read: %s; %s\n",
+                         qPrintable(choice.access.reason), qPrintable(choice.access.fix));
+    }
     wm::dx8_keyboard_mouse engine;
     engine.setWindowTitle(QStringLiteral("wordmere-input-monitor"));
     engine.setAttribute(Qt::WA_ShowWithoutActivating);
@@ -57,7 +115,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "wordmere-input-monitor: %s\n", qPrintable(engine.ErrorText()));
         return 1;
     }
-    std::fprintf(stderr, "wordmere-input-monitor: watching the keyboard and mouse (double-click period %d ms)\n",
-                 engine.engine()->DoubleClickPeriod());
+    std::fprintf(stderr, "wordmere-input-monitor: watching the keyboard and mouse through %s (double-click period %d ms)\n",
+                 qPrintable(backend), engine.engine()->DoubleClickPeriod());
     return app.exec();
 }
