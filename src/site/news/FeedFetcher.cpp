@@ -36,7 +36,7 @@ QString Kilobytes(qint64 bytes)
 FeedFetcher::FeedFetcher(QObject* parent) : QObject(parent)
 {
     manager_.setCookieJar(new NoCookies(&manager_));
-    manager_.setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+    manager_.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
 }
 
 void FeedFetcher::fetch(const QUrl& url, Done done)
@@ -46,7 +46,9 @@ void FeedFetcher::fetch(const QUrl& url, Done done)
         return;
     }
     QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    // Redirects are followed up to the limit, never from https to http; one
+    // that leaves http and https ends the fetch.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(limits_.maxRedirects);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
@@ -78,12 +80,9 @@ void FeedFetcher::fetch(const QUrl& url, Done done)
             [abandon, limits] { abandon(QStringLiteral("No answer within %1 seconds.").arg(limits.timeoutMs / 1000.0)); });
     timer->start(limits.timeoutMs);
 
-    connect(reply, &QNetworkReply::redirected, reply, [reply, abandon](const QUrl& to) {
-        if (!IsWeb(to)) {
+    connect(reply, &QNetworkReply::redirected, reply, [abandon](const QUrl& to) {
+        if (!IsWeb(to))
             abandon(QStringLiteral("The feed was redirected to an address that is not http or https."));
-            return;
-        }
-        emit reply->redirectAllowed();
     });
     connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, abandon, limits] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
@@ -106,10 +105,15 @@ void FeedFetcher::fetch(const QUrl& url, Done done)
             result.error = QStringLiteral("The feed was redirected more than %1 times.").arg(limits.maxRedirects);
         } else if (reply->error() != QNetworkReply::NoError) {
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            result.error = status > 0 ? QStringLiteral("The server answered %1 %2.")
-                                            .arg(status)
-                                            .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString())
-                                      : QStringLiteral("The feed could not be fetched: %1.").arg(reply->errorString());
+            // A redirect the network layer itself refused to follow.
+            if (status >= 300 && status < 400)
+                result.error = QStringLiteral("The feed was redirected to an address that cannot be fetched "
+                                              "(not http or https, or from https to http).");
+            else
+                result.error = status > 0 ? QStringLiteral("The server answered %1 %2.")
+                                                .arg(status)
+                                                .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString())
+                                          : QStringLiteral("The feed could not be fetched: %1.").arg(reply->errorString());
         } else {
             result.body = reply->read(limits.maxBytes + 1);
             if (result.body.size() > limits.maxBytes) {

@@ -204,6 +204,10 @@ FeedItem AtomEntry(QXmlStreamReader& xml, const QUrl& base, const FeedLimits& li
 ParsedFeed ParseFeed(const QByteArray& bytes, const QUrl& address, const FeedLimits& limits)
 {
     ParsedFeed parsed;
+    if (bytes.trimmed().isEmpty()) {
+        parsed.error = QStringLiteral("The feed is empty.");
+        return parsed;
+    }
     QXmlStreamReader xml(bytes);
     xml.setEntityExpansionLimit(1024);
     if (!xml.readNextStartElement()) {
