@@ -15,8 +15,11 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -187,6 +190,17 @@ TEST_F(NewsReaderTest, DoubleClickAWordForItsMeaningThenSpeakAndKeepIt)
                     .toString()
                     .contains(QStringLiteral("plural of")));
     EXPECT_EQ(myWords->size().value_or(-1), 0);  // looking is not keeping
+
+    // A picture of the page with its panel, for a person to look at.
+    QTest::qWait(300);
+    QDir().mkpath(QStringLiteral(WM_SCREENSHOT_DIR));
+    const QImage picture = reader->WebBrowser1()->grab().toImage();
+    QSet<QRgb> colours;
+    for (int y = 0; y < picture.height(); y += 4)
+        for (int x = 0; x < picture.width(); x += 4)
+            colours.insert(picture.pixel(x, y));
+    EXPECT_GT(colours.size(), 20) << "the page did not draw";
+    EXPECT_TRUE(picture.save(QStringLiteral(WM_SCREENSHOT_DIR "/news-reader.png")));
 
     evaluate(QStringLiteral("document.getElementById('btnSpeak').click()"));
     ASSERT_TRUE(wmtest::WaitFor([&] { return !spoken.isEmpty(); }, 10s));

@@ -199,6 +199,14 @@ FeedItem AtomEntry(QXmlStreamReader& xml, const QUrl& base, const FeedLimits& li
     return item;
 }
 
+QString NotWellFormed(const QXmlStreamReader& xml)
+{
+    QString why = xml.errorString().simplified();
+    while (why.endsWith(u'.'))
+        why.chop(1);
+    return QStringLiteral("The feed is not well-formed XML (line %1: %2).").arg(xml.lineNumber()).arg(why);
+}
+
 }  // namespace
 
 ParsedFeed ParseFeed(const QByteArray& bytes, const QUrl& address, const FeedLimits& limits)
@@ -211,10 +219,7 @@ ParsedFeed ParseFeed(const QByteArray& bytes, const QUrl& address, const FeedLim
     QXmlStreamReader xml(bytes);
     xml.setEntityExpansionLimit(1024);
     if (!xml.readNextStartElement()) {
-        parsed.error = xml.hasError() ? QStringLiteral("The feed is not well-formed XML (line %1: %2).")
-                                            .arg(xml.lineNumber())
-                                            .arg(xml.errorString())
-                                      : QStringLiteral("The feed is empty.");
+        parsed.error = xml.hasError() ? NotWellFormed(xml) : QStringLiteral("The feed is empty.");
         return parsed;
     }
     Feed& feed = parsed.feed;

@@ -40,7 +40,7 @@ const char kNewsStyle[] = R"(
 #feededitor{margin:8px 0}
 #feededitor li{font-size:12px;margin:3px 0;word-break:break-all}
 #feededitor input[type=url]{width:70%}
-#meaning{position:absolute;display:none;width:340px;max-height:320px;overflow:auto;background:#fff;
+#meaning{position:absolute;display:none;box-sizing:border-box;width:360px;max-height:320px;overflow:auto;background:#fff;
   border:2px solid #008080;border-radius:6px;box-shadow:0 2px 8px rgba(0,0,0,.25);padding:6px 10px;z-index:5}
 #meaning h2{margin:2px 0 4px}
 #meaning .entry h1{font-size:15px}
@@ -219,7 +219,7 @@ function showMeaning(word, x, y) {
   var panel = $("meaning");
   $("meaningdic").value = dictionaryFor($("articletext").lang);
   panel.style.display = "block";
-  var left = Math.max(4, Math.min(x + window.scrollX, window.scrollX + document.documentElement.clientWidth - 360));
+  var left = Math.max(4, Math.min(x - 40, document.documentElement.clientWidth - panel.offsetWidth - 8)) + window.scrollX;
   panel.style.left = left + "px";
   panel.style.top = (y + window.scrollY + 14) + "px";
   lookUp(word);
@@ -314,7 +314,7 @@ PageReply ReaderPage(const NewsContext& context)
             "aria-label=\"Address of an RSS or Atom feed\"> <button type=\"submit\" id=\"btnAddFeed\">Add</button></form>"
             "<p id=\"feedmessage\" class=\"muted\" role=\"status\"></p></details></section>"
             "<section id=\"articleside\" aria-label=\"Article\">"
-            "<p id=\"hint\" class=\"muted\">Choose an article. Double-click any word in it to see its meaning.</p>"
+            "<p id=\"hint\" class=\"muted\">Double-click any word of an article to see its meaning.</p>"
             "<article id=\"article\" style=\"display:none\"><h1 id=\"articletitle\"></h1>"
             "<p id=\"articlesource\" class=\"muted\"></p><div id=\"media\"></div><div id=\"articletext\"></div>"
             "<p id=\"articlelink\"></p></article></section></div>"
@@ -331,7 +331,7 @@ PageReply ReaderPage(const NewsContext& context)
                            QStringLiteral(";\nvar FEEDS = ") +
                            QString::fromUtf8(QJsonDocument(FeedsJson(context.news->feeds())).toJson(QJsonDocument::Compact))
                                .replace(u'<', QStringLiteral("\\u003c")) +
-                           QStringLiteral(";\nvar AUTOREFRESH = true;\n") + QString::fromLatin1(kNewsScript);
+                           QStringLiteral(";\nvar AUTOREFRESH = true;\n") + QString::fromUtf8(kNewsScript);
     return HtmlPage(QStringLiteral("News Reader"), body, script, 200, QString::fromLatin1(kPolicy));
 }
 
