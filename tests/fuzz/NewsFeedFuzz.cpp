@@ -14,7 +14,7 @@
 
 namespace {
 
-void CheckSafe(const QString& html)
+void checkSafe(const QString& html)
 {
     static const QSet<QString> kTags{"p",       "br",      "hr",     "b",          "strong", "i",     "em",    "u",
                                      "s",       "small",   "sub",    "sup",        "mark",   "q",     "cite",  "code",
@@ -65,14 +65,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
     const QUrl base(QStringLiteral("http://example.org/feed/"));
     if (data[0] & 1) {
-        CheckSafe(wm::site::SanitizeHtml(QString::fromUtf8(bytes), base));
+        checkSafe(wm::site::SanitizeHtml(QString::fromUtf8(bytes), base));
         return 0;
     }
     const wm::site::ParsedFeed parsed = wm::site::ParseFeed(bytes, base);
     FUZZ_CHECK(parsed.ok == parsed.error.isEmpty());
     FUZZ_CHECK(!parsed.error.contains(u'\n'));
     for (const wm::site::FeedItem& item : parsed.feed.items) {
-        CheckSafe(item.html);
+        checkSafe(item.html);
         for (const wm::site::Enclosure& e : item.enclosures)
             FUZZ_CHECK(e.url.startsWith(QLatin1String("http:")) || e.url.startsWith(QLatin1String("https:")));
     }

@@ -19,7 +19,7 @@ using namespace wm::site;
 
 namespace {
 
-QByteArray Fixture(const char* name)
+QByteArray fixture(const char* name)
 {
     QFile file(QStringLiteral(WM_NEWS_FIXTURES "/") + QLatin1String(name));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
@@ -27,7 +27,7 @@ QByteArray Fixture(const char* name)
 }
 
 // Every tag name the sanitised HTML holds.
-QStringList Tags(const QString& html)
+QStringList tagsOf(const QString& html)
 {
     QStringList tags;
     static const QRegularExpression tag(QStringLiteral("<(/?[a-zA-Z0-9]+)"));
@@ -114,7 +114,7 @@ TEST(Sanitize, TextOfHtml)
 
 TEST(FeedParser, ReadsRss)
 {
-    const ParsedFeed parsed = ParseFeed(Fixture("rss.xml"), QUrl(QStringLiteral("http://127.0.0.1:9/rss.xml")));
+    const ParsedFeed parsed = ParseFeed(fixture("rss.xml"), QUrl(QStringLiteral("http://127.0.0.1:9/rss.xml")));
     ASSERT_TRUE(parsed.ok) << qPrintable(parsed.error);
     const Feed& f = parsed.feed;
     EXPECT_EQ(f.title, QStringLiteral("Slow News & Views"));
@@ -125,9 +125,12 @@ TEST(FeedParser, ReadsRss)
     EXPECT_EQ(first.id, QStringLiteral("slow-1"));
     EXPECT_EQ(first.date, QDateTime(QDate(2026, 12, 14), QTime(7, 30), Qt::UTC));
     // content:encoded wins over the description; links resolve against the item.
-    EXPECT_EQ(first.html, QStringLiteral("<p>The leaders went to the talks and spoke of <b>peace</b>. Farmers say mice ate the grain.</p><p>Read <a "
-                                         "href=\"http://example.org/slow/more.html\" rel=\"noopener "
-                                         "noreferrer\">more</a>.</p>"));
+    EXPECT_EQ(
+        first.html,
+        QStringLiteral(
+            "<p>The leaders went to the talks and spoke of <b>peace</b>. Farmers say mice ate the grain.</p><p>Read <a "
+            "href=\"http://example.org/slow/more.html\" rel=\"noopener "
+            "noreferrer\">more</a>.</p>"));
     ASSERT_EQ(first.enclosures.size(), 1u);
     EXPECT_EQ(first.enclosures[0].url, QStringLiteral("http://127.0.0.1:9/audio.wav"));
     EXPECT_EQ(first.enclosures[0].type, QStringLiteral("audio/wav"));
@@ -136,7 +139,7 @@ TEST(FeedParser, ReadsRss)
 
 TEST(FeedParser, ReadsAtom)
 {
-    const ParsedFeed parsed = ParseFeed(Fixture("atom.xml"), QUrl(QStringLiteral("http://127.0.0.1:9/atom.xml")));
+    const ParsedFeed parsed = ParseFeed(fixture("atom.xml"), QUrl(QStringLiteral("http://127.0.0.1:9/atom.xml")));
     ASSERT_TRUE(parsed.ok) << qPrintable(parsed.error);
     const Feed& f = parsed.feed;
     EXPECT_EQ(f.title, QStringLiteral("Learning Podcast"));
@@ -153,7 +156,7 @@ TEST(FeedParser, ReadsAtom)
 
 TEST(FeedParser, HostileItemsComeOutClean)
 {
-    const ParsedFeed parsed = ParseFeed(Fixture("hostile.xml"), QUrl(QStringLiteral("http://127.0.0.1:9/h.xml")));
+    const ParsedFeed parsed = ParseFeed(fixture("hostile.xml"), QUrl(QStringLiteral("http://127.0.0.1:9/h.xml")));
     ASSERT_TRUE(parsed.ok) << qPrintable(parsed.error);
     ASSERT_EQ(parsed.feed.items.size(), 1u);
     const FeedItem& item = parsed.feed.items[0];
@@ -161,7 +164,7 @@ TEST(FeedParser, HostileItemsComeOutClean)
     EXPECT_TRUE(item.link.isEmpty()) << qPrintable(item.link);
     EXPECT_EQ(item.title, QStringLiteral("Trap"));
     static const QStringList allowed{"p", "/p", "a", "/a"};
-    for (const QString& tag : Tags(item.html))
+    for (const QString& tag : tagsOf(item.html))
         EXPECT_TRUE(allowed.contains(tag)) << qPrintable(tag) << " in " << qPrintable(item.html);
     for (const char* bad : {"pwned", "script", "style", "onclick", "onerror", "onmouseover", "tracker", "evil", "target"})
         EXPECT_FALSE(item.html.contains(QLatin1String(bad), Qt::CaseInsensitive)) << bad << " in " << qPrintable(item.html);
@@ -175,7 +178,7 @@ TEST(FeedParser, ErrorsAreOneClearLine)
         QByteArray bytes;
         const char* says;
     } cases[] = {
-        {Fixture("broken.xml"), "not well-formed XML (line 3"},
+        {fixture("broken.xml"), "not well-formed XML (line 3"},
         {QByteArray(), "empty"},
         {"<html><body>Not a feed</body></html>", "no RSS or Atom feed"},
         {"<rss><channel><item><title>x</item></channel></rss>", "not well-formed XML"},

@@ -25,7 +25,7 @@ class NewsFetchTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(server.listen());
+        ASSERT_TRUE(server.Listen());
         ASSERT_TRUE(dir.isValid());
     }
 
@@ -34,7 +34,7 @@ protected:
         auto news = std::make_unique<NewsService>(FeedList::PathIn(dir.path()), dir.path() + QStringLiteral("/cache"));
         QStringList feeds;
         for (const QString& p : paths)
-            feeds << server.url(p);
+            feeds << server.Url(p);
         EXPECT_TRUE(news->setFeeds(feeds));
         return news;
     }
@@ -67,7 +67,7 @@ protected:
     QTemporaryDir dir;
 };
 
-QStringList Titles(const QJsonObject& overview)
+QStringList titlesOf(const QJsonObject& overview)
 {
     QStringList titles;
     for (const QJsonValue& a : overview.value("articles").toArray())
@@ -82,17 +82,17 @@ TEST_F(NewsFetchTest, ArticlesOfAllFeedsNewestFirstAndEachFailureOnItsOwnLine)
     auto news = service({"/rss.xml", "/broken.xml", "/atom.xml", "/missing.xml", "/hostile.xml"});
     refreshAll(*news);
     const QJsonObject overview = news->overview();
-    EXPECT_EQ(Titles(overview), (QStringList{"Episode 12: Weather words", "Leaders meet for peace talks",
-                                             "Farmers plant early", "Trap", "Episode 11: Food"}));
+    EXPECT_EQ(titlesOf(overview), (QStringList{"Episode 12: Weather words", "Leaders meet for peace talks",
+                                               "Farmers plant early", "Trap", "Episode 11: Food"}));
     const QJsonObject first = overview.value("articles").toArray().at(0).toObject();
     EXPECT_EQ(first.value("source").toString(), QStringLiteral("Learning Podcast"));
     EXPECT_TRUE(first.value("media").toBool());
 
-    const QJsonObject rss = feedState(overview, server.url("/rss.xml"));
+    const QJsonObject rss = feedState(overview, server.Url("/rss.xml"));
     EXPECT_TRUE(rss.value("error").toString().isEmpty());
     EXPECT_FALSE(rss.value("fetched").toString().isEmpty());
-    EXPECT_TRUE(feedState(overview, server.url("/broken.xml")).value("error").toString().contains("not well-formed XML"));
-    EXPECT_TRUE(feedState(overview, server.url("/missing.xml")).value("error").toString().contains("404"));
+    EXPECT_TRUE(feedState(overview, server.Url("/broken.xml")).value("error").toString().contains("not well-formed XML"));
+    EXPECT_TRUE(feedState(overview, server.Url("/missing.xml")).value("error").toString().contains("404"));
 }
 
 TEST_F(NewsFetchTest, AnArticleWithItsTextAndEnclosure)
@@ -106,7 +106,7 @@ TEST_F(NewsFetchTest, AnArticleWithItsTextAndEnclosure)
     EXPECT_EQ(article->value("language").toString(), QStringLiteral("en"));
     EXPECT_TRUE(article->value("html").toString().contains(QStringLiteral("spoke of <b>peace</b>")));
     const QJsonObject enclosure = article->value("enclosures").toArray().at(0).toObject();
-    EXPECT_EQ(enclosure.value("url").toString(), server.url("/audio.wav"));
+    EXPECT_EQ(enclosure.value("url").toString(), server.Url("/audio.wav"));
     EXPECT_EQ(enclosure.value("type").toString(), QStringLiteral("audio/wav"));
     EXPECT_FALSE(news->article(QStringLiteral("no-such-id")).has_value());
 }
@@ -117,18 +117,18 @@ TEST_F(NewsFetchTest, CopiesAreReadWhenTheServerIsGone)
     {
         auto news = service({"/rss.xml", "/atom.xml"});
         refreshAll(*news);
-        fetched = feedState(news->overview(), server.url("/rss.xml")).value("fetched").toString();
+        fetched = feedState(news->overview(), server.Url("/rss.xml")).value("fetched").toString();
         ASSERT_FALSE(fetched.isEmpty());
     }
-    const QString rss = server.url("/rss.xml");
-    server.close();
+    const QString rss = server.Url("/rss.xml");
+    server.Close();
     // A new start of the program, offline.
     NewsService offline(FeedList::PathIn(dir.path()), dir.path() + QStringLiteral("/cache"));
-    EXPECT_EQ(Titles(offline.overview()).size(), 4);
+    EXPECT_EQ(titlesOf(offline.overview()).size(), 4);
     refreshAll(offline);
     const QJsonObject overview = offline.overview();
-    EXPECT_EQ(Titles(overview), (QStringList{"Episode 12: Weather words", "Leaders meet for peace talks",
-                                             "Farmers plant early", "Episode 11: Food"}));
+    EXPECT_EQ(titlesOf(overview), (QStringList{"Episode 12: Weather words", "Leaders meet for peace talks",
+                                               "Farmers plant early", "Episode 11: Food"}));
     const QJsonObject state = feedState(overview, rss);
     EXPECT_EQ(state.value("fetched").toString(), fetched);
     EXPECT_TRUE(state.value("error").toString().contains(QStringLiteral("could not be fetched")))
@@ -149,13 +149,13 @@ TEST_F(NewsFetchTest, LimitsOfFetching)
         bool ok;
         const char* says;
     } cases[] = {
-        {server.url("/rss.xml"), true, ""},
-        {server.url("/slow.xml"), false, "No answer within 1.5 seconds"},
-        {server.url("/big.xml"), false, "larger than 64 KB"},
-        {server.url("/endless.xml"), false, "larger than 64 KB"},
-        {server.url("/redirect/2"), true, ""},
-        {server.url("/redirect/6"), false, "redirected more than 3 times"},
-        {server.url("/to-file"), false, "not http or https"},
+        {server.Url("/rss.xml"), true, ""},
+        {server.Url("/slow.xml"), false, "No answer within 1.5 seconds"},
+        {server.Url("/big.xml"), false, "larger than 64 KB"},
+        {server.Url("/endless.xml"), false, "larger than 64 KB"},
+        {server.Url("/redirect/2"), true, ""},
+        {server.Url("/redirect/6"), false, "redirected more than 3 times"},
+        {server.Url("/to-file"), false, "not http or https"},
         {QStringLiteral("file:///etc/passwd"), false, "Only http and https"},
         {QStringLiteral("ftp://127.0.0.1/feed.xml"), false, "Only http and https"},
         {QStringLiteral("javascript:alert(1)"), false, "Only http and https"},
@@ -174,12 +174,12 @@ TEST_F(NewsFetchTest, NoCookiesKept)
 {
     FeedFetcher fetcher;
     int done = 0;
-    fetcher.fetch(QUrl(server.url("/cookie.xml")), [&](const FetchResult&) {
-        fetcher.fetch(QUrl(server.url("/rss.xml")), [&](const FetchResult&) { ++done; });
+    fetcher.fetch(QUrl(server.Url("/cookie.xml")), [&](const FetchResult&) {
+        fetcher.fetch(QUrl(server.Url("/rss.xml")), [&](const FetchResult&) { ++done; });
     });
     ASSERT_TRUE(wmtest::WaitFor([&] { return done == 1; }, 30s));
-    ASSERT_EQ(server.requests().size(), 2);
-    EXPECT_FALSE(server.requests().at(1).toLower().contains("cookie")) << server.requests().at(1).constData();
+    ASSERT_EQ(server.Requests().size(), 2);
+    EXPECT_FALSE(server.Requests().at(1).toLower().contains("cookie")) << server.Requests().at(1).constData();
 }
 
 TEST_F(NewsFetchTest, NewsPagesThroughTheRouter)
@@ -218,7 +218,7 @@ TEST_F(NewsFetchTest, NewsPagesThroughTheRouter)
     EXPECT_EQ(get(QStringLiteral("article.aspx?id=nothing")).first, 404);
 
     // Editing the list.
-    const QString hostile = QString::fromLatin1(QUrl::toPercentEncoding(server.url("/hostile.xml")));
+    const QString hostile = QString::fromLatin1(QUrl::toPercentEncoding(server.Url("/hostile.xml")));
     EXPECT_EQ(get(QStringLiteral("feeds.aspx?add=") + hostile + QStringLiteral("&key=wrong")).first, 400);
     auto [added, addedJson] = get(QStringLiteral("feeds.aspx?add=") + hostile + key);
     EXPECT_EQ(added, 200);
@@ -226,11 +226,11 @@ TEST_F(NewsFetchTest, NewsPagesThroughTheRouter)
     EXPECT_EQ(get(QStringLiteral("feeds.aspx?add=file%3A%2F%2F%2Fetc%2Fpasswd") + key).first, 400);
     EXPECT_EQ(get(QStringLiteral("feeds.aspx?add=") + hostile + key).first, 400);  // already there
     get(QStringLiteral("feeds.aspx?up=") + hostile + key);
-    EXPECT_EQ(news->feeds(), (QStringList{server.url("/hostile.xml"), server.url("/rss.xml")}));
+    EXPECT_EQ(news->feeds(), (QStringList{server.Url("/hostile.xml"), server.Url("/rss.xml")}));
     get(QStringLiteral("feeds.aspx?down=") + hostile + key);
-    EXPECT_EQ(news->feeds(), (QStringList{server.url("/rss.xml"), server.url("/hostile.xml")}));
+    EXPECT_EQ(news->feeds(), (QStringList{server.Url("/rss.xml"), server.Url("/hostile.xml")}));
     get(QStringLiteral("feeds.aspx?remove=") + hostile + key);
-    EXPECT_EQ(news->feeds(), (QStringList{server.url("/rss.xml")}));
+    EXPECT_EQ(news->feeds(), (QStringList{server.Url("/rss.xml")}));
     EXPECT_EQ(FeedList(FeedList::PathIn(dir.path())).load(), news->feeds());
 
     // A word's meaning: the dictionary look-up with base forms, not recorded.

@@ -7,19 +7,19 @@ namespace wmtest {
 
 namespace {
 
-QByteArray Fixture(const QString& name)
+QByteArray fixture(const QString& name)
 {
     QFile file(QStringLiteral(WM_NEWS_FIXTURES "/") + name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QByteArray Response(const QByteArray& status, const QByteArray& headers, const QByteArray& body)
+QByteArray response(const QByteArray& status, const QByteArray& headers, const QByteArray& body)
 {
     return "HTTP/1.1 " + status + "\r\nConnection: close\r\n" + headers +
            "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
 }
 
-QByteArray Wave()
+QByteArray wave()
 {
     // 0.1 s of silence, 8 kHz mono 8-bit.
     const int samples = 800;
@@ -62,7 +62,7 @@ FeedServer::FeedServer(QObject* parent) : QObject(parent)
     });
 }
 
-bool FeedServer::listen()
+bool FeedServer::Listen()
 {
     if (!server_.listen(QHostAddress::LocalHost, port_))
         return false;
@@ -70,14 +70,14 @@ bool FeedServer::listen()
     return true;
 }
 
-void FeedServer::close()
+void FeedServer::Close()
 {
     server_.close();
     for (QTcpSocket* socket : findChildren<QTcpSocket*>())
         socket->abort();
 }
 
-QString FeedServer::url(const QString& path) const
+QString FeedServer::Url(const QString& path) const
 {
     return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(path);
 }
@@ -89,16 +89,16 @@ void FeedServer::answer(QTcpSocket* socket, const QByteArray& head)
     const QByteArray xml = "Content-Type: application/rss+xml; charset=utf-8\r\n";
     QByteArray out;
     if (path == "/rss.xml" || path == "/atom.xml" || path == "/hostile.xml" || path == "/broken.xml") {
-        out = Response("200 OK", xml, Fixture(QString::fromLatin1(path.mid(1))));
+        out = response("200 OK", xml, fixture(QString::fromLatin1(path.mid(1))));
     } else if (path == "/cookie.xml") {
-        out = Response("200 OK", xml + "Set-Cookie: tracker=42; Path=/\r\n", Fixture(QStringLiteral("rss.xml")));
+        out = response("200 OK", xml + "Set-Cookie: tracker=42; Path=/\r\n", fixture(QStringLiteral("rss.xml")));
     } else if (path == "/audio.wav") {
-        out = Response("200 OK", "Content-Type: audio/wav\r\n", Wave());
+        out = response("200 OK", "Content-Type: audio/wav\r\n", wave());
     } else if (path == "/slow.xml") {
         socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/rss+xml\r\nContent-Length: 5000\r\n\r\n<rss");
         return;
     } else if (path == "/big.xml") {
-        out = Response("200 OK", xml,
+        out = response("200 OK", xml,
                        "<rss version=\"2.0\"><channel><title>" + QByteArray(bigBytes, 'x') + "</title></channel></rss>");
     } else if (path == "/endless.xml") {
         socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Type: application/rss+xml\r\n\r\n");
@@ -108,11 +108,11 @@ void FeedServer::answer(QTcpSocket* socket, const QByteArray& head)
     } else if (path.startsWith("/redirect/")) {
         const int n = path.mid(10).toInt();
         const QByteArray to = n > 0 ? "/redirect/" + QByteArray::number(n - 1) : QByteArray("/rss.xml");
-        out = Response("302 Found", "Location: " + to + "\r\n", {});
+        out = response("302 Found", "Location: " + to + "\r\n", {});
     } else if (path == "/to-file") {
-        out = Response("302 Found", "Location: file:///etc/passwd\r\n", {});
+        out = response("302 Found", "Location: file:///etc/passwd\r\n", {});
     } else {
-        out = Response("404 Not Found", "Content-Type: text/plain\r\n", "not here");
+        out = response("404 Not Found", "Content-Type: text/plain\r\n", "not here");
     }
     socket->write(out);
     socket->disconnectFromHost();

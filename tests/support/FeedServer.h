@@ -25,11 +25,11 @@ class FeedServer : public QObject {
     Q_OBJECT
 public:
     explicit FeedServer(QObject* parent = nullptr);
-    bool listen();
-    void close();
-    QString url(const QString& path) const;
+    bool Listen();
+    void Close();
+    QString Url(const QString& path) const;
     // The heads of the requests received so far.
-    const QList<QByteArray>& requests() const { return requests_; }
+    const QList<QByteArray>& Requests() const { return requests_; }
 
     qint64 bigBytes = 512 * 1024;
 

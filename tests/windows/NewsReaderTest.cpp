@@ -34,21 +34,21 @@ class BrowserCatcher : public QObject {
     Q_OBJECT
 public:
     QList<QUrl> opened;
-    Q_INVOKABLE void open(const QUrl& url) { opened << url; }
+    Q_INVOKABLE void Open(const QUrl& url) { opened << url; }
 };
 
 class NewsReaderTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(server.listen());
+        ASSERT_TRUE(server.Listen());
         ASSERT_TRUE(dir.isValid());
         router = std::make_shared<wm::site::SiteRouter>(
             std::make_shared<wm::site::DictionaryLibrary>(QStringList{QStringLiteral("/usr/share/dictd")}));
         news = std::make_shared<wm::site::NewsService>(wm::site::FeedList::PathIn(dir.path()),
                                                        dir.path() + QStringLiteral("/cache"));
         ASSERT_TRUE(news->setFeeds(
-            {server.url("/rss.xml"), server.url("/broken.xml"), server.url("/atom.xml"), server.url("/hostile.xml")}));
+            {server.Url("/rss.xml"), server.Url("/broken.xml"), server.Url("/atom.xml"), server.Url("/hostile.xml")}));
         router->setNews(news);
         myWords = std::make_shared<wm::site::MyWords>(wm::site::MyWords::PathIn(dir.path()));
         router->setMyWords(myWords);
@@ -58,7 +58,7 @@ protected:
         });
         wm::InstallSiteResponder(router);
         for (const char* scheme : {"http", "https"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &browser, "open");
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &browser, "Open");
     }
 
     void TearDown() override
@@ -131,7 +131,7 @@ TEST_F(NewsReaderTest, AnArticleWithItsPlayerAndAHostileOneShownHarmless)
     EXPECT_EQ(evaluate(QStringLiteral("var a = document.querySelector('#media audio'); "
                                       "a ? a.controls + ' ' + a.src : ''"))
                   .toString(),
-              QStringLiteral("true ") + server.url("/audio.wav"));
+              QStringLiteral("true ") + server.Url("/audio.wav"));
 
     openArticle(QStringLiteral("Trap"));
     // Give any handler or script that slipped through a moment to run.

@@ -12,7 +12,7 @@ namespace wm::site {
 
 namespace {
 
-bool IsWeb(const QUrl& url)
+bool isWeb(const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();
     return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
@@ -26,7 +26,7 @@ public:
     bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
 };
 
-QString Kilobytes(qint64 bytes)
+QString kilobytes(qint64 bytes)
 {
     return QString::number((bytes + 1023) / 1024) + QStringLiteral(" KB");
 }
@@ -41,7 +41,7 @@ FeedFetcher::FeedFetcher(QObject* parent) : QObject(parent)
 
 void FeedFetcher::fetch(const QUrl& url, Done done)
 {
-    if (!IsWeb(url)) {
+    if (!isWeb(url)) {
         done(FetchResult{false, {}, QStringLiteral("Only http and https addresses are fetched.")});
         return;
     }
@@ -81,17 +81,17 @@ void FeedFetcher::fetch(const QUrl& url, Done done)
     timer->start(limits.timeoutMs);
 
     connect(reply, &QNetworkReply::redirected, reply, [abandon](const QUrl& to) {
-        if (!IsWeb(to))
+        if (!isWeb(to))
             abandon(QStringLiteral("The feed was redirected to an address that is not http or https."));
     });
     connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, abandon, limits] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > limits.maxBytes)
-            abandon(QStringLiteral("The feed is larger than %1.").arg(Kilobytes(limits.maxBytes)));
+            abandon(QStringLiteral("The feed is larger than %1.").arg(kilobytes(limits.maxBytes)));
     });
     connect(reply, &QNetworkReply::downloadProgress, reply, [abandon, limits](qint64 received, qint64) {
         if (received > limits.maxBytes)
-            abandon(QStringLiteral("The feed is larger than %1.").arg(Kilobytes(limits.maxBytes)));
+            abandon(QStringLiteral("The feed is larger than %1.").arg(kilobytes(limits.maxBytes)));
     });
     connect(reply, &QNetworkReply::finished, this, [reply, state, limits] {
         reply->deleteLater();
@@ -118,7 +118,7 @@ void FeedFetcher::fetch(const QUrl& url, Done done)
             result.body = reply->read(limits.maxBytes + 1);
             if (result.body.size() > limits.maxBytes) {
                 result.body.clear();
-                result.error = QStringLiteral("The feed is larger than %1.").arg(Kilobytes(limits.maxBytes));
+                result.error = QStringLiteral("The feed is larger than %1.").arg(kilobytes(limits.maxBytes));
             } else {
                 result.ok = true;
             }

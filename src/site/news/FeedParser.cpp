@@ -13,7 +13,7 @@ constexpr qsizetype kMaxTitle = 400;
 
 const QLatin1String kContentNs("http://purl.org/rss/1.0/modules/content/");
 
-QString Title(const QString& text)
+QString plainTitle(const QString& text)
 {
     QString title = HtmlToText(text);
     if (title.size() > kMaxTitle)
@@ -21,7 +21,7 @@ QString Title(const QString& text)
     return title;
 }
 
-QString WebAddress(const QString& text, const QUrl& base)
+QString webAddress(const QString& text, const QUrl& base)
 {
     QUrl url(text.trimmed());
     if (url.isRelative() && base.isValid())
@@ -32,7 +32,7 @@ QString WebAddress(const QString& text, const QUrl& base)
     return url.toString(QUrl::FullyEncoded);
 }
 
-QDateTime Date(const QString& text)
+QDateTime parseDate(const QString& text)
 {
     const QString t = text.trimmed();
     QDateTime date = QDateTime::fromString(t, Qt::RFC2822Date);
@@ -51,7 +51,7 @@ QDateTime Date(const QString& text)
 
 // The markup inside the current element, written back as text (Atom's
 // type="xhtml" content), up to its end tag.
-QString InnerXml(QXmlStreamReader& xml)
+QString innerXml(QXmlStreamReader& xml)
 {
     QString out;
     int depth = 1;
@@ -79,34 +79,34 @@ QString InnerXml(QXmlStreamReader& xml)
 }
 
 // An Atom text construct (title, summary, content) as HTML.
-QString AtomHtml(QXmlStreamReader& xml)
+QString atomHtml(QXmlStreamReader& xml)
 {
     const QString type = xml.attributes().value(QLatin1String("type")).toString().toLower();
     if (type == QLatin1String("xhtml"))
-        return InnerXml(xml);
+        return innerXml(xml);
     const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
     if (type == QLatin1String("html") || type == QLatin1String("text/html"))
         return text;
     return Escape(text).replace(u'\n', QStringLiteral("<br>"));
 }
 
-QString Cut(QString html, const FeedLimits& limits)
+QString cut(QString html, const FeedLimits& limits)
 {
     if (html.size() <= limits.maxArticleChars)
         return html;
     return html.left(limits.maxArticleChars) + QStringLiteral(" [...]");
 }
 
-bool IsMedia(const QString& type)
+bool isMedia(const QString& type)
 {
     return type.startsWith(QLatin1String("audio/")) || type.startsWith(QLatin1String("video/"));
 }
 
-void AddEnclosure(FeedItem& item, const QString& url, const QString& type, const QUrl& base)
+void addEnclosure(FeedItem& item, const QString& url, const QString& type, const QUrl& base)
 {
-    const QString address = WebAddress(url, base);
+    const QString address = webAddress(url, base);
     const QString t = type.trimmed().toLower();
-    if (address.isEmpty() || !IsMedia(t) || item.enclosures.size() >= 4)
+    if (address.isEmpty() || !isMedia(t) || item.enclosures.size() >= 4)
         return;
     for (const Enclosure& e : item.enclosures)
         if (e.url == address)
@@ -114,14 +114,14 @@ void AddEnclosure(FeedItem& item, const QString& url, const QString& type, const
     item.enclosures.push_back(Enclosure{address, t});
 }
 
-void Finish(FeedItem& item, QString html, const QUrl& base, const FeedLimits& limits)
+void finish(FeedItem& item, QString html, const QUrl& base, const FeedLimits& limits)
 {
-    item.html = SanitizeHtml(Cut(std::move(html), limits), item.link.isEmpty() ? base : QUrl(item.link));
+    item.html = SanitizeHtml(cut(std::move(html), limits), item.link.isEmpty() ? base : QUrl(item.link));
     if (item.id.isEmpty())
         item.id = item.link.isEmpty() ? item.title : item.link;
 }
 
-FeedItem RssItem(QXmlStreamReader& xml, const QUrl& base, const FeedLimits& limits)
+FeedItem rssItem(QXmlStreamReader& xml, const QUrl& base, const FeedLimits& limits)
 {
     FeedItem item;
     QString description, content;
@@ -133,28 +133,28 @@ FeedItem RssItem(QXmlStreamReader& xml, const QUrl& base, const FeedLimits& limi
         } else if (!plain) {
             xml.skipCurrentElement();
         } else if (name == QLatin1String("title")) {
-            item.title = Title(xml.readElementText(QXmlStreamReader::IncludeChildElements));
+            item.title = plainTitle(xml.readElementText(QXmlStreamReader::IncludeChildElements));
         } else if (name == QLatin1String("link")) {
-            item.link = WebAddress(xml.readElementText(QXmlStreamReader::IncludeChildElements), base);
+            item.link = webAddress(xml.readElementText(QXmlStreamReader::IncludeChildElements), base);
         } else if (name == QLatin1String("guid")) {
             item.id = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed().left(kMaxTitle);
         } else if (name == QLatin1String("pubDate")) {
-            item.date = Date(xml.readElementText(QXmlStreamReader::IncludeChildElements));
+            item.date = parseDate(xml.readElementText(QXmlStreamReader::IncludeChildElements));
         } else if (name == QLatin1String("description")) {
             description = xml.readElementText(QXmlStreamReader::IncludeChildElements);
         } else if (name == QLatin1String("enclosure")) {
-            AddEnclosure(item, xml.attributes().value(QLatin1String("url")).toString(),
+            addEnclosure(item, xml.attributes().value(QLatin1String("url")).toString(),
                          xml.attributes().value(QLatin1String("type")).toString(), base);
             xml.skipCurrentElement();
         } else {
             xml.skipCurrentElement();
         }
     }
-    Finish(item, content.isEmpty() ? description : content, base, limits);
+    finish(item, content.isEmpty() ? description : content, base, limits);
     return item;
 }
 
-FeedItem AtomEntry(QXmlStreamReader& xml, const QUrl& base, const FeedLimits& limits)
+FeedItem atomEntry(QXmlStreamReader& xml, const QUrl& base, const FeedLimits& limits)
 {
     FeedItem item;
     QString summary, content;
@@ -162,32 +162,32 @@ FeedItem AtomEntry(QXmlStreamReader& xml, const QUrl& base, const FeedLimits& li
     while (xml.readNextStartElement()) {
         const auto name = xml.name();
         if (name == QLatin1String("title")) {
-            item.title = Title(AtomHtml(xml));
+            item.title = plainTitle(atomHtml(xml));
         } else if (name == QLatin1String("link")) {
             const auto attributes = xml.attributes();
             const QString rel = attributes.value(QLatin1String("rel")).toString();
             const QString href = attributes.value(QLatin1String("href")).toString();
             if (rel == QLatin1String("enclosure"))
-                AddEnclosure(item, href, attributes.value(QLatin1String("type")).toString(), base);
+                addEnclosure(item, href, attributes.value(QLatin1String("type")).toString(), base);
             else if ((rel.isEmpty() || rel == QLatin1String("alternate")) && item.link.isEmpty())
-                item.link = WebAddress(href, base);
+                item.link = webAddress(href, base);
             xml.skipCurrentElement();
         } else if (name == QLatin1String("id")) {
             item.id = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed().left(kMaxTitle);
         } else if (name == QLatin1String("published")) {
-            item.date = Date(xml.readElementText(QXmlStreamReader::IncludeChildElements));
+            item.date = parseDate(xml.readElementText(QXmlStreamReader::IncludeChildElements));
         } else if (name == QLatin1String("updated")) {
-            updated = Date(xml.readElementText(QXmlStreamReader::IncludeChildElements));
+            updated = parseDate(xml.readElementText(QXmlStreamReader::IncludeChildElements));
         } else if (name == QLatin1String("summary")) {
-            summary = AtomHtml(xml);
+            summary = atomHtml(xml);
         } else if (name == QLatin1String("content")) {
             const QString src = xml.attributes().value(QLatin1String("src")).toString();
             const QString type = xml.attributes().value(QLatin1String("type")).toString();
             if (!src.isEmpty()) {
-                AddEnclosure(item, src, type, base);
+                addEnclosure(item, src, type, base);
                 xml.skipCurrentElement();
             } else {
-                content = AtomHtml(xml);
+                content = atomHtml(xml);
             }
         } else {
             xml.skipCurrentElement();
@@ -195,11 +195,11 @@ FeedItem AtomEntry(QXmlStreamReader& xml, const QUrl& base, const FeedLimits& li
     }
     if (!item.date.isValid())
         item.date = updated;
-    Finish(item, content.isEmpty() ? summary : content, base, limits);
+    finish(item, content.isEmpty() ? summary : content, base, limits);
     return item;
 }
 
-QString NotWellFormed(const QXmlStreamReader& xml)
+QString notWellFormed(const QXmlStreamReader& xml)
 {
     QString why = xml.errorString().simplified();
     while (why.endsWith(u'.'))
@@ -219,7 +219,7 @@ ParsedFeed ParseFeed(const QByteArray& bytes, const QUrl& address, const FeedLim
     QXmlStreamReader xml(bytes);
     xml.setEntityExpansionLimit(1024);
     if (!xml.readNextStartElement()) {
-        parsed.error = xml.hasError() ? NotWellFormed(xml) : QStringLiteral("The feed is empty.");
+        parsed.error = xml.hasError() ? notWellFormed(xml) : QStringLiteral("The feed is empty.");
         return parsed;
     }
     Feed& feed = parsed.feed;
@@ -233,7 +233,7 @@ ParsedFeed ParseFeed(const QByteArray& bytes, const QUrl& address, const FeedLim
     feed.language = xml.attributes().value(QLatin1String("xml:lang")).toString();
     const auto readItem = [&](bool rss) {
         if (int(feed.items.size()) < limits.maxItems)
-            feed.items.push_back(rss ? RssItem(xml, address, limits) : AtomEntry(xml, address, limits));
+            feed.items.push_back(rss ? rssItem(xml, address, limits) : atomEntry(xml, address, limits));
         else
             xml.skipCurrentElement();
     };
@@ -243,11 +243,11 @@ ParsedFeed ParseFeed(const QByteArray& bytes, const QUrl& address, const FeedLim
             if (name == QLatin1String("entry")) {
                 readItem(false);
             } else if (name == QLatin1String("title")) {
-                feed.title = Title(AtomHtml(xml));
+                feed.title = plainTitle(atomHtml(xml));
             } else if (name == QLatin1String("link")) {
                 const QString rel = xml.attributes().value(QLatin1String("rel")).toString();
                 if (rel.isEmpty() || rel == QLatin1String("alternate"))
-                    feed.link = WebAddress(xml.attributes().value(QLatin1String("href")).toString(), address);
+                    feed.link = webAddress(xml.attributes().value(QLatin1String("href")).toString(), address);
                 xml.skipCurrentElement();
             } else {
                 xml.skipCurrentElement();
@@ -269,9 +269,9 @@ ParsedFeed ParseFeed(const QByteArray& bytes, const QUrl& address, const FeedLim
                 if (name == QLatin1String("item"))
                     readItem(true);
                 else if (name == QLatin1String("title") && xml.namespaceUri().isEmpty())
-                    feed.title = Title(xml.readElementText(QXmlStreamReader::IncludeChildElements));
+                    feed.title = plainTitle(xml.readElementText(QXmlStreamReader::IncludeChildElements));
                 else if (name == QLatin1String("link") && xml.namespaceUri().isEmpty())
-                    feed.link = WebAddress(xml.readElementText(QXmlStreamReader::IncludeChildElements), address);
+                    feed.link = webAddress(xml.readElementText(QXmlStreamReader::IncludeChildElements), address);
                 else if (name == QLatin1String("language"))
                     feed.language = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
                 else

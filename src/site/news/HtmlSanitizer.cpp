@@ -29,7 +29,7 @@ struct Token {
     bool selfClosing = false;
 };
 
-bool IsNameChar(QChar c)
+bool isNameChar(QChar c)
 {
     return c.isLetterOrNumber() || c == u'-' || c == u':' || c == u'_';
 }
@@ -41,7 +41,7 @@ class Tokenizer {
 public:
     explicit Tokenizer(const QString& html) : s_(html) {}
 
-    bool next(Token& token)
+    bool Next(Token& token)
     {
         while (at_ < s_.size()) {
             if (s_[at_] != u'<') {
@@ -70,7 +70,7 @@ public:
                 return true;
             }
             const qsizetype nameStart = p;
-            while (p < s_.size() && IsNameChar(s_[p]))
+            while (p < s_.size() && isNameChar(s_[p]))
                 ++p;
             token = Token{
                 closing ? Token::Kind::End : Token::Kind::Start, s_.mid(nameStart, p - nameStart).toLower(), {}, false};
@@ -145,7 +145,7 @@ private:
                 return;
             }
             const qsizetype after = p + end.size();
-            if (after >= s_.size() || !IsNameChar(s_[after]))
+            if (after >= s_.size() || !isNameChar(s_[after]))
                 break;
             p = after;
         }
@@ -157,7 +157,7 @@ private:
     qsizetype at_ = 0;
 };
 
-const QHash<QString, QChar>& NamedEntities()
+const QHash<QString, QChar>& namedEntities()
 {
     static const QHash<QString, QChar> names{{"amp", u'&'},
                                              {"lt", u'<'},
@@ -208,7 +208,7 @@ const QHash<QString, QChar>& NamedEntities()
 }
 
 // Tags kept, with the attributes each may keep.
-const QHash<QString, QStringList>& Allowed()
+const QHash<QString, QStringList>& allowedTags()
 {
     static const QHash<QString, QStringList> tags{{"p", {}},
                                                   {"br", {}},
@@ -259,19 +259,19 @@ const QHash<QString, QStringList>& Allowed()
 }
 
 // Elements dropped together with everything inside them.
-bool DropsContent(const QString& name)
+bool dropsContent(const QString& name)
 {
     static const QSet<QString> drop{"object", "applet", "svg", "math", "template", "frameset", "select", "head",  "video",
                                     "audio",  "canvas", "map", "form", "button",   "picture",  "dialog", "portal"};
     return drop.contains(name);
 }
 
-bool IsVoid(const QString& name)
+bool isVoid(const QString& name)
 {
     return name == QLatin1String("br") || name == QLatin1String("hr");
 }
 
-QString Renamed(const QString& name)
+QString renamed(const QString& name)
 {
     if (name == QLatin1String("h1") || name == QLatin1String("h2"))
         return QStringLiteral("h3");
@@ -279,7 +279,7 @@ QString Renamed(const QString& name)
 }
 
 // An address a link may keep, made absolute; empty when it may not.
-QString SafeHref(const QString& raw, const QUrl& base)
+QString safeHref(const QString& raw, const QUrl& base)
 {
     QString value = DecodeEntities(raw);
     // Browsers drop control characters and white space from addresses, so
@@ -334,8 +334,8 @@ QString DecodeEntities(const QString& text)
             i = semi;
             continue;
         }
-        const auto found = NamedEntities().constFind(name);
-        if (found == NamedEntities().constEnd()) {
+        const auto found = namedEntities().constFind(name);
+        if (found == namedEntities().constEnd()) {
             out += text[i];
             continue;
         }
@@ -353,7 +353,7 @@ QString SanitizeHtml(const QString& html, const QUrl& base)
     std::vector<QString> dropping;  // a dropped element and its like nested in it
     Tokenizer tokens(html);
     Token t;
-    while (tokens.next(t)) {
+    while (tokens.Next(t)) {
         if (!dropping.empty()) {
             if (t.kind == Token::Kind::Start && t.text == dropping.front() && !t.selfClosing)
                 dropping.push_back(t.text);
@@ -366,7 +366,7 @@ QString SanitizeHtml(const QString& html, const QUrl& base)
             out += Escape(DecodeEntities(t.text));
             break;
         case Token::Kind::Start: {
-            if (DropsContent(t.text)) {
+            if (dropsContent(t.text)) {
                 if (!t.selfClosing)
                     dropping.push_back(t.text);
                 break;
@@ -377,11 +377,11 @@ QString SanitizeHtml(const QString& html, const QUrl& base)
                         out += QStringLiteral("[") + Escape(DecodeEntities(a.value).simplified()) + u']';
                 break;
             }
-            const QString name = Renamed(t.text);
-            const auto allowed = Allowed().constFind(name);
-            if (allowed == Allowed().constEnd())
+            const QString name = renamed(t.text);
+            const auto allowed = allowedTags().constFind(name);
+            if (allowed == allowedTags().constEnd())
                 break;  // the element goes, its content stays
-            if (!IsVoid(name) && open.size() >= kMaxDepth)
+            if (!isVoid(name) && open.size() >= kMaxDepth)
                 break;
             out += u'<' + name;
             for (const Attribute& a : t.attributes) {
@@ -389,7 +389,7 @@ QString SanitizeHtml(const QString& html, const QUrl& base)
                     continue;
                 QString value;
                 if (a.name == QLatin1String("href")) {
-                    value = SafeHref(a.value, base);
+                    value = safeHref(a.value, base);
                 } else if (a.name == QLatin1String("colspan") || a.name == QLatin1String("rowspan")) {
                     bool ok = false;
                     const int n = a.value.trimmed().toInt(&ok);
@@ -404,12 +404,12 @@ QString SanitizeHtml(const QString& html, const QUrl& base)
             if (name == QLatin1String("a"))
                 out += QStringLiteral(" rel=\"noopener noreferrer\"");
             out += u'>';
-            if (!IsVoid(name))
+            if (!isVoid(name))
                 open.push_back(name);
             break;
         }
         case Token::Kind::End: {
-            const QString name = Renamed(t.text);
+            const QString name = renamed(t.text);
             const auto it = std::find(open.rbegin(), open.rend(), name);
             if (it == open.rend())
                 break;
@@ -436,7 +436,7 @@ QString HtmlToText(const QString& html)
     Token t;
     int dropping = 0;
     QString dropped;
-    while (tokens.next(t)) {
+    while (tokens.Next(t)) {
         if (dropping > 0) {
             if (t.kind == Token::Kind::Start && t.text == dropped && !t.selfClosing)
                 ++dropping;
@@ -446,7 +446,7 @@ QString HtmlToText(const QString& html)
         }
         if (t.kind == Token::Kind::Text)
             out += DecodeEntities(t.text);
-        else if (t.kind == Token::Kind::Start && DropsContent(t.text) && !t.selfClosing)
+        else if (t.kind == Token::Kind::Start && dropsContent(t.text) && !t.selfClosing)
             dropping = 1, dropped = t.text;
         else
             out += u' ';

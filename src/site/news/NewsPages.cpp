@@ -269,7 +269,7 @@ document.addEventListener("DOMContentLoaded", function () {
 });
 )";
 
-PageReply Json(const QJsonObject& json, int status = 200)
+PageReply jsonReply(const QJsonObject& json, int status = 200)
 {
     PageReply reply;
     reply.status = status;
@@ -278,14 +278,14 @@ PageReply Json(const QJsonObject& json, int status = 200)
     return reply;
 }
 
-QString Dictionary(const Query& query)
+QString dictionaryOf(const Query& query)
 {
     const QString dic = query.text(QStringLiteral("dic")).trimmed().toLower();
     static const QStringList kinds{"en-en", "en-tr", "tr-en"};
     return kinds.contains(dic) ? dic : QStringLiteral("en-tr");
 }
 
-QJsonArray FeedsJson(const QStringList& feeds)
+QJsonArray feedsJson(const QStringList& feeds)
 {
     QJsonArray list;
     for (const QString& f : feeds)
@@ -293,7 +293,7 @@ QJsonArray FeedsJson(const QStringList& feeds)
     return list;
 }
 
-PageReply ReaderPage(const NewsContext& context)
+PageReply readerPage(const NewsContext& context)
 {
     if (!context.news)
         return MessagePage(QStringLiteral("News Reader"),
@@ -329,18 +329,18 @@ PageReply ReaderPage(const NewsContext& context)
             "<p id=\"meaningnote\" class=\"muted\" role=\"status\"></p></div>");
     const QString script = QStringLiteral("var KEY = ") + ScriptString(context.actionKey) +
                            QStringLiteral(";\nvar FEEDS = ") +
-                           QString::fromUtf8(QJsonDocument(FeedsJson(context.news->feeds())).toJson(QJsonDocument::Compact))
+                           QString::fromUtf8(QJsonDocument(feedsJson(context.news->feeds())).toJson(QJsonDocument::Compact))
                                .replace(u'<', QStringLiteral("\\u003c")) +
                            QStringLiteral(";\nvar AUTOREFRESH = true;\n") + QString::fromUtf8(kNewsScript);
     return HtmlPage(QStringLiteral("News Reader"), body, script, 200, QString::fromLatin1(kPolicy));
 }
 
-PageReply ChangeFeeds(const NewsContext& context, const Query& query)
+PageReply changeFeeds(const NewsContext& context, const Query& query)
 {
     QStringList feeds = context.news->feeds();
     const auto answer = [&](bool ok, const QString& message) {
-        return Json(QJsonObject{{"ok", ok}, {"message", message}, {"feeds", FeedsJson(context.news->feeds())}},
-                    ok ? 200 : 400);
+        return jsonReply(QJsonObject{{"ok", ok}, {"message", message}, {"feeds", feedsJson(context.news->feeds())}},
+                         ok ? 200 : 400);
     };
     if (query.text(QStringLiteral("key")) != context.actionKey)
         return answer(false, QStringLiteral("The list was not changed: the request did not come from this page."));
@@ -374,20 +374,21 @@ PageReply ChangeFeeds(const NewsContext& context, const Query& query)
     return answer(true, QStringLiteral("The list is saved."));
 }
 
-PageReply Meaning(const NewsContext& context, const Query& query)
+PageReply meaningReply(const NewsContext& context, const Query& query)
 {
     const QString word = query.text(QStringLiteral("word")).simplified();
     if (word.isEmpty() || word.size() > kMaxWordLength)
-        return Json(QJsonObject{{"word", word}, {"found", false}, {"html", QStringLiteral("<p>Choose one word.</p>")}}, 400);
-    const PairLookup found = LookUpPair(context.library, word, Dictionary(query), context.tools);
-    return Json(QJsonObject{
+        return jsonReply(QJsonObject{{"word", word}, {"found", false}, {"html", QStringLiteral("<p>Choose one word.</p>")}},
+                         400);
+    const PairLookup found = LookUpPair(context.library, word, dictionaryOf(query), context.tools);
+    return jsonReply(QJsonObject{
         {"word", word}, {"found", found.found}, {"base", found.base}, {"meaning", found.meaning}, {"html", found.html}});
 }
 
-PageReply AddWord(const NewsContext& context, const Query& query)
+PageReply addWordReply(const NewsContext& context, const Query& query)
 {
     const auto answer = [](bool ok, const QString& message) {
-        return Json(QJsonObject{{"ok", ok}, {"message", message}}, ok ? 200 : 400);
+        return jsonReply(QJsonObject{{"ok", ok}, {"message", message}}, ok ? 200 : 400);
     };
     if (query.text(QStringLiteral("key")) != context.actionKey)
         return answer(false, QStringLiteral("The word was not added: the request did not come from this page."));
@@ -396,7 +397,7 @@ PageReply AddWord(const NewsContext& context, const Query& query)
     const QString word = query.text(QStringLiteral("word")).simplified();
     if (word.isEmpty() || word.size() > kMaxWordLength)
         return answer(false, QStringLiteral("Choose one word."));
-    const QString dic = Dictionary(query);
+    const QString dic = dictionaryOf(query);
     const PairLookup found = LookUpPair(context.library, word, dic, context.tools);
     if (!found.found)
         return answer(false, QStringLiteral("No meaning was found, so the word was not added."));
@@ -416,26 +417,26 @@ PageReply AddWord(const NewsContext& context, const Query& query)
 PageReply NewsReply(const NewsContext& context, const QString& page, const Query& query)
 {
     if (page == QLatin1String("news.aspx"))
-        return ReaderPage(context);
+        return readerPage(context);
     if (page == QLatin1String("meaning.aspx"))
-        return Meaning(context, query);
+        return meaningReply(context, query);
     if (page == QLatin1String("addword.aspx"))
-        return AddWord(context, query);
+        return addWordReply(context, query);
     if (!context.news)
-        return Json(QJsonObject{{"message", QStringLiteral("No list of feeds is kept here.")}}, 404);
+        return jsonReply(QJsonObject{{"message", QStringLiteral("No list of feeds is kept here.")}}, 404);
     if (page == QLatin1String("list.aspx")) {
         if (query.text(QStringLiteral("refresh")) == QLatin1String("1") &&
             query.text(QStringLiteral("key")) == context.actionKey)
             context.news->refresh();
-        return Json(context.news->overview());
+        return jsonReply(context.news->overview());
     }
     if (page == QLatin1String("article.aspx")) {
         if (const auto article = context.news->article(query.text(QStringLiteral("id"))))
-            return Json(*article);
-        return Json(QJsonObject{{"message", QStringLiteral("That article is no longer in the feeds.")}}, 404);
+            return jsonReply(*article);
+        return jsonReply(QJsonObject{{"message", QStringLiteral("That article is no longer in the feeds.")}}, 404);
     }
     if (page == QLatin1String("feeds.aspx"))
-        return ChangeFeeds(context, query);
+        return changeFeeds(context, query);
     return MessagePage(QStringLiteral("News Reader"), QStringLiteral("There is no such page."), 404);
 }
 

@@ -12,12 +12,12 @@ namespace wm::site {
 
 namespace {
 
-QString Iso(const QDateTime& when)
+QString iso(const QDateTime& when)
 {
     return when.isValid() ? when.toUTC().toString(Qt::ISODate) : QString();
 }
 
-QJsonArray EnclosuresJson(const std::vector<Enclosure>& enclosures)
+QJsonArray enclosuresJson(const std::vector<Enclosure>& enclosures)
 {
     QJsonArray list;
     for (const Enclosure& e : enclosures)
@@ -63,13 +63,13 @@ QByteArray NewsService::FeedToJson(const Feed& feed, const QDateTime& fetched)
         items.append(QJsonObject{{"id", item.id},
                                  {"title", item.title},
                                  {"link", item.link},
-                                 {"date", Iso(item.date)},
+                                 {"date", iso(item.date)},
                                  {"html", item.html},
-                                 {"enclosures", EnclosuresJson(item.enclosures)}});
+                                 {"enclosures", enclosuresJson(item.enclosures)}});
     const QJsonObject json{{"title", feed.title},
                            {"link", feed.link},
                            {"language", feed.language},
-                           {"fetched", Iso(fetched)},
+                           {"fetched", iso(fetched)},
                            {"items", items}};
     return QJsonDocument(json).toJson(QJsonDocument::Compact);
 }
@@ -177,7 +177,7 @@ QJsonObject NewsService::overview()
         feeds.append(QJsonObject{{"address", address},
                                  {"title", s.have ? source : QString()},
                                  {"language", s.feed.language},
-                                 {"fetched", Iso(s.fetched)},
+                                 {"fetched", iso(s.fetched)},
                                  {"error", s.error},
                                  {"fetching", s.fetching},
                                  {"articles", int(s.feed.items.size())}});
@@ -187,7 +187,7 @@ QJsonObject NewsService::overview()
                                            {"title", item.title.isEmpty() ? QStringLiteral("(untitled)") : item.title},
                                            {"source", source},
                                            {"feed", i},
-                                           {"date", Iso(item.date)},
+                                           {"date", iso(item.date)},
                                            {"media", !item.enclosures.empty()}}});
     }
     // Newest first; articles without a date after those with one.
@@ -214,10 +214,10 @@ std::optional<QJsonObject> NewsService::article(const QString& id)
                                {"source", s.feed.title.isEmpty() ? QUrl(address).host() : s.feed.title},
                                {"language", s.feed.language},
                                {"link", item.link},
-                               {"date", Iso(item.date)},
-                               {"fetched", Iso(s.fetched)},
+                               {"date", iso(item.date)},
+                               {"fetched", iso(s.fetched)},
                                {"html", item.html},
-                               {"enclosures", EnclosuresJson(item.enclosures)}};
+                               {"enclosures", enclosuresJson(item.enclosures)}};
         }
     }
     return std::nullopt;
