@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,6 +20,12 @@ QString Get(const QString& address)
 {
     static SiteRouter router(std::make_shared<DictionaryLibrary>(QStringList{QStringLiteral("/usr/share/dictd")}));
     router.setToday([] { return QDate(2024, 3, 1); });
+    static QTemporaryDir data;
+    if (!router.news()) {
+        auto news = std::make_shared<NewsService>(FeedList::PathIn(data.path()), data.path() + QStringLiteral("/cache"));
+        news->setFeeds({QStringLiteral("http://127.0.0.1:9/feed.xml")});
+        router.setNews(news);
+    }
     const PageReply page = address.startsWith(u'/') ? router.serveHttpTarget(address) : router.serveSchemeUrl(QUrl(address));
     return QString::fromUtf8(page.body);
 }
@@ -36,6 +43,7 @@ const QStringList kPages{
     "/en/dictionary/wordofthedayscript.aspx?size=500",
     "/en/games/flashcards/flashcards.aspx",
     "/en/games/awwg/popup_highscore.aspx",
+    "/en/news/news.aspx",
     "/en/products/wordmere/wordmere.aspx",
     "wordmere://home/en/dictionary468x60.html",
     "/en/no/such/page.aspx",
