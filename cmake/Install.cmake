@@ -2,7 +2,9 @@
 #
 #   lib/wordmere/        wordmere, pickpad (side by side: the main program
 #                        starts the pick menu from its own folder) and the
-#                        three tools
+#                        three tools, and the input helper (installed
+#                        plain: enabling it is the user's choice, see the
+#                        README)
 #   bin/                 links to wordmere and the tools
 #   share/applications/  wordmere.desktop (menu entry, wordmere:// links)
 #   share/icons/hicolor/ the icon, SVG and PNGs
@@ -17,7 +19,8 @@ add_subdirectory(packaging)
 # Installing (and cpack) needs only the installed programs built, not every
 # test and benchmark: scripts/package.sh builds the targets below first.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
-set(WORDMERE_INSTALLED_TARGETS wordmere pickpad wordmere-site wordmere-say wordmere-input-monitor)
+set(WORDMERE_INSTALLED_TARGETS wordmere pickpad wordmere-site wordmere-say wordmere-input-monitor
+  wordmere-input-helper)
 
 set(WORDMERE_INSTALL_FOLDER lib/wordmere)
 install(TARGETS ${WORDMERE_INSTALLED_TARGETS} RUNTIME DESTINATION ${WORDMERE_INSTALL_FOLDER})

@@ -10,7 +10,7 @@ if [ ! -f build/CMakeCache.txt ]; then
 fi
 # What the package holds (a no-op after a full build).
 cmake --build build -j "$(nproc 2>/dev/null || echo 2)" --target \
-  wordmere pickpad wordmere-site wordmere-say wordmere-input-monitor wordmere_packaging_files
+  wordmere pickpad wordmere-site wordmere-say wordmere-input-monitor wordmere-input-helper wordmere_packaging_files
 for tool in cpack dpkg-shlibdeps; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "package: $tool is missing (scripts/debian-packages.txt lists its package)" >&2

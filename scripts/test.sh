@@ -34,6 +34,7 @@ if [ "${WORDMERE_SANITIZER_RUN:-1}" = 1 ] && [ $# -eq 0 ]; then
     core_settings_test core_text_helpers_test
     site_dictd_test site_pages_test site_broken_dictionaries_test site_http_test
     speech_engine_test hotkeys_flow_test hotkeys_input_engine_test hotkeys_key_names_test
+    platform_evdev_devices_test platform_evdev_keymap_test platform_evdev_helper_test
     controls_button_test controls_bars_test controls_frame_test
     platform_session_report_test platform_data_control_clipboard_test
     fuzz_ini fuzz_urlencode fuzz_dictd_index fuzz_dictd_data fuzz_entry_html fuzz_speech_markup fuzz_query

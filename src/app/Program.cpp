@@ -12,20 +12,30 @@
 #include "dictionary/lookup.h"
 #include "hotkeys/HotkeyFlow.h"
 #include "hotkeys/dx8_keyboard_mouse.h"
+#include "platform/evdev/InputChoice.h"
 #include "platform/x11/PointerButtons.h"
 #include "platform/x11/XInputDevices.h"
+#include "platform/x11/XkbRulesNames.h"
 #include "windows/frmmain.h"
 #include "windows/howtouse.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QMenu>
 
 namespace wm {
 
 Program::Program(SpeechEngineFactory speechEngine) : speechEngine_(std::move(speechEngine))
 {
-    // The desktop's keyboard, mouse and pointer come from the X11 backend.
-    dx8_keyboard_mouse::SetDesktopDevices(&x11::CreateDesktopInputDevices);
+    // The desktop's keyboard and mouse: XInput2 in an X11 session; under
+    // Wayland the kernel's input devices when they can be read (directly or
+    // through the input helper), as the X server sees keys there only while
+    // an X window has the focus. The pointer comes from the X11 backend.
+    const auto names = evdev::IsWaylandSession() ? x11::XkbRulesNames() : std::nullopt;
+    const evdev::InputChoice input = evdev::ChooseDesktopInput(
+        &x11::CreateDesktopInputDevices, names ? evdev::RmlvoFromXkbRulesNames(*names) : evdev::Rmlvo{},
+        [] { return QCursor::pos(); });
+    dx8_keyboard_mouse::SetDesktopDevices(input.factory);
     DragByLabel::SetPointerButtons(&x11::PointerButtons);
     registerWindows();
 }

@@ -2,6 +2,7 @@
 
 #include "core/WebProfile.h"
 
+#include <QChildEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QUrl>
@@ -60,6 +61,9 @@ void WebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, cons
 
 WebView::WebView(QWidget* parent) : QWebEngineView(parent), page_(new WebPage(WebProfile(), this))
 {
+    // The widget before the view in the Tab chain, while the view still
+    // stands where it was made (see placeInTabChain).
+    tabAnchor_ = previousInFocusChain();
     setPage(page_);
     connect(page_, &WebPage::navigationRequested, this, [this](const QUrl& url, bool* cancel) {
         emit BeforeNavigate2(url.toString(), cancel);
@@ -282,6 +286,37 @@ void WebView::SelectedText(std::function<void(QString)> done)
 {
     RunScript(QStringLiteral("(function(){try{return String(window.getSelection());}catch(x){return '';}})()"),
               [done = std::move(done)](const QVariant& v) { done(v.toString()); });
+}
+
+bool WebView::event(QEvent* event)
+{
+    if (event->type() == QEvent::ChildPolished) {
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child->isWidgetType() && child == focusProxy())
+            placeInTabChain(static_cast<QWidget*>(child));
+    }
+    return QWebEngineView::event(event);
+}
+
+// The engine makes the page's drawing area once the page first draws. The
+// new widget joins the window's Tab chain at its end, and the view, whose
+// focus it takes, moves in front of it there. Put the drawing area back after the
+// last control that takes the focus before the place where the view was
+// made, so Tab reaches the page in the window's reading order.
+void WebView::placeInTabChain(QWidget* drawingArea)
+{
+    QWidget* before = tabAnchor_;
+    if (!before || before->window() != window())
+        return;
+    while (before != window() && (before->focusPolicy() == Qt::NoFocus || before->focusProxy()))
+        before = before->previousInFocusChain();
+    if (before == window())
+        return;
+    QWidget::setTabOrder(before, drawingArea);
+    // Naming the focus proxy again puts the view itself right in front of
+    // its drawing area, so Tab does not also meet the view at the end.
+    setFocusProxy(nullptr);
+    setFocusProxy(drawingArea);
 }
 
 }  // namespace wm

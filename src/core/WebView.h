@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <QUrl>
@@ -97,7 +98,11 @@ signals:
     // `statusCode` is the engine's error code for it.
     void NavigateError(const QString& address, int statusCode);
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    void placeInTabChain(QWidget* drawingArea);
     void navigationAccepted(const QUrl& url);
     void loadingChanged(const QWebEngineLoadingInfo& info);
     void reportEnd(const QUrl& url, bool failed, int errorCode);
@@ -118,6 +123,8 @@ private:
     QUrl reportedByWatch_;
     // When the renderer last died.
     QElapsedTimer rendererDied_;
+    // The widget before the view in the window's Tab chain when it was made.
+    QPointer<QWidget> tabAnchor_;
 };
 
 // `text` as a JavaScript string literal (JSON-escaped, quotes included).

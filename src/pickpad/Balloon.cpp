@@ -6,6 +6,7 @@
 #include "core/Sites.h"
 #include "core/Twips.h"
 #include "core/WindowHelpers.h"
+#include "pickpad/PickMenuAccessibility.h"
 #include "pickpad/PickMenuArt.h"
 #include "platform/session/SessionEnvironment.h"
 
@@ -56,6 +57,7 @@ Balloon::Balloon(ChannelRead read, ChannelWrite write, OpenAddress open)
       label3_(new QLabel(QStringLiteral("9"), this)),
       pointerStaleOffXWindows_(session::SessionEnvironment::FromProcess().Wayland())
 {
+    InstallPickMenuAccessibility();
     setObjectName(QStringLiteral("Balloon"));
     setWindowTitle(PickChannel::kCaption);
     // No border and no taskbar button; shown without taking the focus.
@@ -226,7 +228,7 @@ void Balloon::mousePressEvent(QMouseEvent* event)
 void Balloon::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
-        closeWithoutChoice();
+        CloseWithoutChoice();
         return;
     }
     QWidget::keyPressEvent(event);
@@ -258,7 +260,7 @@ bool Balloon::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
-            choose(i);
+            Choose(i);
             return true;
         }
         return false;
@@ -284,9 +286,9 @@ bool Balloon::eventFilter(QObject* watched, QEvent* event)
             leftDownOn_ = nullptr;
             if (click) {
                 if (control == label2_)
-                    openHomeSite();
+                    OpenHomeSite();
                 else
-                    closeWithoutChoice();
+                    CloseWithoutChoice();
             }
             return true;
         }
@@ -295,7 +297,7 @@ bool Balloon::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void Balloon::choose(int index)
+void Balloon::Choose(int index)
 {
     if (ending_)
         return;
@@ -310,7 +312,7 @@ void Balloon::choose(int index)
     waitAndClose();
 }
 
-void Balloon::closeWithoutChoice()
+void Balloon::CloseWithoutChoice()
 {
     if (ending_)
         return;
@@ -320,7 +322,7 @@ void Balloon::closeWithoutChoice()
     close();
 }
 
-void Balloon::openHomeSite()
+void Balloon::OpenHomeSite()
 {
     if (ending_)
         return;
@@ -343,7 +345,7 @@ void Balloon::CountdownTick()
     const bool last = countdownStep_ == 9;
     ++countdownStep_;
     if (last)
-        closeWithoutChoice();
+        CloseWithoutChoice();
 }
 
 void Balloon::Watch()

@@ -50,6 +50,12 @@ public:
     QLabel* homeLink() const { return label2_; }
     QLabel* closePicture() const { return image1_; }
 
+    // What the entries, the home-site link and the close picture do when
+    // pressed (by the pointer or through a screen reader).
+    void Choose(int index);
+    void OpenHomeSite();
+    void CloseWithoutChoice();
+
     // The handlers of the countdown (every second) and the pointer watch
     // (every 100 ms).
     void CountdownTick();
@@ -72,9 +78,6 @@ private:
     void writeStartKeys();
     void showPicture(int index);
     void setLinkUnderlined(bool on);
-    void choose(int index);
-    void closeWithoutChoice();
-    void openHomeSite();
     void waitAndClose();
 
     ChannelRead read_;

@@ -12,6 +12,15 @@ namespace {
 
 const char* const kRowTexts[3] = {"Look-Up Definition", "Translate to >>", "Speak Text (TTS)"};
 
+}  // namespace
+
+QString RowText(int row)
+{
+    return QString::fromLatin1(kRowTexts[row]);
+}
+
+namespace {
+
 QFont menuFont(int pixelSize, bool bold)
 {
     QFont font(QStringLiteral("Sans Serif"));

@@ -19,6 +19,9 @@ inline const QColor kTitle{255, 51, 0};
 inline const QColor kBand{102, 0, 51};
 inline const QColor kCyan{0, 255, 255};
 
+// The text of row 0..2, as the picture shows it.
+QString RowText(int row);
+
 // The band of row 0..2 in the picture: the rows of the window's hit areas.
 QRect RowRect(int row);
 

@@ -343,6 +343,13 @@ PageReply SearchBoxPage()
     return HtmlPage(QStringLiteral("Dictionary search"), body, QString::fromLatin1(kSearchScript));
 }
 
+PairLookup LookUpPair(DictionaryLibrary& library, const QString& word, const QString& dic, const LookupTools& tools)
+{
+    Outcome outcome;
+    const QString html = PairHtml(library, word, dic, LookupTools{tools.morphology, nullptr}, &outcome);
+    return PairLookup{html, outcome.found, outcome.base, outcome.meaning};
+}
+
 PageReply ResultPage(DictionaryLibrary& library, const Query& query, const LookupTools& tools)
 {
     const QString dic = query.text(QStringLiteral("dic")).trimmed().toLower();

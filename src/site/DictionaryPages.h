@@ -17,6 +17,18 @@ struct LookupTools {
     MyWords* myWords = nullptr;
 };
 
+// One look-up in "en-en", "en-tr" or "tr-en", as a result page makes it (base
+// forms included) but without adding it to the user's list: the articles as
+// HTML whose links lead to "popupdic.aspx", whether anything was found, and
+// the base form and short meaning the list would keep.
+struct PairLookup {
+    QString html;
+    bool found = false;
+    QString base;
+    QString meaning;
+};
+PairLookup LookUpPair(DictionaryLibrary& library, const QString& word, const QString& dic, const LookupTools& tools);
+
 // The search box: "txtSearch", the radios "enen", "entr", "tren", "trtr" and
 // lookup(), which opens "dictionary.aspx?dic=...&word=..." beside the page.
 PageReply SearchBoxPage();

@@ -57,11 +57,11 @@ QString ScriptString(const QString& text)
     return json;
 }
 
-PageReply HtmlPage(const QString& title, const QString& bodyHtml, const QString& script, int status)
+PageReply HtmlPage(const QString& title, const QString& bodyHtml, const QString& script, int status, const QString& head)
 {
     QString html = QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
                                   "<meta name=\"viewport\" content=\"width=device-width\">") +
-                   QStringLiteral("<title>") + Escape(title) + QStringLiteral("</title><style>") +
+                   head + QStringLiteral("<title>") + Escape(title) + QStringLiteral("</title><style>") +
                    QString::fromLatin1(kStyle) + QStringLiteral("</style>");
     if (!script.isEmpty())
         html += QStringLiteral("<script>") + script + QStringLiteral("</script>");

@@ -20,8 +20,10 @@ QString QueryValue(const QString& text);
 QString ScriptString(const QString& text);
 
 // A whole page: the site's style sheet, a title bar and `bodyHtml`.
-// `bodyHtml` must already be escaped. `script` is put in the head as is.
-PageReply HtmlPage(const QString& title, const QString& bodyHtml, const QString& script = {}, int status = 200);
+// `bodyHtml` must already be escaped. `script` is put in the head as is, and
+// so is `head` (meta elements) before it.
+PageReply HtmlPage(const QString& title, const QString& bodyHtml, const QString& script = {}, int status = 200,
+                   const QString& head = {});
 
 // A short page that explains a problem with the request.
 PageReply MessagePage(const QString& title, const QString& message, int status);

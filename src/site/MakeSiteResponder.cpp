@@ -3,6 +3,9 @@
 #include "site/DictionaryLibrary.h"
 #include "site/SiteRouter.h"
 #include "site/learn/MyWords.h"
+#include "site/news/FeedList.h"
+#include "site/news/NewsCache.h"
+#include "site/news/NewsService.h"
 
 #include "core/Settings.h"
 
@@ -13,7 +16,9 @@ namespace wm::site {
 std::shared_ptr<wm::SiteResponder> MakeSiteResponder(Speaker speaker)
 {
     auto router = std::make_shared<SiteRouter>(std::make_shared<DictionaryLibrary>(DictionaryLibrary::DefaultFolders()));
-    router->setMyWords(std::make_shared<MyWords>(MyWords::PathIn(QFileInfo(wm::SettingsFilePath()).absolutePath())));
+    const QString settings = QFileInfo(wm::SettingsFilePath()).absolutePath();
+    router->setMyWords(std::make_shared<MyWords>(MyWords::PathIn(settings)));
+    router->setNews(std::make_shared<NewsService>(FeedList::PathIn(settings), NewsCache::DefaultFolder()));
     router->setSpeaker(std::move(speaker));
     return router;
 }

@@ -3,6 +3,7 @@
 #include "site/DictionaryPages.h"
 #include "site/InfoPages.h"
 #include "site/ToolPages.h"
+#include "site/news/NewsPages.h"
 
 #include <QRandomGenerator>
 
@@ -127,11 +128,14 @@ PageReply SiteRouter::serveHome(const QString& path, const QString& rawQuery)
         return HelpPage();
     if (p == QLatin1String("/en/dictionary468x60.html"))
         return BannerPage(today_());
+    if (p.startsWith(QLatin1String("/en/news/")) && !p.mid(9).contains(u'/'))
+        return NewsReply(NewsContext{news_.get(), *library_, LookupTools{morphology_.get(), myWords_.get()}, actionKey_},
+                         p.mid(9), query);
     if (p == QLatin1String("/en/rss-reader/default.aspx"))
-        return OfflinePage(QStringLiteral("News Reader"),
-                           QStringLiteral("The news reader needs a network connection to fetch news feeds, and "
-                                          "this built-in site works offline. Read any English text you have and "
-                                          "press left Ctrl+C twice over a word to look it up."));
+        return HtmlPage(QStringLiteral("News Reader"),
+                        QStringLiteral("<p id=\"moved\">The news reader is at <a href=\"../news/news.aspx\">"
+                                       "News Reader</a>.</p>"),
+                        {}, 200, QStringLiteral("<meta http-equiv=\"refresh\" content=\"0; url=../news/news.aspx\">"));
     if (p == QLatin1String("/en/video/videolessons.aspx"))
         return OfflinePage(QStringLiteral("Video Lessons"),
                            QStringLiteral("Video lessons are streamed from the internet and are not part of the "

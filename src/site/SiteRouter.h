@@ -5,6 +5,7 @@
 #include "site/learn/LearnPages.h"
 #include "site/learn/MyWords.h"
 #include "site/morph/Morphology.h"
+#include "site/news/NewsService.h"
 
 #include "core/SiteResponder.h"
 
@@ -48,6 +49,10 @@ public:
     // The user's list of looked-up words (none: look-ups are not recorded).
     void setMyWords(std::shared_ptr<MyWords> myWords) { myWords_ = std::move(myWords); }
     MyWords* myWords() const { return myWords_.get(); }
+    // The news reader's feeds and their copies (none: the news page says
+    // that no feeds are kept).
+    void setNews(std::shared_ptr<NewsService> news) { news_ = std::move(news); }
+    NewsService* news() const { return news_.get(); }
     // What speaks the flash cards' "Listen" (none: the page says speech is
     // not available).
     void setSpeaker(Speaker speaker) { speaker_ = std::move(speaker); }
@@ -64,6 +69,7 @@ private:
     std::function<QDate()> today_;
     std::shared_ptr<Morphology> morphology_;
     std::shared_ptr<MyWords> myWords_;
+    std::shared_ptr<NewsService> news_;
     Speaker speaker_;
     QString actionKey_;
 };

@@ -6,7 +6,9 @@
 // With --data, the words looked up through the site's result pages are kept
 // in FOLDER/mywords.sqlite (created when missing), as the program keeps them
 // beside its settings: the "My words" page, the flash cards and the word
-// lists work on that list. Without it nothing is recorded.
+// lists work on that list. Without it nothing is recorded. The news reader's
+// feeds are FOLDER/feeds.txt too, and their copies are kept in
+// FOLDER/news-cache/; without --data the news page has no feeds.
 //
 // Home-site pages are at http://127.0.0.1:N/en/..., the multilingual search at
 // http://127.0.0.1:N/cgi-bin/bis.fcgi?..., the catalogue site under
@@ -18,6 +20,8 @@
 #include "site/HttpServer.h"
 #include "site/SiteRouter.h"
 #include "site/learn/MyWords.h"
+#include "site/news/FeedList.h"
+#include "site/news/NewsService.h"
 #include "site/speech/WaveSpeech.h"
 
 #include <QCoreApplication>
@@ -28,10 +32,11 @@ int main(int argc, char** argv)
 {
     const int answered =
         wm::AnswerInfoOptions(argc, argv, "wordmere-site",
-                              "Usage: wordmere-site --port N [--dicts FOLDER]...\n"
+                              "Usage: wordmere-site --port N [--dicts FOLDER]... [--data FOLDER]\n"
                               "\n"
                               "Serves Wordmere's built-in site over HTTP on 127.0.0.1 (port 0: a free one).\n"
-                              "--dicts adds a folder of dictd dictionaries before /usr/share/dictd.\n");
+                              "--dicts adds a folder of dictd dictionaries before /usr/share/dictd.\n"
+                              "--data keeps the user's words and news feeds in FOLDER.\n");
     if (answered >= 0)
         return answered;
     QCoreApplication app(argc, argv);
@@ -68,6 +73,8 @@ int main(int argc, char** argv)
         if (!myWords->open())
             std::fprintf(stderr, "wordmere-site: my words are not recorded: %s\n", qPrintable(myWords->problem()));
         router.setMyWords(std::move(myWords));
+        router.setNews(
+            std::make_shared<wm::site::NewsService>(wm::site::FeedList::PathIn(data), data + QStringLiteral("/news-cache")));
     }
     wm::site::HttpServer server(router);
     if (!server.listen(static_cast<quint16>(port))) {

@@ -1,6 +1,11 @@
 #include "windows/NewsReader.h"
 
+#include "core/Browser.h"
+#include "core/LoadingIndicator.h"
 #include "core/Sites.h"
+#include "core/WebView.h"
+
+#include <QUrl>
 
 namespace wm {
 
@@ -11,9 +16,22 @@ QString NewsReader::Caption()
 
 QString NewsReader::Address()
 {
-    return HomeSite() + QStringLiteral("/en/RSS-reader/default.aspx");
+    return HomeSite() + QStringLiteral("/en/news/news.aspx");
 }
 
-NewsReader::NewsReader(QWidget* parent) : OnlineToolWindow(Caption(), Address(), true, parent) {}
+NewsReader::NewsReader(QWidget* parent) : OnlineToolWindow(Caption(), Address(), true, parent)
+{
+    // The articles' links lead out of the reader: to the desktop's browser.
+    connect(WebBrowser1(), &WebView::BeforeNavigate2, this, [this](const QString& address, bool* cancel) {
+        const QString scheme = QUrl(address).scheme().toLower();
+        if (address.startsWith(HomeSite(), Qt::CaseInsensitive) ||
+            (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("mailto")))
+            return;
+        *cancel = true;
+        if (loading())
+            loading()->hide();
+        OpenInBrowser(address);
+    });
+}
 
 }  // namespace wm

@@ -4,7 +4,8 @@
 
 namespace wm {
 
-// The news reader.
+// The news reader: the built-in site's news page, whose web links open in
+// the desktop's browser.
 class NewsReader : public OnlineToolWindow {
     Q_OBJECT
 public:

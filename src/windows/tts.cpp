@@ -136,19 +136,7 @@ tts::tts(SpeechEngineFactory speechEngine, QWidget* parent)
     connect(export_, &CommandButton::Click, this, &tts::ExportToWav);
     export_->setFocusRect(true);
 
-    // Tab goes down the speech settings as they read (voice, rate, volume,
-    // format, output), then down the column beside them (the link, the
-    // export), then to the text, the banner and the buttons.
-    const QList<QWidget*> order{voice_->VoiceCB(),
-                                voice_->MySlider1(),
-                                voice_->MySlider2(),
-                                voice_->FormatCB(),
-                                voice_->AudioOutputCB(),
-                                voicesLink_,
-                                export_,
-                                text1_};
-    for (qsizetype i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    setReadingOrder();
 
     // Load steps, in order.
     hide();
@@ -163,6 +151,8 @@ tts::tts(SpeechEngineFactory speechEngine, QWidget* parent)
     connect(&timer1_, &QTimer::timeout, this, [this] {
         timer1_.stop();
         voice_->Initialize();
+        // The sliders take the focus only once the speech control has started.
+        setReadingOrder();
         ApplyColor();
     });
     timer1_.start();
@@ -176,6 +166,24 @@ tts::tts(SpeechEngineFactory speechEngine, QWidget* parent)
     connect(voice_, &MyVoice::Stopp, this, &tts::onStopp);
     connect(voice_, &MyVoice::WavetoFileDuration, this, &tts::onExportProgress);
     connect(voice_, &MyVoice::WavetoFileComplate, this, &tts::onExportComplete);
+}
+
+// Tab goes down the speech settings as they read (voice, rate, volume,
+// format, output), then down the column beside them (the link, the export),
+// then to the text, the banner and the buttons. A control that does not take
+// the focus yet keeps its place until this runs again.
+void tts::setReadingOrder()
+{
+    const QList<QWidget*> order{voice_->VoiceCB(),
+                                voice_->MySlider1(),
+                                voice_->MySlider2(),
+                                voice_->FormatCB(),
+                                voice_->AudioOutputCB(),
+                                voicesLink_,
+                                export_,
+                                text1_};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void tts::ApplyColor()

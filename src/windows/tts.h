@@ -64,6 +64,7 @@ signals:
     void exportFinished(const QString& path, bool completed);
 
 private:
+    void setReadingOrder();
     void onSpokenPos(int pos, int length);
     void onStopp();
     void onExportProgress(short percent);

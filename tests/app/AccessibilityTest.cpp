@@ -6,10 +6,13 @@
 #include "app/Program.h"
 #include "app/Startup.h"
 #include "controls/CommandButton.h"
+#include "controls/MySlider.h"
 #include "core/ClickLabel.h"
 #include "core/Settings.h"
+#include "speech/MyVoice.h"
 #include "windows/frmAbout.h"
 #include "windows/frmmain.h"
+#include "windows/tts.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -242,12 +245,10 @@ QStringList tabRound(QWidget* window)
             return names << QStringLiteral("(left the window)");
         names << focusName();
         if (insideWebView(focus)) {
-            QWidget* view = focus;
-            while (!qobject_cast<QWebEngineView*>(view))
-                view = view->parentWidget();
-            QWidget* next = view->nextInFocusChain();
-            while (next != view && (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible() || !next->isEnabled() ||
-                                    insideWebView(next)))
+            // As the window's own Tab does: from the page's drawing area on.
+            QWidget* next = focus->nextInFocusChain();
+            while (next != focus && (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible() || !next->isEnabled() ||
+                                     insideWebView(next) || next->focusProxy()))
                 next = next->nextInFocusChain();
             next->setFocus(Qt::TabFocusReason);
         } else {
@@ -261,10 +262,8 @@ QStringList tabRound(QWidget* window)
     return names;
 }
 
-// Disabled until fixed: a web view's page joins the Tab chain only once it
-// has drawn, so Tab reaches the page last in the pop-up and main dictionary
-// windows instead of in its place.
-TEST_F(AccessibilityTest, DISABLED_TabReachesEveryControlInReadingOrder)
+// The page of a window's web view is reached in its place, not last.
+TEST_F(AccessibilityTest, TabReachesEveryControlInReadingOrder)
 {
     wm::Program program{wm::SpeechEngineFactory()};
     wm::Main(program.windows(), false);
@@ -306,16 +305,22 @@ TEST_F(AccessibilityTest, DISABLED_TabReachesEveryControlInReadingOrder)
     }
 }
 
-// Disabled until fixed: the speech settings' reading order set by the window
-// does not take (Tab goes voice, format, output), and without a speech engine
-// the sliders are switched off once the control starts, so what Tab meets
-// depends on the time.
-TEST_F(AccessibilityTest, DISABLED_TheSpeechWindowIsReachedColumnByColumn)
+// The speech settings are read column by column once the speech control has
+// started (its sliders take the focus from then on).
+TEST_F(AccessibilityTest, TheSpeechWindowIsReachedColumnByColumn)
 {
     wm::Program program{wm::SpeechEngineFactory()};
     wm::Main(program.windows(), false);
-    QWidget* window = program.Window(QStringLiteral("tts"));
+    auto* window = qobject_cast<wm::tts*>(program.Window(QStringLiteral("tts")));
+    ASSERT_NE(window, nullptr);
     showAndSettle(window);
+    ASSERT_TRUE(wmtest::WaitFor(
+        [&] {
+            return !window->Timer1()->isActive() && window->MyVoice1()->MySlider1()->isEnabled() &&
+                   window->MyVoice1()->MySlider1()->focusPolicy() != Qt::NoFocus;
+        },
+        5s))
+        << "the speech control started with an engine";
     QWidget* first = window->nextInFocusChain();
     while (!(first->focusPolicy() & Qt::TabFocus) || !first->isVisible() || !first->isEnabled())
         first = first->nextInFocusChain();

@@ -10,6 +10,7 @@
 #include "core/SiteScheme.h"
 #include "core/WebView.h"
 #include "dictionary/Form1.h"
+#include "dictionary/LookupAddress.h"
 #include "dictionary/UpdateCheck.h"
 #include "dictionary/lookup.h"
 #include "windows/Translator.h"
@@ -20,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include <signal.h>
 
 namespace {
 
@@ -114,6 +117,38 @@ TEST_F(FailedPages, AFailedLoadHidesTheLoadingBoxOfEveryPageWindow)
         EXPECT_TRUE(shownWhileLoading);
         EXPECT_TRUE(w.loading->isHidden()) << "the box stops at a failed page";
     }
+}
+
+// The renderer under the main dictionary window dies (killed, crashed, out
+// of memory): the window shows its page again and the next look-up answers.
+TEST_F(FailedPages, TheMainWindowLooksUpAgainAfterItsRendererDies)
+{
+    wm::WebView* view = form1()->WebBrowser1();
+    ASSERT_TRUE(wmtest::WaitFor(
+        [&] { return view->LocationURL() == wm::Form1::FirstResultAddress() && !view->page()->isLoading(); }, 20s));
+    form1()->show();
+    const QString house = wm::BuildLookupAddress(QStringLiteral("house"), QStringLiteral("en"), QStringLiteral("tr"));
+    form1()->ShowResult(house);
+    ASSERT_EQ(wmtest::WaitForPage(view, [&](const QString& a) { return a == house; }), house);
+    const qint64 renderer = view->page()->renderProcessPid();
+    ASSERT_GT(renderer, 0);
+
+    bool again = false;
+    auto connection = QObject::connect(view, &wm::WebView::DocumentComplete,
+                                       [&](const QString& address) { again = again || address == house; });
+    ASSERT_EQ(::kill(pid_t(renderer), SIGKILL), 0);
+    EXPECT_TRUE(wmtest::WaitFor([&] { return again; }, 20s)) << "the page comes back";
+    QObject::disconnect(connection);
+    EXPECT_NE(view->page()->renderProcessPid(), renderer);
+    EXPECT_TRUE(wmtest::BodyText(view).contains(QStringLiteral("house"))) << wmtest::BodyText(view).toStdString();
+
+    const QString water = wm::BuildLookupAddress(QStringLiteral("water"), QStringLiteral("en"), QStringLiteral("tr"));
+    form1()->ShowResult(water);
+    ASSERT_EQ(wmtest::WaitForPage(view, [&](const QString& a) { return a == water; }), water);
+    const QString body = wmtest::BodyText(view);
+    EXPECT_TRUE(body.contains(QStringLiteral("water"))) << body.toStdString();
+    EXPECT_FALSE(body.contains(QStringLiteral("This page stopped working.")));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 }
 
 struct UnreachableCase {

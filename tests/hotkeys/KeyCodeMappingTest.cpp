@@ -1,4 +1,4 @@
-#include "platform/x11/DirectInputKeyCodes.h"
+#include "platform/keycodes/DirectInputKeyCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ TEST(DirectInputKeyCodes, MapsXKeyCodesToScanCodes)
         {0, 0},     {7, 0}, {255, 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(wm::x11::DirectInputKeyCode(c.x), c.dik) << "X key code " << c.x;
+        EXPECT_EQ(wm::DirectInputKeyCode(c.x), c.dik) << "X key code " << c.x;
 }
 
 }  // namespace
@@ -80,7 +80,7 @@ TEST(KeyboardLayout, LettersGiveTheCodeOfTheUsKeyWithThatLetter)
         {NoSymbol, 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(wm::x11::LetterKeyCode(c.keysym), c.code) << "keysym 0x" << std::hex << c.keysym;
+        EXPECT_EQ(wm::LetterKeyCode(c.keysym), c.code) << "keysym 0x" << std::hex << c.keysym;
 }
 
 TEST(KeyboardLayout, KeysOfTurkishFDvorakAndRussianLayouts)

@@ -48,13 +48,18 @@ dpkg-deb -x "$deb" "$root"
 desktop-file-validate "$root/usr/share/applications/wordmere.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml || fail "appstreamcli validate"
 for f in usr/lib/wordmere/wordmere usr/lib/wordmere/pickpad usr/lib/wordmere/wordmere-site \
-  usr/lib/wordmere/wordmere-say usr/lib/wordmere/wordmere-input-monitor \
+  usr/lib/wordmere/wordmere-say usr/lib/wordmere/wordmere-input-monitor usr/lib/wordmere/wordmere-input-helper \
   usr/share/icons/hicolor/scalable/apps/wordmere.svg usr/share/icons/hicolor/48x48/apps/wordmere.png \
   usr/share/man/man1/wordmere.1.gz usr/share/man/man1/wordmere-site.1.gz usr/share/man/man1/wordmere-say.1.gz \
   usr/share/man/man1/wordmere-input-monitor.1.gz usr/share/doc/wordmere/copyright; do
   [ -e "$root/$f" ] || fail "the package lacks /$f"
 done
 [ "$(readlink "$root/usr/bin/wordmere")" = ../lib/wordmere/wordmere ] || fail "usr/bin/wordmere does not lead to the program"
+# The input helper reads every keyboard once setgid input: that is the user's
+# choice (README), never the package's.
+if [ -g "$root/usr/lib/wordmere/wordmere-input-helper" ]; then
+  fail "the package installs the input helper setgid"
+fi
 
 # The extracted root, read-only; for root (whom permissions do not stop) also
 # mounted read-only in a mount namespace of the test's own.

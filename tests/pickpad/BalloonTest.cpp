@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "core/Sites.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
@@ -283,6 +284,58 @@ TEST_F(BalloonTest, TheLinkAndTheClosePictureTakeOnlyALeftClickOverThem)
                 EXPECT_EQ(writes, g.acts ? Writes{"unload=1"} : Writes()) << g.name;
             }
         }
+    }
+}
+
+// What a screen reader meets: every part that acts is a named push button
+// or link, and its press action does what the click does.
+TEST_F(BalloonTest, AScreenReaderFindsEveryPartNamedAndPressesIt)
+{
+    enum Part { Entry0, Entry1, Entry2, Link, ClosePicture };
+    const struct {
+        Part part;
+        QAccessible::Role role;
+        const char* name;  // empty: the home site's address
+        Writes writes;
+        bool opens;
+    } cases[] = {
+        {Entry0,
+         QAccessible::Button,
+         "Look-Up Definition",
+         {"lookupdef=1", "translateme=0", "speak=0", "unloadwithchoice=1"},
+         false},
+        {Entry1,
+         QAccessible::Button,
+         "Translate to >>",
+         {"lookupdef=0", "translateme=1", "speak=0", "unloadwithchoice=1"},
+         false},
+        {Entry2,
+         QAccessible::Button,
+         "Speak Text (TTS)",
+         {"lookupdef=0", "translateme=0", "speak=1", "unloadwithchoice=1"},
+         false},
+        {Link, QAccessible::Link, "", {}, true},
+        {ClosePicture, QAccessible::Button, "Close", {"unload=1"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.part));
+        opened.clear();
+        auto balloon = started();
+        QWidget* widget = c.part == Link           ? static_cast<QWidget*>(balloon->homeLink())
+                          : c.part == ClosePicture ? static_cast<QWidget*>(balloon->closePicture())
+                                                   : balloon->entry(int(c.part));
+        QAccessibleInterface* part = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_NE(part, nullptr);
+        EXPECT_EQ(part->role(), c.role);
+        EXPECT_EQ(part->text(QAccessible::Name), *c.name ? QString::fromLatin1(c.name) : wm::HomeSite());
+        EXPECT_FALSE(part->state().focusable) << "the menu never takes the focus";
+        QAccessibleActionInterface* actions = part->actionInterface();
+        ASSERT_NE(actions, nullptr);
+        ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(writes, c.writes);
+        EXPECT_EQ(opened, c.opens ? QStringList{wm::HomeSite()} : QStringList());
+        EXPECT_EQ(closed->size(), 1);
     }
 }
 

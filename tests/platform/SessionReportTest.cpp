@@ -83,9 +83,10 @@ SessionProbes Probes(bool xServer, bool wayland, bool ext, bool wlr, EvdevAccess
     probes.extDataControl = ext;
     probes.wlrDataControl = wlr;
     probes.evdev.way = evdev;
-    probes.evdev.detail = evdev == EvdevAccess::Way::Helper   ? QStringLiteral("/opt/wm/wordmere-input-helper")
-                          : evdev == EvdevAccess::Way::Direct ? QStringLiteral("/dev/input/event3")
-                                                              : QStringLiteral("no readable device");
+    probes.evdev.detail = evdev == EvdevAccess::Way::Helper ? QStringLiteral("/opt/wm/wordmere-input-helper")
+                          : evdev == EvdevAccess::Way::Direct
+                              ? QStringLiteral("/dev/input/event3 is a keyboard this user can read")
+                              : QStringLiteral("no readable device");
     probes.evdevReader = reader;
     probes.helper = QStringLiteral("/opt/wm/wordmere-input-helper");
     return probes;
@@ -133,7 +134,8 @@ TEST(SessionReport, EachKindGetsTheFirstBackendThatWorksHereAndTheReasonsForTheO
          InputBackend::XInput2,
          ClipboardBackend::X11,
          PointerBackend::X11,
-         {QStringList{"in use XInput2", "also available: evdev (/dev/input/event3 readable)"}, QStringList{}, QStringList{}},
+         {QStringList{"in use XInput2", "also available: evdev (/dev/input/event3 is a keyboard this user can read)"},
+          QStringList{}, QStringList{}},
          false},
         {"GNOME, no evdev",
          gnome,
@@ -165,8 +167,8 @@ TEST(SessionReport, EachKindGetsTheFirstBackendThatWorksHereAndTheReasonsForTheO
          InputBackend::XInput2WhileFocused,
          ClipboardBackend::X11,
          PointerBackend::X11OverXWindowsElseCentre,
-         {QStringList{"evdev (/dev/input/event3 readable) (this build has no event-device reader)"}, QStringList{},
-          QStringList{}},
+         {QStringList{"evdev (/dev/input/event3 is a keyboard this user can read) (this build has no event-device reader)"},
+          QStringList{}, QStringList{}},
          true},
         {"KDE with wlr data control",
          kde,
@@ -186,7 +188,7 @@ TEST(SessionReport, EachKindGetsTheFirstBackendThatWorksHereAndTheReasonsForTheO
          InputBackend::Evdev,
          ClipboardBackend::ExtDataControl,
          PointerBackend::X11OverXWindowsElseCentre,
-         {QStringList{"in use evdev (/dev/input/event3 readable)"},
+         {QStringList{"in use evdev (/dev/input/event3 is a keyboard this user can read)"},
           QStringList{"in use ext-data-control-v1 on", "also available: zwlr_data_control_manager_v1"}, QStringList{}},
          false},
         {"a compositor without data control",
@@ -260,63 +262,6 @@ TEST(SessionReport, TheNoticeNamesTheDesktopAndTheThreeWaysOut)
     const SessionEnvironment unnamed = Environment({{"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", "wayland-0"}});
     EXPECT_TRUE(KeysUnseenNotice(BuildSessionReport(unnamed, Probes(true, true, false, false, EvdevAccess::Way::None, true)))
                     .startsWith(QLatin1String("Wordmere cannot see Ctrl+C+C in this Wayland session.")));
-}
-
-// Event devices and the helper in a folder of the test's own.
-class EvdevProbe : public testing::Test {
-protected:
-    QString path(const char* name) const { return folder.path() + u'/' + QLatin1String(name); }
-    void make(const char* name, mode_t mode)
-    {
-        QFile file(path(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.close();
-        ASSERT_EQ(::chmod(QFile::encodeName(path(name)).constData(), mode), 0);
-    }
-    EvdevAccess probe(gid_t group) { return ProbeEvdevAccess(path("input"), path("helper"), group); }
-
-    QTemporaryDir folder;
-};
-
-TEST_F(EvdevProbe, AReadableDeviceOrTheSetgidHelperOfTheInputGroup)
-{
-    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("input")));
-    const gid_t mine = ::getegid();
-    EvdevAccess access = probe(mine);
-    EXPECT_EQ(access.way, EvdevAccess::Way::None);
-    EXPECT_TRUE(access.detail.contains(QLatin1String("no event devices"))) << access.detail.toStdString();
-
-    // The helper counts only with group input and the setgid bit.
-    make("helper", 0755);
-    access = probe(mine);
-    EXPECT_EQ(access.way, EvdevAccess::Way::None);
-    EXPECT_TRUE(access.detail.contains(QLatin1String("not installed with group input and the setgid bit")));
-    make("helper", 02755);
-    EXPECT_EQ(probe(mine + 1).way, EvdevAccess::Way::None) << "another group";
-    EXPECT_EQ(probe(gid_t(-1)).way, EvdevAccess::Way::None) << "a system without the group";
-    access = probe(mine);
-    EXPECT_EQ(access.way, EvdevAccess::Way::Helper);
-    EXPECT_EQ(access.detail, path("helper"));
-
-    // A readable device comes first; other files in the folder do not count.
-    make("input/mouse0", 0644);
-    EXPECT_EQ(probe(mine).way, EvdevAccess::Way::Helper);
-    make("input/event7", 0644);
-    access = probe(mine);
-    EXPECT_EQ(access.way, EvdevAccess::Way::Direct);
-    EXPECT_EQ(access.detail, path("input/event7"));
-}
-
-TEST_F(EvdevProbe, AnUnreadableDeviceIsNotAccess)
-{
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
-    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("input")));
-    make("input/event0", 0600);
-    ASSERT_EQ(::chmod(QFile::encodeName(path("input/event0")).constData(), 0), 0);
-    const EvdevAccess access = probe(::getegid());
-    EXPECT_EQ(access.way, EvdevAccess::Way::None);
-    EXPECT_TRUE(access.detail.contains(QLatin1String("not readable"))) << access.detail.toStdString();
 }
 
 }  // namespace

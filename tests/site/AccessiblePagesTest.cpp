@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,6 +20,12 @@ QString Get(const QString& address)
 {
     static SiteRouter router(std::make_shared<DictionaryLibrary>(QStringList{QStringLiteral("/usr/share/dictd")}));
     router.setToday([] { return QDate(2024, 3, 1); });
+    static QTemporaryDir data;
+    if (!router.news()) {
+        auto news = std::make_shared<NewsService>(FeedList::PathIn(data.path()), data.path() + QStringLiteral("/cache"));
+        news->setFeeds({QStringLiteral("http://127.0.0.1:9/feed.xml")});
+        router.setNews(news);
+    }
     const PageReply page = address.startsWith(u'/') ? router.serveHttpTarget(address) : router.serveSchemeUrl(QUrl(address));
     return QString::fromUtf8(page.body);
 }
@@ -36,6 +43,7 @@ const QStringList kPages{
     "/en/dictionary/wordofthedayscript.aspx?size=500",
     "/en/games/flashcards/flashcards.aspx",
     "/en/games/awwg/popup_highscore.aspx",
+    "/en/news/news.aspx",
     "/en/products/wordmere/wordmere.aspx",
     "wordmere://home/en/dictionary468x60.html",
     "/en/no/such/page.aspx",
@@ -219,3 +227,40 @@ TEST(AccessiblePages, EveryFormFieldHasALabel)
 }
 
 }  // namespace
+
+namespace {
+
+// Elements that act on a click but that the keyboard cannot reach or press:
+// anything but a link, button or form field with an onclick handler, unless
+// it is in the Tab order as a button and answers keys itself.
+QStringList clickOnlyElements(const QString& html)
+{
+    QStringList faults;
+    static const QRegularExpression tag(QStringLiteral("<(\\w+)\\b[^>]*\\bonclick=[^>]*>"));
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        const QString name = m.captured(1).toLower();
+        if (name == u"a" || name == u"button" || name == u"input" || name == u"select")
+            continue;
+        const QString element = m.captured(0);
+        const bool keyboard = element.contains(QStringLiteral("tabindex=\"0\"")) &&
+                              element.contains(QStringLiteral("role=\"button\"")) &&
+                              element.contains(QStringLiteral("onkeydown="));
+        if (!keyboard)
+            faults << element;
+    }
+    return faults;
+}
+
+}  // namespace
+
+TEST(AccessiblePages, WhatActsOnAClickAlsoActsOnAKey)
+{
+    EXPECT_EQ(clickOnlyElements(QStringLiteral("<div id=\"card\" onclick=\"reveal()\"></div>")).size(), 1)
+        << "the check finds one";
+    EXPECT_TRUE(clickOnlyElements(QStringLiteral("<button onclick=\"go()\">Go</button>")).isEmpty());
+    for (const QString& address : kPages) {
+        const QStringList faults = clickOnlyElements(Get(address));
+        EXPECT_TRUE(faults.isEmpty()) << address.toStdString() << ":\n" << faults.join(u'\n').toStdString();
+    }
+}

@@ -246,8 +246,7 @@ TEST(InfoPages, VersionHelpBannerAndOfflinePages)
     EXPECT_FALSE(banner.body.contains(QStringLiteral("<header>")));
 
     for (const char* address :
-         {"wordmere://home/en/RSS-reader/default.aspx", "wordmere://home/en/rss-reader/default.aspx",
-          "wordmere://home/en/video/videolessons.aspx?cp=1&word=voa&author=VOALearningEnglish&s=published",
+         {"wordmere://home/en/video/videolessons.aspx?cp=1&word=voa&author=VOALearningEnglish&s=published",
           "wordmere://home/en/vocabulary/esl-gre-gmat-toefl-uds-kpds-ielts-vocabulary.aspx",
           "wordmere://home/en/products/wordmerepro/wordmerepro.aspx",
           "wordmere://home/en/affiliates/att_natural_voices/att_natural_voices.aspx",

@@ -68,6 +68,10 @@ void ClearProgramSettings()
     const QString folder = QCoreApplication::applicationDirPath() + u'/';
     for (const char* name : {"dicini.ini", "dicini.ini.lock", "TTS.ini", "TTS.ini.lock"})
         QFile::remove(folder + QLatin1String(name));
+    // The news reader reads no feed from the internet in a test.
+    QFile feeds(folder + QStringLiteral("feeds.txt"));
+    if (feeds.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        feeds.write("# Tests fetch no feeds from the internet.\n");
 }
 
 ProgramFolder::ProgramFolder(const QStringList& programs)

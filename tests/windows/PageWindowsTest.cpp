@@ -367,7 +367,7 @@ INSTANTIATE_TEST_SUITE_P(
                              wm::HomeSite() + QStringLiteral("/en/games/flashcards/flashcards.aspx"), true},
                     ToolCase{"NewsReader",
                              QStringLiteral("News Reader (Try online version with FIREFOX for better performance)"),
-                             wm::HomeSite() + QStringLiteral("/en/RSS-reader/default.aspx"), true},
+                             wm::HomeSite() + QStringLiteral("/en/news/news.aspx"), true},
                     ToolCase{"wordgame", QStringLiteral("Word Games (Vocabulary Builder)"),
                              wm::HomeSite() + QStringLiteral("/en/games/awwg/popup_highscore.aspx"), false}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -4,11 +4,15 @@
 #include "core/ProgramInfo.h"
 #include "core/Settings.h"
 #include "hotkeys/dx8_keyboard_mouse.h"
+#include "platform/evdev/EvdevInputDevices.h"
+#include "platform/evdev/InputChoice.h"
 #include "platform/session/SessionProbe.h"
 #include "platform/x11/DisplayCheck.h"
 #include "platform/x11/XInputDevices.h"
+#include "platform/x11/XkbRulesNames.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -41,28 +45,81 @@ int printSession(int argc, char** argv)
     return 0;
 }
 
+// The layout that names the letter keys of evdev keyboards: the X server's
+// when there is one, else XKB_DEFAULT_* or us.
+wm::evdev::Rmlvo keyboardLayout()
+{
+    if (const auto names = wm::x11::XkbRulesNames())
+        return wm::evdev::RmlvoFromXkbRulesNames(*names);
+    return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     const int answered =
         wm::AnswerInfoOptions(argc, argv, "wordmere-input-monitor",
-                              "Usage: wordmere-input-monitor [--session]\n"
+                              "Usage: wordmere-input-monitor [--session | --evdev PATH...]\n"
                               "\n"
-                              "Prints every keyboard and mouse event Wordmere's hotkey engine sees on the X\n"
-                              "display, one line each: \"HotKeysDown LCTRL+C 640 512\".\n"
+                              "Prints every keyboard and mouse event Wordmere's hotkey engine sees, one line\n"
+                              "each: \"HotKeysDown LCTRL+C 640 512\". It watches the devices the program would\n"
+                              "use here: the X server's in an X11 session, the kernel's input devices under\n"
+                              "Wayland when they can be read.\n"
                               "\n"
-                              "  --session  print instead which ways of reading the keys, the clipboard and\n"
-                              "             the pointer position this desktop session allows, one line\n"
-                              "             each: the one in use, the others, and what to do about them\n");
+                              "  --session        print instead which ways of reading the keys, the clipboard\n"
+                              "                   and the pointer position this desktop session allows, one\n"
+                              "                   line each: the one in use, the others, and what to do\n"
+                              "                   about them\n"
+                              "  --evdev PATH...  read exactly these evdev nodes or FIFOs of input_event\n"
+                              "                   records instead\n");
     if (answered >= 0)
         return answered;
     if (argc == 2 && std::strcmp(argv[1], "--session") == 0)
         return printSession(argc, argv);
+    QStringList evdevPaths;
+    bool evdev = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--evdev") == 0)
+            evdev = true;
+        else if (evdev)
+            evdevPaths << QString::fromLocal8Bit(argv[i]);
+        else {
+            std::fprintf(stderr, "wordmere-input-monitor: unknown option %s\n", argv[i]);
+            return 2;
+        }
+    }
+    if (evdev && evdevPaths.isEmpty()) {
+        std::fprintf(stderr, "wordmere-input-monitor: --evdev needs at least one path\n");
+        return 2;
+    }
     if (!wm::x11::CheckDisplay("wordmere-input-monitor"))
         return 2;
     QApplication app(argc, argv);
-    wm::dx8_keyboard_mouse::SetDesktopDevices(&wm::x11::CreateDesktopInputDevices);
+    const auto cursor = [] { return QCursor::pos(); };
+    QString backend;
+    if (evdev) {
+        wm::evdev::EvdevOptions options;
+        options.source = wm::evdev::EvdevOptions::Source::Paths;
+        options.paths = evdevPaths;
+        options.layout = keyboardLayout();
+        options.cursor = cursor;
+        options.session = wm::evdev::CreateSessionActivity();
+        wm::dx8_keyboard_mouse::SetDesktopDevices([options]() -> std::unique_ptr<wm::InputDevices> {
+            return std::make_unique<wm::evdev::EvdevInputDevices>(options);
+        });
+        backend = QStringLiteral("evdev");
+    } else {
+        const wm::evdev::InputChoice choice =
+            wm::evdev::ChooseDesktopInput(&wm::x11::CreateDesktopInputDevices, keyboardLayout(), cursor);
+        wm::dx8_keyboard_mouse::SetDesktopDevices(choice.factory);
+        backend = choice.backend;
+        if (wm::evdev::IsWaylandSession() && choice.access.mode == wm::evdev::EvdevAccess::Mode::None)
+            std::fprintf(stderr,
+                         "wordmere-input-monitor: under Wayland the X server sees keys only while an X window has "
+                         "the focus, and the input devices cannot be read: %s; %s\n",
+                         qPrintable(choice.access.reason), qPrintable(choice.access.fix));
+    }
     wm::dx8_keyboard_mouse engine;
     engine.setWindowTitle(QStringLiteral("wordmere-input-monitor"));
     engine.setAttribute(Qt::WA_ShowWithoutActivating);
@@ -86,7 +143,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "wordmere-input-monitor: %s\n", qPrintable(engine.ErrorText()));
         return 1;
     }
-    std::fprintf(stderr, "wordmere-input-monitor: watching the keyboard and mouse (double-click period %d ms)\n",
-                 engine.engine()->DoubleClickPeriod());
+    std::fprintf(stderr, "wordmere-input-monitor: watching the keyboard and mouse through %s (double-click period %d ms)\n",
+                 qPrintable(backend), engine.engine()->DoubleClickPeriod());
     return app.exec();
 }

@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <sys/types.h>
-
 namespace wm::session {
 
 // Whether this user can have the keyboards read below the display server
@@ -16,16 +14,7 @@ struct EvdevAccess {
         Helper,  // the helper beside the program may read them (group input, setgid)
     };
     Way way = Way::None;
-    QString detail;  // the device or the helper, or why neither
+    QString detail;  // the device found readable, the helper, or why neither
 };
-
-// `deviceFolder` holds the event devices (/dev/input); `helper` is the
-// helper's path; `inputGroup` the group that owns the devices (-1 when the
-// system has no such group).
-EvdevAccess ProbeEvdevAccess(const QString& deviceFolder, const QString& helper, gid_t inputGroup);
-
-// The same for this system: /dev/input, the helper beside the program and
-// the group "input".
-EvdevAccess ProbeEvdevAccess(const QString& helper);
 
 }  // namespace wm::session

@@ -1,11 +1,33 @@
 #include "platform/session/SessionProbe.h"
 
+#include "platform/evdev/EvdevAccess.h"
 #include "platform/wayland/WaylandGlobals.h"
 #include "platform/x11/X11Windows.h"
 
 namespace wm::session {
 
 namespace {
+
+// The event-device reader's own probe, in the report's terms.
+EvdevAccess probeEvdev(const QString& helper)
+{
+    const evdev::EvdevAccess found = evdev::ProbeEvdevAccess(QStringLiteral("/dev/input"), helper);
+    EvdevAccess access;
+    switch (found.mode) {
+    case evdev::EvdevAccess::Mode::Direct:
+        access.way = EvdevAccess::Way::Direct;
+        access.detail = found.reason;
+        break;
+    case evdev::EvdevAccess::Mode::Helper:
+        access.way = EvdevAccess::Way::Helper;
+        access.detail = helper;
+        break;
+    case evdev::EvdevAccess::Mode::None:
+        access.detail = found.reason;
+        break;
+    }
+    return access;
+}
 
 SessionReport& startupSession()
 {
@@ -29,7 +51,8 @@ SessionProbes ProbeSession(const QtPlatformChoice& platform, const QString& help
         probes.wlrDataControl = globals.Offers("zwlr_data_control_manager_v1");
     }
     probes.helper = helper;
-    probes.evdev = ProbeEvdevAccess(helper);
+    probes.evdev = probeEvdev(helper);
+    probes.evdevReader = true;
     return probes;
 }
 

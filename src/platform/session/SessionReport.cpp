@@ -10,7 +10,7 @@ const QString kX11Clipboard = QStringLiteral("X11 CLIPBOARD");
 QString evdevName(const EvdevAccess& access)
 {
     return access.way == EvdevAccess::Way::Helper ? QStringLiteral("evdev through %1").arg(access.detail)
-                                                  : QStringLiteral("evdev (%1 readable)").arg(access.detail);
+                                                  : QStringLiteral("evdev (%1)").arg(access.detail);
 }
 
 QString evdevUnavailable(const SessionProbes& probes)

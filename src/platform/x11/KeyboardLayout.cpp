@@ -1,31 +1,12 @@
 #include "platform/x11/KeyboardLayout.h"
 
-#include "platform/x11/DirectInputKeyCodes.h"
+#include "platform/keycodes/DirectInputKeyCodes.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
 namespace wm::x11 {
-
-namespace {
-
-// The codes of the US keys A to Z, in letter order.
-constexpr int kLetterCodes[26] = {
-    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // A..M
-    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // N..Z
-};
-
-}  // namespace
-
-int LetterKeyCode(unsigned long keysym)
-{
-    if (keysym >= XK_a && keysym <= XK_z)
-        return kLetterCodes[keysym - XK_a];
-    if (keysym >= XK_A && keysym <= XK_Z)
-        return kLetterCodes[keysym - XK_A];
-    return 0;
-}
 
 int LayoutKeyCode(unsigned int xKeycode, unsigned long keysym)
 {

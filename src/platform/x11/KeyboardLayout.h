@@ -12,13 +12,9 @@ namespace wm::x11 {
 // every other key after its place on the keyboard. So on a Turkish-F or a
 // Dvorak keyboard the key that types c is "C", wherever it sits.
 
-// The DirectInput code of the US key that carries the Latin letter `keysym`
-// (a to z, either case), or 0 for any other keysym.
-int LetterKeyCode(unsigned long keysym);
-
 // The code the engine gives X key `xKeycode` when its first level in the
 // active group types `keysym`: the letter's key for a letter, else the key's
-// own place (DirectInputKeyCode).
+// own place (wm::DirectInputKeyCode, platform/keycodes).
 int LayoutKeyCode(unsigned int xKeycode, unsigned long keysym);
 
 // The group whose symbols a key with `numGroups` groups shows while the

@@ -242,6 +242,11 @@ function show() {
   $("answers").style.display = revealed ? "" : "none";
 }
 function reveal() { revealed = true; show(); }
+function revealByKey(e) {
+  if (e.key !== "Enter" && e.key !== " ") return;
+  e.preventDefault();
+  reveal();
+}
 function normal(t) { return t.trim().toLocaleLowerCase(); }
 function check() {
   var w = WORDS[at], typed = $("answer").value;
@@ -381,22 +386,24 @@ PageReply FlashCardsPage(const LearnContext& context, const Query& query)
 
     const QString body =
         QStringLiteral("<style>") + QString::fromLatin1(kFlashStyle) + QStringLiteral("</style>") + intro +
-        QStringLiteral("<p id=\"modes\"><button id=\"modematch\" class=\"on\" onclick=\"setMode('match')\">Match</button>"
-                       "<button id=\"modelisten\" onclick=\"setMode('listen')\">Listen</button>"
-                       "<button id=\"modewrite\" onclick=\"setMode('write')\">Write</button></p>"
-                       "<div id=\"session\"><div id=\"card\" class=\"card\" onclick=\"reveal()\"></div>"
-                       "<p id=\"back\"></p><p class=\"note\" id=\"more\"></p>"
-                       "<form id=\"write\" onsubmit=\"return check();\" style=\"display:none\">"
-                       "<input id=\"answer\" autocomplete=\"off\" placeholder=\"Type the word\" aria-label=\"The word\"> "
-                       "<button type=\"submit\" id=\"btnCheck\">Check</button></form><p id=\"verdict\"></p>"
-                       "<p><button id=\"btnShow\" onclick=\"reveal()\">Show the answer</button>"
-                       "<button id=\"btnListen\" onclick=\"listen()\">Listen</button></p>"
-                       "<p id=\"answers\" style=\"display:none\">"
-                       "<button id=\"btnAgain\" onclick=\"grade('again')\">Again</button>"
-                       "<button id=\"btnHard\" onclick=\"grade('hard')\">Hard</button>"
-                       "<button id=\"btnGood\" onclick=\"grade('good')\">Good</button>"
-                       "<button id=\"btnEasy\" onclick=\"grade('easy')\">Easy</button></p></div>"
-                       "<p id=\"done\" class=\"tip\" style=\"display:none\">") +
+        QStringLiteral(
+            "<p id=\"modes\"><button id=\"modematch\" class=\"on\" onclick=\"setMode('match')\">Match</button>"
+            "<button id=\"modelisten\" onclick=\"setMode('listen')\">Listen</button>"
+            "<button id=\"modewrite\" onclick=\"setMode('write')\">Write</button></p>"
+            "<div id=\"session\"><div id=\"card\" class=\"card\" role=\"button\" tabindex=\"0\" "
+            "onclick=\"reveal()\" onkeydown=\"revealByKey(event)\"></div>"
+            "<p id=\"back\" aria-live=\"polite\"></p><p class=\"note\" id=\"more\"></p>"
+            "<form id=\"write\" onsubmit=\"return check();\" style=\"display:none\">"
+            "<input id=\"answer\" autocomplete=\"off\" placeholder=\"Type the word\" aria-label=\"The word\"> "
+            "<button type=\"submit\" id=\"btnCheck\">Check</button></form><p id=\"verdict\" aria-live=\"polite\"></p>"
+            "<p><button id=\"btnShow\" onclick=\"reveal()\">Show the answer</button>"
+            "<button id=\"btnListen\" onclick=\"listen()\">Listen</button></p>"
+            "<p id=\"answers\" style=\"display:none\">"
+            "<button id=\"btnAgain\" onclick=\"grade('again')\">Again</button>"
+            "<button id=\"btnHard\" onclick=\"grade('hard')\">Hard</button>"
+            "<button id=\"btnGood\" onclick=\"grade('good')\">Good</button>"
+            "<button id=\"btnEasy\" onclick=\"grade('easy')\">Easy</button></p></div>"
+            "<p id=\"done\" class=\"tip\" style=\"display:none\">") +
         Escape(doneText) +
         QStringLiteral("</p><p id=\"progress\" class=\"muted\"></p><p id=\"saved\" class=\"muted\"></p>"
                        "<p id=\"spoken\" class=\"muted\"></p>"

@@ -1,6 +1,6 @@
-#include "platform/x11/DirectInputKeyCodes.h"
+#include "platform/keycodes/DirectInputKeyCodes.h"
 
-namespace wm::x11 {
+namespace wm {
 
 namespace {
 
@@ -66,6 +66,17 @@ constexpr Pair kExtended[] = {
     {226, 237},  // MEDIA
 };
 
+// The codes of the US keys A to Z, in letter order.
+constexpr int kLetterCodes[26] = {
+    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // A..M
+    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // N..Z
+};
+
+constexpr unsigned long kKeysymLowerA = 0x61;
+constexpr unsigned long kKeysymLowerZ = 0x7a;
+constexpr unsigned long kKeysymUpperA = 0x41;
+constexpr unsigned long kKeysymUpperZ = 0x5a;
+
 }  // namespace
 
 int DirectInputKeyCode(unsigned int xKeycode)
@@ -83,4 +94,13 @@ int DirectInputKeyCode(unsigned int xKeycode)
     return 0;
 }
 
-}  // namespace wm::x11
+int LetterKeyCode(unsigned long keysym)
+{
+    if (keysym >= kKeysymLowerA && keysym <= kKeysymLowerZ)
+        return kLetterCodes[keysym - kKeysymLowerA];
+    if (keysym >= kKeysymUpperA && keysym <= kKeysymUpperZ)
+        return kLetterCodes[keysym - kKeysymUpperA];
+    return 0;
+}
+
+}  // namespace wm

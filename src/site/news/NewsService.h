@@ -1,0 +1,80 @@
+#pragma once
+
+#include "site/news/FeedFetcher.h"
+#include "site/news/FeedList.h"
+#include "site/news/FeedParser.h"
+#include "site/news/NewsCache.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QObject>
+
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace wm::site {
+
+// The news reader's side in the program: the list of feeds, their fetching
+// (by the program, never by the page) and the copies kept for reading
+// offline. A feed that cannot be fetched keeps its last copy and says why.
+class NewsService : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kMaxArticles = 300;
+
+    NewsService(QString feedsFile, QString cacheFolder, QObject* parent = nullptr);
+    ~NewsService() override;
+
+    FeedList& list() { return list_; }
+    NewsCache& cache() { return cache_; }
+    void setLimits(const FetchLimits& fetch, const FeedLimits& feed);
+
+    QStringList feeds() const { return list_.load(); }
+    // Saves a new list; false when the file cannot be written.
+    bool setFeeds(const QStringList& addresses);
+
+    // Fetches every feed of the list that is not being fetched already.
+    void refresh();
+    bool busy() const;
+
+    // The feeds with their state and the newest articles across them:
+    // {"busy", "feeds": [{address, title, language, fetched, error,
+    // fetching, articles}], "articles": [{id, title, source, feed, date,
+    // media}]}, newest first.
+    QJsonObject overview();
+    // One article: {id, title, source, language, link, date, fetched, html,
+    // enclosures: [{url, type}]}.
+    std::optional<QJsonObject> article(const QString& id);
+
+    // The id of an article of a feed.
+    static QString ArticleId(const QString& feedAddress, const FeedItem& item);
+    // A feed as its cache copy holds it, and back.
+    static QByteArray FeedToJson(const Feed& feed, const QDateTime& fetched);
+    static std::optional<std::pair<Feed, QDateTime>> FeedFromJson(const QByteArray& json);
+
+signals:
+    // A fetch of `address` ended (with or without success).
+    void fetched(const QString& address);
+
+private:
+    struct State {
+        bool loaded = false;  // the cache was read
+        bool have = false;    // `feed` holds a copy
+        Feed feed;
+        QDateTime fetched;
+        QString error;
+        bool fetching = false;
+    };
+    State& state(const QString& address);
+    void finish(const QString& address, const FetchResult& result);
+
+    FeedList list_;
+    NewsCache cache_;
+    std::unique_ptr<FeedFetcher> fetcher_;  // made at the first fetch
+    FetchLimits fetchLimits_;
+    FeedLimits feedLimits_;
+    std::map<QString, State> states_;
+};
+
+}  // namespace wm::site

@@ -1,0 +1,230 @@
+// The news reader window on the built-in site's news page, in the real web
+// view, with feeds from a local HTTP server: the article list, an article
+// with its player, a hostile article shown harmless, a word's meaning by a
+// double click with "Speak" and "Add to my words", and links handed to the
+// desktop's browser.
+#include "windows/NewsReader.h"
+#include "FeedServer.h"
+#include "TestSupport.h"
+#include "core/SiteScheme.h"
+#include "core/WebView.h"
+#include "site/DictionaryLibrary.h"
+#include "site/SiteRouter.h"
+#include "site/learn/MyWords.h"
+#include "site/news/NewsService.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Receives what the program hands to the desktop's browser.
+class BrowserCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+    Q_INVOKABLE void Open(const QUrl& url) { opened << url; }
+};
+
+class NewsReaderTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.Listen());
+        ASSERT_TRUE(dir.isValid());
+        router = std::make_shared<wm::site::SiteRouter>(
+            std::make_shared<wm::site::DictionaryLibrary>(QStringList{QStringLiteral("/usr/share/dictd")}));
+        news = std::make_shared<wm::site::NewsService>(wm::site::FeedList::PathIn(dir.path()),
+                                                       dir.path() + QStringLiteral("/cache"));
+        ASSERT_TRUE(news->setFeeds(
+            {server.Url("/rss.xml"), server.Url("/broken.xml"), server.Url("/atom.xml"), server.Url("/hostile.xml")}));
+        router->setNews(news);
+        myWords = std::make_shared<wm::site::MyWords>(wm::site::MyWords::PathIn(dir.path()));
+        router->setMyWords(myWords);
+        router->setSpeaker([this](const QString& text, const QString& language) -> std::optional<QByteArray> {
+            spoken << language + u':' + text;
+            return std::nullopt;
+        });
+        wm::InstallSiteResponder(router);
+        for (const char* scheme : {"http", "https"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &browser, "Open");
+    }
+
+    void TearDown() override
+    {
+        delete reader.data();
+        for (const char* scheme : {"http", "https"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+        wm::InstallSiteResponder(nullptr);
+    }
+
+    QVariant evaluate(const QString& script)
+    {
+        std::optional<QVariant> result;
+        reader->WebBrowser1()->RunScript(script, [&](const QVariant& v) { result = v; });
+        EXPECT_TRUE(wmtest::WaitFor([&] { return result.has_value(); }, 10s)) << qPrintable(script);
+        return result.value_or(QVariant());
+    }
+
+    bool waitForScript(const QString& condition, std::chrono::milliseconds timeout = 20s)
+    {
+        return wmtest::WaitFor([&] { return evaluate(condition).toBool(); }, timeout);
+    }
+
+    void openReader()
+    {
+        reader = new wm::NewsReader;
+        reader->showNormal();
+        reader->resize(1000, 700);
+        ASSERT_TRUE(waitForScript(QStringLiteral("document.querySelectorAll('#articles li').length === 5"), 30s))
+            << qPrintable(evaluate(QStringLiteral("document.body ? document.body.innerText : ''")).toString());
+    }
+
+    void openArticle(const QString& title)
+    {
+        evaluate(QStringLiteral("Array.prototype.find.call(document.querySelectorAll('#articles li'), "
+                                "function (li) { return li.textContent.indexOf(%1) >= 0; }).click()")
+                     .arg(wm::JsLiteral(title)));
+        ASSERT_TRUE(waitForScript(
+            QStringLiteral("document.getElementById('articletitle').textContent === %1").arg(wm::JsLiteral(title))));
+    }
+
+    wmtest::FeedServer server;
+    QTemporaryDir dir;
+    std::shared_ptr<wm::site::SiteRouter> router;
+    std::shared_ptr<wm::site::NewsService> news;
+    std::shared_ptr<wm::site::MyWords> myWords;
+    QStringList spoken;
+    BrowserCatcher browser;
+    QPointer<wm::NewsReader> reader;
+};
+
+}  // namespace
+
+TEST_F(NewsReaderTest, ListsTheArticlesAndSaysWhichFeedFailed)
+{
+    openReader();
+    EXPECT_EQ(reader->WebBrowser1()->LocationURL(), wm::NewsReader::Address());
+    const QString list = evaluate(QStringLiteral("document.getElementById('articles').innerText")).toString();
+    EXPECT_LT(list.indexOf(QStringLiteral("Episode 12: Weather words")), list.indexOf(QStringLiteral("Leaders meet")));
+    EXPECT_TRUE(list.contains(QStringLiteral("Slow News & Views")));
+    const QString status = evaluate(QStringLiteral("document.getElementById('feedstatus').innerText")).toString();
+    EXPECT_TRUE(status.contains(QStringLiteral("not well-formed XML"))) << qPrintable(status);
+    EXPECT_TRUE(status.contains(QStringLiteral("Learning Podcast: fetched"))) << qPrintable(status);
+}
+
+TEST_F(NewsReaderTest, AnArticleWithItsPlayerAndAHostileOneShownHarmless)
+{
+    openReader();
+    openArticle(QStringLiteral("Leaders meet for peace talks"));
+    EXPECT_EQ(evaluate(QStringLiteral("var a = document.querySelector('#media audio'); "
+                                      "a ? a.controls + ' ' + a.src : ''"))
+                  .toString(),
+              QStringLiteral("true ") + server.Url("/audio.wav"));
+
+    openArticle(QStringLiteral("Trap"));
+    // Give any handler or script that slipped through a moment to run.
+    QTest::qWait(300);
+    EXPECT_EQ(evaluate(QStringLiteral("typeof window.pwned")).toString(), QStringLiteral("undefined"));
+    EXPECT_EQ(evaluate(QStringLiteral("document.title")).toString(), QStringLiteral("News Reader"));
+    EXPECT_EQ(evaluate(QStringLiteral("document.querySelectorAll('#articletext img, #articletext iframe, "
+                                      "#articletext script, #articletext svg, #articletext [style], "
+                                      "#articletext [onclick], #articletext [onmouseover]').length"))
+                  .toInt(),
+              0);
+    EXPECT_TRUE(evaluate(QStringLiteral("document.getElementById('articletext').innerText"))
+                    .toString()
+                    .contains(QStringLiteral("Calm words.")));
+}
+
+TEST_F(NewsReaderTest, DoubleClickAWordForItsMeaningThenSpeakAndKeepIt)
+{
+    openReader();
+    openArticle(QStringLiteral("Leaders meet for peace talks"));
+    // Where the word "mice" is on the screen.
+    const QVariantList box =
+        evaluate(
+            QStringLiteral("(function () {"
+                           "  var p = document.querySelector('#articletext p'), t = p.childNodes[p.childNodes.length - 1];"
+                           "  var at = t.data.indexOf('mice'), r = document.createRange();"
+                           "  r.setStart(t, at); r.setEnd(t, at + 4);"
+                           "  var b = r.getBoundingClientRect();"
+                           "  return [b.left + b.width / 2, b.top + b.height / 2];"
+                           "})()"))
+            .toList();
+    ASSERT_EQ(box.size(), 2);
+    const QPoint at(qRound(box[0].toDouble()), qRound(box[1].toDouble()));
+    QWidget* input = reader->WebBrowser1()->focusProxy();
+    ASSERT_NE(input, nullptr);
+    // Two presses in quick succession, as a hand makes them (QTest spaces its
+    // clicks apart so that they never make a double click).
+    const QPointF global = input->mapToGlobal(QPointF(at));
+    ulong time = 1000;
+    for (int click = 0; click < 2; ++click) {
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, QPointF(at), global, Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            event.setTimestamp(time += 40);
+            QApplication::sendEvent(input, &event);
+        }
+    }
+    ASSERT_TRUE(waitForScript(QStringLiteral("document.getElementById('meaning').style.display === 'block' && "
+                                             "document.getElementById('meaningtext').innerText.indexOf('mouse') >= 0")))
+        << qPrintable(evaluate(QStringLiteral("String(window.getSelection())")).toString());
+    EXPECT_EQ(evaluate(QStringLiteral("document.getElementById('meaningword').textContent")).toString(),
+              QStringLiteral("mice"));
+    EXPECT_EQ(evaluate(QStringLiteral("document.getElementById('meaningdic').value")).toString(), QStringLiteral("en-tr"));
+    // Morphology as on the dictionary pages: the plural leads to its singular.
+    EXPECT_TRUE(evaluate(QStringLiteral("document.getElementById('meaningtext').innerText"))
+                    .toString()
+                    .contains(QStringLiteral("plural of")));
+    EXPECT_EQ(myWords->size().value_or(-1), 0);  // looking is not keeping
+
+    // A picture of the page with its panel, for a person to look at.
+    QTest::qWait(300);
+    QDir().mkpath(QStringLiteral(WM_SCREENSHOT_DIR));
+    const QImage picture = reader->WebBrowser1()->grab().toImage();
+    QSet<QRgb> colours;
+    for (int y = 0; y < picture.height(); y += 4)
+        for (int x = 0; x < picture.width(); x += 4)
+            colours.insert(picture.pixel(x, y));
+    EXPECT_GT(colours.size(), 20) << "the page did not draw";
+    EXPECT_TRUE(picture.save(QStringLiteral(WM_SCREENSHOT_DIR "/news-reader.png")));
+
+    evaluate(QStringLiteral("document.getElementById('btnSpeak').click()"));
+    ASSERT_TRUE(wmtest::WaitFor([&] { return !spoken.isEmpty(); }, 10s));
+    EXPECT_EQ(spoken, QStringList{QStringLiteral("en:mice")});
+
+    evaluate(QStringLiteral("document.getElementById('btnAddWord').click()"));
+    ASSERT_TRUE(
+        waitForScript(QStringLiteral("document.getElementById('meaningnote').textContent === 'Added to My words: mice'")));
+    const auto words = myWords->list();
+    ASSERT_TRUE(words.has_value());
+    ASSERT_EQ(words->size(), 1u);
+    EXPECT_EQ(words->front().word, QStringLiteral("mice"));
+}
+
+TEST_F(NewsReaderTest, LinksOpenInTheDesktopsBrowser)
+{
+    openReader();
+    openArticle(QStringLiteral("Leaders meet for peace talks"));
+    evaluate(QStringLiteral("document.querySelector('#articletext a').click()"));
+    ASSERT_TRUE(wmtest::WaitFor([&] { return !browser.opened.isEmpty(); }, 10s));
+    EXPECT_EQ(browser.opened, QList<QUrl>{QUrl(QStringLiteral("http://example.org/slow/more.html"))});
+    // The reader stays on its page.
+    EXPECT_TRUE(waitForScript(QStringLiteral("document.getElementById('articletitle').textContent.length > 0")));
+    EXPECT_EQ(reader->WebBrowser1()->LocationURL(), wm::NewsReader::Address());
+}
+
+#include "NewsReaderTest.moc"
