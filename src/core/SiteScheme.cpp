@@ -31,10 +31,26 @@ void SiteSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
     job->reply(reply.mimeType, buffer);
 }
 
+namespace {
+
+std::shared_ptr<SiteResponder>& installed()
+{
+    static std::shared_ptr<SiteResponder> responder;
+    return responder;
+}
+
+}  // namespace
+
 void InstallSiteResponder(std::shared_ptr<SiteResponder> responder)
 {
-    SiteSchemeHandler* handler = SchemeHandler();
-    handler->setResponder(std::move(responder));
+    installed() = responder;
+    if (WebProfileMade())
+        SchemeHandler()->setResponder(std::move(responder));
+}
+
+std::shared_ptr<SiteResponder> InstalledSiteResponder()
+{
+    return installed();
 }
 
 }  // namespace wm
