@@ -91,6 +91,9 @@ void PrepareWebEngine()
     if (root) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         add("--no-sandbox");
+        // Without a sandbox the zygotes (two processes, some 30 MB) serve no
+        // purpose: the one renderer is started directly.
+        add("--no-zygote");
     }
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
 }
