@@ -3,6 +3,7 @@
 #include "core/WebProfile.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
@@ -39,10 +40,19 @@ std::shared_ptr<SiteResponder>& installed()
     return responder;
 }
 
+void dropInstalled()
+{
+    installed().reset();
+}
+
 }  // namespace
 
 void InstallSiteResponder(std::shared_ptr<SiteResponder> responder)
 {
+    // Goes with the application object, as the profile's handler does: what
+    // it holds may need the toolkit to end.
+    static const bool dropped = (qAddPostRoutine(dropInstalled), true);
+    Q_UNUSED(dropped);
     installed() = responder;
     if (WebProfileMade())
         SchemeHandler()->setResponder(std::move(responder));
