@@ -9,9 +9,12 @@
 #include "core/WindowHelpers.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QStringList>
 #include <QUrl>
 #include <QWidget>
+
+#include <sys/stat.h>
 
 namespace wm {
 
@@ -23,6 +26,21 @@ const QString& kAddress = SettingsKeys::kPrevInstanceAddress;
 const QString& kGesture = SettingsKeys::kPrevInstanceGesture;
 
 }  // namespace
+
+SecondStartPoll::FileState SecondStartPoll::FileState::Of(const QString& path)
+{
+    FileState state;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return state;
+    state.exists = true;
+    state.device = st.st_dev;
+    state.inode = st.st_ino;
+    state.size = st.st_size;
+    state.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    state.changedNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return state;
+}
 
 SecondStartPoll::SecondStartPoll(WindowRegistry& windows, QObject* parent, OpenAddress open, Gesture gesture)
     : QObject(parent), windows_(windows),
@@ -36,8 +54,16 @@ SecondStartPoll::SecondStartPoll(WindowRegistry& windows, QObject* parent, OpenA
 
 bool SecondStartPoll::Tick()
 {
-    if (ReadIni(kSection, kFlag, QStringLiteral("False")) != QLatin1String("True"))
+    // A file just as it was at a tick that found no flag holds none now
+    // either: one look at its state instead of reading it.
+    const FileState state = FileState::Of(SettingsFilePath());
+    if (state.exists && state == unchanged_)
         return false;
+    if (ReadIni(kSection, kFlag, QStringLiteral("False")) != QLatin1String("True")) {
+        unchanged_ = state;
+        return false;
+    }
+    unchanged_ = FileState();
     WriteIni(kSection, kFlag, QStringLiteral("False"));
     // The address was written before the flag, so it is there by now.
     const QString address = ReadIni(kSection, kAddress, QString());

@@ -31,10 +31,25 @@ public:
     bool Tick();
 
 private:
+    // What the settings file's entry says of it: a file rewritten (or
+    // replaced) since differs.
+    struct FileState {
+        bool exists = false;
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = 0;
+        qint64 modifiedNs = 0;
+        qint64 changedNs = 0;
+        static FileState Of(const QString& path);
+        bool operator==(const FileState&) const = default;
+    };
+
     WindowRegistry& windows_;
     OpenAddress open_;
     Gesture gesture_;
     QTimer timer_;  // `Timer4`
+    // The file as it was at the last tick that read it and found no flag.
+    FileState unchanged_;
 };
 
 // The settings a second start leaves for the running copy: the flag and,

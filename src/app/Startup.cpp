@@ -5,6 +5,7 @@
 #include "core/AddressKinds.h"
 #include "core/Settings.h"
 #include "core/SettingsKeys.h"
+#include "core/WebEngineStart.h"
 
 #include <QWidget>
 
@@ -41,16 +42,20 @@ bool Main(WindowRegistry& windows, bool anotherCopyRunning, const QString& addre
 
 void LoadMainWindows(WindowRegistry& windows, bool showStartMenu)
 {
+    // The start menu is on screen before the web engine starts: the pages the
+    // windows ask for meanwhile load, in the order asked, right after its
+    // first paint.
+    HoldWebEngine();
     // Loading a window runs its load steps; it stays hidden.
     for (const QString& name : {WindowName::tts, WindowName::Translator, WindowName::Form1, WindowName::lookup}) {
         if (QWidget* window = windows.Window(name))
             window->hide();
     }
     // A start for the tray only leaves the start menu to be made when asked for.
-    if (!showStartMenu)
-        return;
-    if (QWidget* menu = windows.Window(WindowName::frmmain))
+    QWidget* menu = showStartMenu ? windows.Window(WindowName::frmmain) : nullptr;
+    if (menu)
         menu->show();
+    ReleaseWebEngineAfterFirstPaint(menu);
 }
 
 }  // namespace wm

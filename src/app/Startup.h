@@ -28,7 +28,9 @@ StartKind DecideStart(bool anotherCopyRunning, const QString& donotshowstartup);
 bool Main(WindowRegistry& windows, bool anotherCopyRunning, const QString& address = QString(), bool showStartMenu = true);
 
 // The normal start: tts, Translator, Form1 and lookup are loaded hidden, in
-// that order, then the start menu is shown.
+// that order, then the start menu is shown. The web engine is held back
+// until the start menu's first paint (or the end of the sequence, without
+// the start menu).
 void LoadMainWindows(WindowRegistry& windows, bool showStartMenu = true);
 
 }  // namespace wm

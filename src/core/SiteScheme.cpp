@@ -3,6 +3,7 @@
 #include "core/WebProfile.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
@@ -31,10 +32,35 @@ void SiteSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
     job->reply(reply.mimeType, buffer);
 }
 
+namespace {
+
+std::shared_ptr<SiteResponder>& installed()
+{
+    static std::shared_ptr<SiteResponder> responder;
+    return responder;
+}
+
+void dropInstalled()
+{
+    installed().reset();
+}
+
+}  // namespace
+
 void InstallSiteResponder(std::shared_ptr<SiteResponder> responder)
 {
-    SiteSchemeHandler* handler = SchemeHandler();
-    handler->setResponder(std::move(responder));
+    // Goes with the application object, as the profile's handler does: what
+    // it holds may need the toolkit to end.
+    static const bool dropped = (qAddPostRoutine(dropInstalled), true);
+    Q_UNUSED(dropped);
+    installed() = responder;
+    if (WebProfileMade())
+        SchemeHandler()->setResponder(std::move(responder));
+}
+
+std::shared_ptr<SiteResponder> InstalledSiteResponder()
+{
+    return installed();
 }
 
 }  // namespace wm

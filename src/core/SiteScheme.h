@@ -13,8 +13,10 @@ namespace wm {
 void RegisterSiteScheme();
 
 // Serves the scheme through `responder` in the program's web profile (it
-// replaces any responder installed before).
+// replaces any responder installed before). Installing makes no profile: one
+// made later serves through the responder installed last.
 void InstallSiteResponder(std::shared_ptr<SiteResponder> responder);
+std::shared_ptr<SiteResponder> InstalledSiteResponder();
 
 class SiteSchemeHandler : public QWebEngineUrlSchemeHandler {
     Q_OBJECT

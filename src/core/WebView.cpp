@@ -1,5 +1,6 @@
 #include "core/WebView.h"
 
+#include "core/WebEngineStart.h"
 #include "core/WebProfile.h"
 
 #include <QChildEvent>
@@ -59,11 +60,21 @@ void WebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, cons
         QWebEnginePage::javaScriptConsoleMessage(level, message, line, source);
 }
 
-WebView::WebView(QWidget* parent) : QWebEngineView(parent), page_(new WebPage(WebProfile(), this))
+WebView::WebView(QWidget* parent) : QWebEngineView(parent)
 {
     // The widget before the view in the Tab chain, while the view still
     // stands where it was made (see placeInTabChain).
     tabAnchor_ = previousInFocusChain();
+    watch_.setInterval(100);
+    connect(&watch_, &QTimer::timeout, this, &WebView::watchAwaited);
+}
+
+void WebView::makePage()
+{
+    if (page_)
+        return;
+    page_ = new WebPage(WebProfile(), this);
+    page_->silent = silent_;
     setPage(page_);
     connect(page_, &WebPage::navigationRequested, this, [this](const QUrl& url, bool* cancel) {
         emit BeforeNavigate2(url.toString(), cancel);
@@ -75,10 +86,59 @@ WebView::WebView(QWidget* parent) : QWebEngineView(parent), page_(new WebPage(We
     // failed load ends too, after its error; one that was cancelled (by a
     // BeforeNavigate2 handler, a stop or a newer navigation) does not.
     connect(page_, &QWebEnginePage::loadingChanged, this, &WebView::loadingChanged);
-    watch_.setInterval(100);
-    connect(&watch_, &QTimer::timeout, this, &WebView::watchAwaited);
     connect(page_, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int) { rendererTerminated(status); });
+    // What was asked of the view before its page existed, in order.
+    std::vector<std::function<void()>> steps = std::move(pending_);
+    pending_.clear();
+    pendingUrl_.clear();
+    for (const auto& step : steps)
+        step();
+}
+
+void WebView::withPage(std::function<void()> step)
+{
+    if (page_) {
+        step();
+        return;
+    }
+    const bool first = pending_.empty();
+    pending_.push_back(std::move(step));
+    if (first)
+        WhenWebEngineFree(this, [this] { makePage(); });
+}
+
+WebPage* WebView::page()
+{
+    if (!page_) {
+        // Any steps held back before this view's run first, in their order.
+        ReleaseWebEngine();
+        makePage();
+    }
+    return page_;
+}
+
+void WebView::setSilent(bool on)
+{
+    silent_ = on;
+    if (page_)
+        page_->silent = on;
+}
+
+void WebView::showEvent(QShowEvent* event)
+{
+    // A view on screen shows its page; the base class would make one of its
+    // own.
+    page();
+    QWebEngineView::showEvent(event);
+}
+
+void WebView::hideEvent(QHideEvent* event)
+{
+    if (page_)
+        QWebEngineView::hideEvent(event);
+    else
+        QWidget::hideEvent(event);  // nothing to hide yet
 }
 
 QString WebView::RendererErrorHtml()
@@ -184,25 +244,32 @@ void WebView::Navigate(const QString& address)
         RunScript(QUrl::fromPercentEncoding(address.mid(scheme.size()).toUtf8()));
         return;
     }
-    page_->load(QUrl(address));
+    const QUrl url(address);
+    if (!page_)
+        pendingUrl_ = url;
+    withPage([this, url] { page_->load(url); });
 }
 
 void WebView::Refresh()
 {
-    page_->triggerAction(QWebEnginePage::Reload);
+    if (!page_ && pending_.empty())
+        return;  // nothing loaded, nothing to load again
+    withPage([this] { page_->triggerAction(QWebEnginePage::Reload); });
 }
 
 QString WebView::LocationURL() const
 {
-    return page_->url().toString();
+    return page_ ? page_->url().toString() : pendingUrl_.toString();
 }
 
 void WebView::RunScript(const QString& script, std::function<void(const QVariant&)> done)
 {
-    if (done)
-        page_->runJavaScript(script, 0, [done = std::move(done)](const QVariant& v) { done(v); });
-    else
-        page_->runJavaScript(script, 0);
+    withPage([this, script, done = std::move(done)] {
+        if (done)
+            page_->runJavaScript(script, 0, [done](const QVariant& v) { done(v); });
+        else
+            page_->runJavaScript(script, 0);
+    });
 }
 
 namespace {

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace wm {
 
@@ -39,6 +40,11 @@ protected:
 
 // The embedded web view every page window uses.
 //
+// The view makes its page (and with the first page, the web engine) when it
+// is first asked to do something with it or is shown; while the engine is
+// held back (WebEngineStart.h) it keeps those requests and carries them out
+// in order at the release.
+//
 // Document operations run in the current document in the order they are
 // called. Reads are asynchronous: the callback gets std::nullopt when there is
 // no such element or the document cannot answer. Every value handed into the
@@ -55,8 +61,8 @@ public:
     void Refresh();
     void Refresh2() { Refresh(); }
 
-    void setSilent(bool on) { page_->silent = on; }
-    bool Silent() const { return page_->silent; }
+    void setSilent(bool on);
+    bool Silent() const { return silent_; }
     // Kept for the windows' set-up order; there is nothing to register here.
     void setRegisterAsBrowser(bool on) { registerAsBrowser_ = on; }
     bool RegisterAsBrowser() const { return registerAsBrowser_; }
@@ -76,13 +82,22 @@ public:
     // Runs a script in the current document; `done` gets its result.
     void RunScript(const QString& script, std::function<void(const QVariant&)> done = {});
 
-    WebPage* webPage() const { return page_; }
+    // Whether the view has made its page yet.
+    bool HasPage() const { return page_ != nullptr; }
+    // The view's page, made now if need be (which starts the web engine, held
+    // back or not). Hides QWebEngineView::page(), which would make a page of
+    // its own in the default profile.
+    WebPage* page();
 
     // When the page's renderer process dies (killed, crashed, out of memory)
     // the view loads its page again; when it dies again within this time, the
     // view shows a short error page instead.
     static constexpr int kRendererRetryMs = 10000;
     static QString RendererErrorHtml();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 signals:
     // Before every navigation of the view; set *cancel to stop it. The
@@ -103,14 +118,22 @@ protected:
 
 private:
     void placeInTabChain(QWidget* drawingArea);
+    // Runs `step` with the page: at once, or when the engine is let go.
+    void withPage(std::function<void()> step);
+    void makePage();
     void navigationAccepted(const QUrl& url);
     void loadingChanged(const QWebEngineLoadingInfo& info);
     void reportEnd(const QUrl& url, bool failed, int errorCode);
     void watchAwaited();
     void rendererTerminated(QWebEnginePage::RenderProcessTerminationStatus status);
 
-    WebPage* page_;
+    WebPage* page_ = nullptr;
+    bool silent_ = false;
     bool registerAsBrowser_ = true;
+    // Requests kept while the engine is held back, and the address the last
+    // of them goes to.
+    std::vector<std::function<void()>> pending_;
+    QUrl pendingUrl_;
     // The latest navigation let through whose end has not been reported.
     QUrl awaited_;
     // A navigation the engine has not been seen to start, though another

@@ -10,13 +10,16 @@
 #include "core/SiteScheme.h"
 #include "core/Sites.h"
 #include "core/SysTray.h"
+#include "core/WebEngineStart.h"
 #include "core/WebView.h"
 #include "dictionary/Form1.h"
 #include "dictionary/LookupAddress.h"
 #include "dictionary/UpdateCheck.h"
 #include "dictionary/lookup.h"
+#include "windows/Translator.h"
 #include "windows/frmmain.h"
 #include "windows/howtouse.h"
+#include "windows/tts.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -25,6 +28,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -111,6 +115,64 @@ TEST_F(ProgramTest, AResultLinkWithoutTheMarkerIsOpenedAgainWithIt)
     result->Navigate(wm::HomeSite() + QStringLiteral("/en/dictionary/popupdic.aspx?dic=en-en&word=house"));
     const QString done = wmtest::WaitForPage(result, [](const QString& a) { return a.contains(QLatin1String("house")); });
     EXPECT_EQ(done, wm::HomeSite() + QStringLiteral("/en/dictionary/popupdic.aspx?dic=en-en&word=house&lng=1"));
+}
+
+// Records the start menu's paints and the views' first navigations, in order.
+class StartLog : public QObject {
+public:
+    explicit StartLog(QWidget* startMenu) { startMenu->installEventFilter(this); }
+    void watch(wm::WebView* view, const QString& name)
+    {
+        connect(view, &wm::WebView::BeforeNavigate2, this, [this, name] { add(name); });
+        connect(view, &wm::WebView::DocumentComplete, this, [this, name] { add(name); });
+    }
+    QStringList log;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            add(QStringLiteral("paint"));
+        return false;
+    }
+
+private:
+    void add(const QString& entry)
+    {
+        if (!log.contains(entry))
+            log << entry;
+    }
+};
+
+TEST_F(ProgramTest, TheStartMenuIsDrawnBeforeTheWebEngineStartsAndThePagesLoadRightAfter)
+{
+    startNormally();
+    // Main has returned; nothing has been drawn yet.
+    ASSERT_TRUE(startMenu()->isVisible());
+    auto* speech = static_cast<wm::tts*>(program->Window(wm::WindowName::tts));
+    auto* translator = static_cast<wm::Translator*>(program->Window(wm::WindowName::Translator));
+    const QList<std::pair<QString, wm::WebView*>> views{{"tts", speech->WebBrowser1()},
+                                                        {"Translator", translator->WebBrowser1()},
+                                                        {"Form1", form1()->WebBrowser1()},
+                                                        {"lookup", popup()->WebBrowser1()}};
+    EXPECT_TRUE(wm::WebEngineHeld());
+    StartLog start(startMenu());
+    for (const auto& [name, view] : views) {
+        EXPECT_FALSE(view->HasPage()) << name.toStdString();
+        start.watch(view, name);
+    }
+    EXPECT_FALSE(form1()->WebBrowser2()->HasPage());
+
+    ASSERT_TRUE(wmtest::WaitFor(
+        [&] { return std::all_of(views.begin(), views.end(), [](const auto& v) { return v.second->HasPage(); }); }));
+    ASSERT_TRUE(wmtest::WaitFor([&] { return start.log.size() == 5; }, 20s)) << start.log.join(u' ').toStdString();
+    EXPECT_EQ(start.log.first(), QStringLiteral("paint")) << start.log.join(u' ').toStdString();
+    // Their pages as the windows' load steps ask for them.
+    EXPECT_TRUE(wmtest::WaitFor([&] { return popup()->WebBrowser1()->LocationURL().contains("searchbox.aspx"); }, 20s));
+    EXPECT_TRUE(
+        wmtest::WaitFor([&] { return form1()->WebBrowser1()->LocationURL() == wm::Form1::FirstResultAddress(); }, 20s));
+    // The update check's view is used only by the check, ten seconds on.
+    EXPECT_FALSE(form1()->WebBrowser2()->HasPage());
 }
 
 TEST_F(ProgramTest, TheFirstResultPageShowsPeaceTwoSecondsAfterStart)

@@ -6,9 +6,12 @@
 #include "app/WindowRegistry.h"
 #include "core/Settings.h"
 #include "core/SysTray.h"
+#include "core/WebEngineStart.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -43,6 +46,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, DecideStartTable,
                                          DecideCase{false, "00", StartKind::Normal},
                                          DecideCase{true, "0", StartKind::SecondCopy},
                                          DecideCase{true, "1", StartKind::SecondCopy}));
+
+// Adds "paint" to a list at a window's first paint.
+class PaintLog : public QObject {
+public:
+    PaintLog(QWidget* window, QStringList& log) : log_(log) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !log_.contains("paint"))
+            log_ << "paint";
+        return false;
+    }
+
+private:
+    QStringList& log_;
+};
 
 // Test windows standing in for the program's windows: each records its load.
 class StartupTest : public testing::Test {
@@ -125,6 +145,50 @@ TEST_F(StartupTest, ThePollAnswersASecondStartOnceAndClearsTheFlag)
     EXPECT_FALSE(form1->isMinimized()) << "a minimised main window is restored";
     EXPECT_EQ(wm::ReadIni("PrevInstance", "PrevInstance", ""), QStringLiteral("False"));
     EXPECT_FALSE(poll.Tick()) << "several starts within one tick give one reaction";
+}
+
+TEST_F(StartupTest, TheWebEngineWaitsForTheStartMenusFirstPaint)
+{
+    for (const bool startMenu : {true, false}) {
+        SCOPED_TRACE(startMenu);
+        QStringList order;
+        QObject context;
+        wm::LoadMainWindows(windows, startMenu);
+        wm::WhenWebEngineFree(&context, [&] { order << "engine"; });
+        EXPECT_TRUE(wm::WebEngineHeld()) << "the windows are made, nothing is drawn yet";
+        EXPECT_EQ(visible(wm::WindowName::frmmain), startMenu);
+        if (startMenu) {
+            // The start menu draws before the engine goes.
+            QWidget* menu = windows.Window(wm::WindowName::frmmain);
+            PaintLog paints(menu, order);
+            ASSERT_TRUE(wmtest::WaitFor([] { return !wm::WebEngineHeld(); }));
+            EXPECT_EQ(order, (QStringList{"paint", "engine"}));
+        } else {
+            ASSERT_TRUE(wmtest::WaitFor([] { return !wm::WebEngineHeld(); }));
+            EXPECT_EQ(order, QStringList{"engine"});
+        }
+        windows.UnloadAll();
+    }
+}
+
+TEST_F(StartupTest, ThePollSeesAFlagWrittenInPlaceWithTheFileKeepingItsSize)
+{
+    // Another program rewriting the file where it stands: same file, same
+    // size, only the text (and the time) differs.
+    const auto rewrite = [](const char* text) {
+        QFile file(wm::SettingsFilePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.resize(0);
+        file.write(text);
+    };
+    rewrite("[PrevInstance]\nPrevInstance=Nope\n");
+    wm::SecondStartPoll poll(windows);
+    EXPECT_FALSE(poll.Tick());
+    EXPECT_FALSE(poll.Tick()) << "unchanged";
+    QThread::msleep(30);  // past the file system's clock step
+    rewrite("[PrevInstance]\nPrevInstance=True\n");
+    EXPECT_TRUE(poll.Tick());
+    EXPECT_EQ(wm::ReadIni("PrevInstance", "PrevInstance", ""), QStringLiteral("False"));
 }
 
 TEST_F(StartupTest, ThePollReactsWithinASecondOnItsOwnTimer)

@@ -1,5 +1,6 @@
 // The web engine as the program sets it up: the views of the built-in site
 // share one renderer process.
+#include "core/WebProfile.h"
 #include "core/SiteScheme.h"
 #include "core/WebView.h"
 
@@ -47,5 +48,27 @@ TEST(WebProfileTest, ViewsOfTheBuiltInSitesShareOneRendererProcess)
     for (const auto& view : views)
         EXPECT_EQ(view->page()->renderProcessPid(), renderer) << view->LocationURL().toStdString();
 }
+
+struct SoftwareCase {
+    bool root;
+    QStringList renderNodes;
+    const char* libglAlwaysSoftware;
+    bool software;
+};
+
+class SoftwareTable : public testing::TestWithParam<SoftwareCase> {};
+
+TEST_P(SoftwareTable, PagesAreDrawnInSoftwareWithoutAGpuToDrawWith)
+{
+    const SoftwareCase& c = GetParam();
+    EXPECT_EQ(wm::PagesDrawnInSoftware(c.root, c.renderNodes, c.libglAlwaysSoftware), c.software);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SoftwareTable,
+                         testing::Values(SoftwareCase{false, {"renderD128"}, "", false},
+                                         SoftwareCase{false, {"renderD128", "renderD129"}, "0", false},
+                                         SoftwareCase{false, {}, "", true},  // no GPU (a virtual display, a server)
+                                         SoftwareCase{true, {"renderD128"}, "", true},  // the GPU goes off as root
+                                         SoftwareCase{false, {"renderD128"}, "1", true}));
 
 }  // namespace
