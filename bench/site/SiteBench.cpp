@@ -3,18 +3,27 @@
 // loaded indexes take, base forms of inflected words (goal: under 200 us
 // warm) and recording a look-up in the user's list. Prints figures; asserts nothing.
 //
+// First look-ups in a fresh process (goal: 30 ms), each in its own child
+// process: without a cache folder, with an empty one (the tables are built
+// and written) and with the cache that run left (mapped).
+//
 //   wordmere-bench-site [--benchmark_filter=...]
+//   wordmere-bench-site --first-look-up N CACHE_FOLDER|-   (one child run)
 #include "site/DictionaryLibrary.h"
 #include "site/SiteRouter.h"
 #include "site/learn/MyWords.h"
 #include "site/morph/Morphology.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 
 using namespace wm::site;
 
@@ -199,10 +208,95 @@ void ReportIndexes()
     std::printf("all loaded indexes: %zu KiB\n\n", total / 1024);
 }
 
+struct FirstLookUp {
+    const char* label;
+    const char* from;
+    const char* to;
+    const char* word;
+    bool reverse;  // read the dictionary backwards (tr-en through eng-tur)
+};
+const FirstLookUp kFirstLookUps[] = {
+    {"eng-deu house", "eng", "deu", "house", false},
+    {"eng-deu House (case-free)", "eng", "deu", "House", false},
+    {"tr-en reverse table, barış", "eng", "tur", "barış", true},
+};
+
+// The child: one first look-up, timed from an empty library to the answer;
+// prints "ms hits". Cache files still being written are waited for after.
+int RunFirstLookUp(int which, const char* cacheFolder)
+{
+    const FirstLookUp& p = kFirstLookUps[which];
+    QElapsedTimer timer;
+    timer.start();
+    DictionaryLibrary library(kFolders,
+                              std::strcmp(cacheFolder, "-") == 0 ? QString() : QString::fromLocal8Bit(cacheFolder));
+    Dictionary* d = library.find(QString::fromLatin1(p.from), QString::fromLatin1(p.to));
+    if (!d)
+        return 1;
+    const QString word = QString::fromUtf8(p.word);
+    const std::size_t hits = p.reverse ? d->reverseLookup(word).size() : d->lookup(word).size();
+    std::printf("%.2f %zu\n", static_cast<double>(timer.nsecsElapsed()) / 1e6, hits);
+    return 0;
+}
+
+// One child run; nothing when it failed.
+std::optional<std::pair<double, int>> FirstLookUpChild(const char* self, int which, const QString& cacheFolder)
+{
+    QProcess child;
+    child.start(QString::fromLocal8Bit(self),
+                {QStringLiteral("--first-look-up"), QString::number(which), cacheFolder.isEmpty() ? "-" : cacheFolder});
+    if (!child.waitForFinished(120000) || child.exitCode() != 0)
+        return std::nullopt;
+    const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
+    if (fields.size() != 2)
+        return std::nullopt;
+    return std::make_pair(fields[0].toDouble(), fields[1].toInt());
+}
+
+void ReportFirstLookUps(const char* self)
+{
+    constexpr int kRuns = 5;
+    std::printf("first look-up in a fresh process, median of %d (ms; hits)\n", kRuns);
+    std::printf("%-28s %16s %16s %16s\n", "", "no cache", "cold (builds)", "warm (mapped)");
+    for (int which = 0; which < int(std::size(kFirstLookUps)); ++which) {
+        std::vector<double> none, cold, warm;
+        int hits[3] = {-1, -1, -1};
+        for (int run = 0; run < kRuns; ++run) {
+            QTemporaryDir cache;
+            const QString folder = cache.filePath(QStringLiteral("wordmere"));
+            const auto a = FirstLookUpChild(self, which, {});
+            const auto b = FirstLookUpChild(self, which, folder);
+            const auto c = FirstLookUpChild(self, which, folder);
+            if (!a || !b || !c) {
+                std::printf("%-28s (dictionary not installed)\n", kFirstLookUps[which].label);
+                break;
+            }
+            none.push_back(a->first);
+            cold.push_back(b->first);
+            warm.push_back(c->first);
+            hits[0] = a->second;
+            hits[1] = b->second;
+            hits[2] = c->second;
+        }
+        if (none.empty())
+            continue;
+        auto median = [](std::vector<double> v) {
+            std::sort(v.begin(), v.end());
+            return v[v.size() / 2];
+        };
+        std::printf("%-28s %10.1f; %-4d %10.1f; %-4d %10.1f; %-4d\n", kFirstLookUps[which].label, median(none), hits[0],
+                    median(cold), hits[1], median(warm), hits[2]);
+    }
+    std::printf("\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::strcmp(argv[1], "--first-look-up") == 0)
+        return RunFirstLookUp(std::clamp(std::atoi(argv[2]), 0, int(std::size(kFirstLookUps)) - 1), argv[3]);
+    ReportFirstLookUps(argv[0]);
     ReportIndexes();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -12,7 +12,8 @@ namespace wm::site {
 
 std::shared_ptr<wm::SiteResponder> MakeSiteResponder(Speaker speaker)
 {
-    auto router = std::make_shared<SiteRouter>(std::make_shared<DictionaryLibrary>(DictionaryLibrary::DefaultFolders()));
+    auto router = std::make_shared<SiteRouter>(
+        std::make_shared<DictionaryLibrary>(DictionaryLibrary::DefaultFolders(), DictionaryLibrary::DefaultCacheFolder()));
     router->setMyWords(std::make_shared<MyWords>(MyWords::PathIn(QFileInfo(wm::SettingsFilePath()).absolutePath())));
     router->setSpeaker(std::move(speaker));
     return router;
