@@ -84,8 +84,13 @@ void Dictionary::loadIndex()
                                     ? QByteArray()
                                     : SourceIdentity({indexPath_, dataPath_}, kIndexBuild + (turkish ? " tur" : ""));
     std::unique_ptr<DictIndex> index;
-    if (!identity.isEmpty())
+    if (!identity.isEmpty()) {
         index = DictIndex::FromCache(CacheFile::Open(indexCachePath(), CacheFile::Kind::Index, identity), turkish);
+        // Only whole dictionaries are cached: a cached index that says
+        // otherwise is not this dictionary's, and the files decide.
+        if (index && index->dataEnd() > data->uncompressedSizeHint())
+            index.reset();
+    }
     const bool built = !index;
     if (built) {
         QByteArray text = file.readAll();
