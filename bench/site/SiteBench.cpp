@@ -4,8 +4,10 @@
 // warm) and recording a look-up in the user's list. Prints figures; asserts nothing.
 //
 // First look-ups in a fresh process (goal: 30 ms), each in its own child
-// process: without a cache folder, with an empty one (the tables are built
-// and written) and with the cache that run left (mapped).
+// process: without a cache folder, with an empty one (the tables are built;
+// the answer comes before they are written, in the background) and with the
+// cache that run left (mapped). Wall time and the process's processor time,
+// which a busy machine disturbs less.
 //
 //   wordmere-bench-site [--benchmark_filter=...]
 //   wordmere-bench-site --first-look-up N CACHE_FOLDER|-   (one child run)
@@ -23,6 +25,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <optional>
 
 using namespace wm::site;
@@ -221,13 +224,23 @@ const FirstLookUp kFirstLookUps[] = {
     {"tr-en reverse table, barış", "eng", "tur", "barış", true},
 };
 
+// Processor time this process has used so far, in milliseconds.
+double ProcessCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 // The child: one first look-up, timed from an empty library to the answer;
-// prints "ms hits". Cache files still being written are waited for after.
+// prints "wall-ms cpu-ms hits". Cache files still being written are waited
+// for after.
 int RunFirstLookUp(int which, const char* cacheFolder)
 {
     const FirstLookUp& p = kFirstLookUps[which];
     QElapsedTimer timer;
     timer.start();
+    const double cpuStart = ProcessCpuMs();
     DictionaryLibrary library(kFolders,
                               std::strcmp(cacheFolder, "-") == 0 ? QString() : QString::fromLocal8Bit(cacheFolder));
     Dictionary* d = library.find(QString::fromLatin1(p.from), QString::fromLatin1(p.to));
@@ -235,12 +248,18 @@ int RunFirstLookUp(int which, const char* cacheFolder)
         return 1;
     const QString word = QString::fromUtf8(p.word);
     const std::size_t hits = p.reverse ? d->reverseLookup(word).size() : d->lookup(word).size();
-    std::printf("%.2f %zu\n", static_cast<double>(timer.nsecsElapsed()) / 1e6, hits);
+    std::printf("%.2f %.2f %zu\n", static_cast<double>(timer.nsecsElapsed()) / 1e6, ProcessCpuMs() - cpuStart, hits);
     return 0;
 }
 
+struct ChildFigures {
+    double wallMs;
+    double cpuMs;
+    int hits;
+};
+
 // One child run; nothing when it failed.
-std::optional<std::pair<double, int>> FirstLookUpChild(const char* self, int which, const QString& cacheFolder)
+std::optional<ChildFigures> FirstLookUpChild(const char* self, int which, const QString& cacheFolder)
 {
     QProcess child;
     child.start(QString::fromLocal8Bit(self),
@@ -248,44 +267,46 @@ std::optional<std::pair<double, int>> FirstLookUpChild(const char* self, int whi
     if (!child.waitForFinished(120000) || child.exitCode() != 0)
         return std::nullopt;
     const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
-    if (fields.size() != 2)
+    if (fields.size() != 3)
         return std::nullopt;
-    return std::make_pair(fields[0].toDouble(), fields[1].toInt());
+    return ChildFigures{fields[0].toDouble(), fields[1].toDouble(), fields[2].toInt()};
 }
 
 void ReportFirstLookUps(const char* self)
 {
-    constexpr int kRuns = 5;
-    std::printf("first look-up in a fresh process, median of %d (ms; hits)\n", kRuns);
-    std::printf("%-28s %16s %16s %16s\n", "", "no cache", "cold (builds)", "warm (mapped)");
+    constexpr int kRuns = 7;
+    std::printf("first look-up in a fresh process, median of %d runs: wall ms / processor ms (hits)\n", kRuns);
+    std::printf("%-28s %20s %20s %20s\n", "", "no cache", "cold (builds)", "warm (mapped)");
     for (int which = 0; which < int(std::size(kFirstLookUps)); ++which) {
-        std::vector<double> none, cold, warm;
-        int hits[3] = {-1, -1, -1};
+        std::vector<ChildFigures> runs[3];
         for (int run = 0; run < kRuns; ++run) {
             QTemporaryDir cache;
             const QString folder = cache.filePath(QStringLiteral("wordmere"));
             const auto a = FirstLookUpChild(self, which, {});
             const auto b = FirstLookUpChild(self, which, folder);
             const auto c = FirstLookUpChild(self, which, folder);
-            if (!a || !b || !c) {
-                std::printf("%-28s (dictionary not installed)\n", kFirstLookUps[which].label);
+            if (!a || !b || !c)
                 break;
-            }
-            none.push_back(a->first);
-            cold.push_back(b->first);
-            warm.push_back(c->first);
-            hits[0] = a->second;
-            hits[1] = b->second;
-            hits[2] = c->second;
+            runs[0].push_back(*a);
+            runs[1].push_back(*b);
+            runs[2].push_back(*c);
         }
-        if (none.empty())
+        if (runs[0].size() != kRuns) {
+            std::printf("%-28s (dictionary not installed)\n", kFirstLookUps[which].label);
             continue;
-        auto median = [](std::vector<double> v) {
-            std::sort(v.begin(), v.end());
-            return v[v.size() / 2];
-        };
-        std::printf("%-28s %10.1f; %-4d %10.1f; %-4d %10.1f; %-4d\n", kFirstLookUps[which].label, median(none), hits[0],
-                    median(cold), hits[1], median(warm), hits[2]);
+        }
+        std::printf("%-28s", kFirstLookUps[which].label);
+        for (auto& r : runs) {
+            std::vector<double> wall, cpu;
+            for (const ChildFigures& f : r) {
+                wall.push_back(f.wallMs);
+                cpu.push_back(f.cpuMs);
+            }
+            std::sort(wall.begin(), wall.end());
+            std::sort(cpu.begin(), cpu.end());
+            std::printf(" %8.1f / %5.1f (%d)", wall[kRuns / 2], cpu[kRuns / 2], r.back().hits);
+        }
+        std::printf("\n");
     }
     std::printf("\n");
 }
