@@ -91,7 +91,7 @@ QString Describe(const Dictionary::Hit& hit)
 
 // Everything a page takes from one dictionary for `words`: look-ups, near
 // words, the dictionary read backwards, and the damage note.
-QStringList Answers(Dictionary& d, const QStringList& words)
+QStringList Answers(Dictionary& d, const QStringList& words, bool backwards = true)
 {
     QStringList out;
     for (const QString& w : words) {
@@ -101,6 +101,8 @@ QStringList Answers(Dictionary& d, const QStringList& words)
         out << QStringLiteral("nearest ") + w;
         for (const QString& n : d.nearest(w, 8))
             out << n;
+        if (!backwards)
+            continue;
         out << QStringLiteral("reverse ") + w;
         for (const auto& hit : d.reverseLookup(w))
             out << Describe(hit);
@@ -220,22 +222,24 @@ TEST_F(DictCache, InstalledDictionariesAnswerTheSameFromTheCache)
                             QStringLiteral("İstanbul"), QStringLiteral("Istanbul"), QStringLiteral("çocuk"),
                             QStringLiteral("ev"),       QStringLiteral("peace"),    QStringLiteral("")};
     int tried = 0;
+    // eng-deu, the largest, is not read backwards: that reads all its articles.
     for (const char* pair : {"eng-tur", "tur-eng", "eng-deu"}) {
         const QString from = QString::fromLatin1(pair, 3), to = QString::fromLatin1(pair + 4, 3);
+        const bool backwards = to != QLatin1String("deu");
         DictionaryLibrary plain(folders);
         if (!plain.find(from, to))
             continue;
         ++tried;
         SCOPED_TRACE(pair);
-        const QStringList expected = Answers(*plain.find(from, to), words);
+        const QStringList expected = Answers(*plain.find(from, to), words, backwards);
         {
             DictionaryLibrary cold(folders, cache());
-            EXPECT_EQ(Answers(*cold.find(from, to), words), expected);
+            EXPECT_EQ(Answers(*cold.find(from, to), words, backwards), expected);
         }
         DictionaryLibrary warm(folders, cache());
-        EXPECT_EQ(Answers(*warm.find(from, to), words), expected);
+        EXPECT_EQ(Answers(*warm.find(from, to), words, backwards), expected);
         EXPECT_TRUE(warm.find(from, to)->indexFromCache());
-        EXPECT_TRUE(warm.find(from, to)->reverseFromCache());
+        EXPECT_EQ(warm.find(from, to)->reverseFromCache(), backwards);
     }
     if (tried == 0)
         GTEST_SKIP() << "no dictionaries installed";
