@@ -225,7 +225,7 @@ const FirstLookUp kFirstLookUps[] = {
 };
 
 // Processor time this process has used so far, in milliseconds.
-double ProcessCpuMs()
+double processCpuMs()
 {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -235,12 +235,12 @@ double ProcessCpuMs()
 // The child: one first look-up, timed from an empty library to the answer;
 // prints "wall-ms cpu-ms hits". Cache files still being written are waited
 // for after.
-int RunFirstLookUp(int which, const char* cacheFolder)
+int runFirstLookUp(int which, const char* cacheFolder)
 {
     const FirstLookUp& p = kFirstLookUps[which];
     QElapsedTimer timer;
     timer.start();
-    const double cpuStart = ProcessCpuMs();
+    const double cpuStart = processCpuMs();
     DictionaryLibrary library(kFolders,
                               std::strcmp(cacheFolder, "-") == 0 ? QString() : QString::fromLocal8Bit(cacheFolder));
     Dictionary* d = library.find(QString::fromLatin1(p.from), QString::fromLatin1(p.to));
@@ -248,7 +248,7 @@ int RunFirstLookUp(int which, const char* cacheFolder)
         return 1;
     const QString word = QString::fromUtf8(p.word);
     const std::size_t hits = p.reverse ? d->reverseLookup(word).size() : d->lookup(word).size();
-    std::printf("%.2f %.2f %zu\n", static_cast<double>(timer.nsecsElapsed()) / 1e6, ProcessCpuMs() - cpuStart, hits);
+    std::printf("%.2f %.2f %zu\n", static_cast<double>(timer.nsecsElapsed()) / 1e6, processCpuMs() - cpuStart, hits);
     return 0;
 }
 
@@ -259,7 +259,7 @@ struct ChildFigures {
 };
 
 // One child run; nothing when it failed.
-std::optional<ChildFigures> FirstLookUpChild(const char* self, int which, const QString& cacheFolder)
+std::optional<ChildFigures> firstLookUpChild(const char* self, int which, const QString& cacheFolder)
 {
     QProcess child;
     child.start(QString::fromLocal8Bit(self),
@@ -272,7 +272,7 @@ std::optional<ChildFigures> FirstLookUpChild(const char* self, int which, const 
     return ChildFigures{fields[0].toDouble(), fields[1].toDouble(), fields[2].toInt()};
 }
 
-void ReportFirstLookUps(const char* self)
+void reportFirstLookUps(const char* self)
 {
     constexpr int kRuns = 7;
     std::printf("first look-up in a fresh process, median of %d runs: wall ms / processor ms (hits)\n", kRuns);
@@ -282,9 +282,9 @@ void ReportFirstLookUps(const char* self)
         for (int run = 0; run < kRuns; ++run) {
             QTemporaryDir cache;
             const QString folder = cache.filePath(QStringLiteral("wordmere"));
-            const auto a = FirstLookUpChild(self, which, {});
-            const auto b = FirstLookUpChild(self, which, folder);
-            const auto c = FirstLookUpChild(self, which, folder);
+            const auto a = firstLookUpChild(self, which, {});
+            const auto b = firstLookUpChild(self, which, folder);
+            const auto c = firstLookUpChild(self, which, folder);
             if (!a || !b || !c)
                 break;
             runs[0].push_back(*a);
@@ -316,8 +316,8 @@ void ReportFirstLookUps(const char* self)
 int main(int argc, char** argv)
 {
     if (argc == 4 && std::strcmp(argv[1], "--first-look-up") == 0)
-        return RunFirstLookUp(std::clamp(std::atoi(argv[2]), 0, int(std::size(kFirstLookUps)) - 1), argv[3]);
-    ReportFirstLookUps(argv[0]);
+        return runFirstLookUp(std::clamp(std::atoi(argv[2]), 0, int(std::size(kFirstLookUps)) - 1), argv[3]);
+    reportFirstLookUps(argv[0]);
     ReportIndexes();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

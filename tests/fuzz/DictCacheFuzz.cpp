@@ -19,7 +19,7 @@ namespace {
 
 constexpr std::size_t kEntries = 64;  // the index a reverse table is checked against
 
-bool Inside(std::string_view part, const CacheFile& file)
+bool inside(std::string_view part, const CacheFile& file)
 {
     for (std::size_t s = 0; s < file.sectionCount(); ++s) {
         const QByteArrayView section = file.section(s);
@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     for (std::uint32_t i = 0; i < index->size(); ++i) {
         FUZZ_CHECK(!index->headword(i).empty());
-        FUZZ_CHECK(Inside(index->headword(i), *file));
+        FUZZ_CHECK(inside(index->headword(i), *file));
         const auto e = index->entry(i);
         FUZZ_CHECK(e.dataOffset + e.dataSize <= index->dataEnd() || e.dataOffset + e.dataSize < e.dataOffset);
     }

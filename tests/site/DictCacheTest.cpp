@@ -19,7 +19,7 @@ using namespace wm::site;
 
 namespace {
 
-QByteArray IndexLine(const QByteArray& word, qsizetype offset, qsizetype size)
+QByteArray indexLine(const QByteArray& word, qsizetype offset, qsizetype size)
 {
     auto b64 = [](qsizetype v) {
         static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -35,12 +35,12 @@ QByteArray IndexLine(const QByteArray& word, qsizetype offset, qsizetype size)
 
 // A plain ".dict" dictionary: index lines in the order given; `extra` is
 // text after the articles that no line points to yet.
-void PutDictionary(const QString& folder, const QString& name,
+void putDictionary(const QString& folder, const QString& name,
                    const std::vector<std::pair<QByteArray, QByteArray>>& articles, const QByteArray& extra = {})
 {
     QByteArray index, data;
     for (const auto& [word, article] : articles) {
-        index += IndexLine(word, data.size(), article.size());
+        index += indexLine(word, data.size(), article.size());
         data += article;
     }
     QFile i(folder + u'/' + name + QStringLiteral(".index"));
@@ -54,9 +54,9 @@ const QByteArray kNewArticle = "yeni <adj>\nnew\n";
 
 // Turkish–English with the letters that fold differently in Turkish, and
 // English–Turkish whose translations are read backwards for tr-en.
-void PutFixture(const QString& folder)
+void putFixture(const QString& folder)
 {
-    PutDictionary(folder, QStringLiteral("freedict-tur-eng"),
+    putDictionary(folder, QStringLiteral("freedict-tur-eng"),
                   {{"ev", "ev <n>\nhouse\n"},
                    {"Ev", "Ev <n>\nthe House (name)\n"},
                    {"ılık", "ılık <adj>\nlukewarm\n"},
@@ -69,7 +69,7 @@ void PutFixture(const QString& folder)
                    {"çocuk", "çocuk <n>\nchild\n"},
                    {"00databaseinfo", "a test dictionary\n"}},
                   kNewArticle);
-    PutDictionary(folder, QStringLiteral("freedict-eng-tur"),
+    putDictionary(folder, QStringLiteral("freedict-eng-tur"),
                   {{"peace", "peace /piːs/ <n>\n1. barış\n2. huzur\n"},
                    {"peace treaty", "peace treaty <n>\nbarış antlaşması\n"},
                    {"light", "light /laɪt/ <n>\nışık\n"},
@@ -80,7 +80,7 @@ void PutFixture(const QString& folder)
                    {"home", "home <n>\nev, yuva\n"}});
 }
 
-QString Describe(const Dictionary::Hit& hit)
+QString describe(const Dictionary::Hit& hit)
 {
     QString s =
         QString::number(hit.index) + u'|' + hit.entry.headword + u'|' + hit.entry.pronunciation + u'|' + hit.entry.grammar;
@@ -91,13 +91,13 @@ QString Describe(const Dictionary::Hit& hit)
 
 // Everything a page takes from one dictionary for `words`: look-ups, near
 // words, the dictionary read backwards, and the damage note.
-QStringList Answers(Dictionary& d, const QStringList& words, bool backwards = true)
+QStringList collectAnswers(Dictionary& d, const QStringList& words, bool backwards = true)
 {
     QStringList out;
     for (const QString& w : words) {
         out << QStringLiteral("lookup ") + w;
         for (const auto& hit : d.lookup(w))
-            out << Describe(hit);
+            out << describe(hit);
         out << QStringLiteral("nearest ") + w;
         for (const QString& n : d.nearest(w, 8))
             out << n;
@@ -105,7 +105,7 @@ QStringList Answers(Dictionary& d, const QStringList& words, bool backwards = tr
             continue;
         out << QStringLiteral("reverse ") + w;
         for (const auto& hit : d.reverseLookup(w))
-            out << Describe(hit);
+            out << describe(hit);
     }
     out << QStringLiteral("damage ") + d.damage();
     return out;
@@ -158,7 +158,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(QDir().mkpath(dicts()));
-        PutFixture(dicts());
+        putFixture(dicts());
     }
     QString dicts() const { return dir.filePath(QStringLiteral("dicts")); }
     QString cache() const { return dir.filePath(QStringLiteral("cache/wordmere")); }
@@ -174,14 +174,14 @@ protected:
     QStringList uncached(const Pair& p) const
     {
         DictionaryLibrary library({dicts()});
-        return Answers(*library.find(QLatin1String(p.from), QLatin1String(p.to)), *p.words);
+        return collectAnswers(*library.find(QLatin1String(p.from), QLatin1String(p.to)), *p.words);
     }
     // The answers with the cache folder, and whether both tables came from it.
     std::pair<QStringList, bool> cached(const Pair& p, const QString& folder = {}) const
     {
         DictionaryLibrary library({dicts()}, folder.isEmpty() ? cache() : folder);
         Dictionary* d = library.find(QLatin1String(p.from), QLatin1String(p.to));
-        QStringList answers = Answers(*d, *p.words);
+        QStringList answers = collectAnswers(*d, *p.words);
         return {answers, d->indexFromCache() && d->reverseFromCache()};
     }
 
@@ -231,13 +231,13 @@ TEST_F(DictCache, InstalledDictionariesAnswerTheSameFromTheCache)
             continue;
         ++tried;
         SCOPED_TRACE(pair);
-        const QStringList expected = Answers(*plain.find(from, to), words, backwards);
+        const QStringList expected = collectAnswers(*plain.find(from, to), words, backwards);
         {
             DictionaryLibrary cold(folders, cache());
-            EXPECT_EQ(Answers(*cold.find(from, to), words, backwards), expected);
+            EXPECT_EQ(collectAnswers(*cold.find(from, to), words, backwards), expected);
         }
         DictionaryLibrary warm(folders, cache());
-        EXPECT_EQ(Answers(*warm.find(from, to), words, backwards), expected);
+        EXPECT_EQ(collectAnswers(*warm.find(from, to), words, backwards), expected);
         EXPECT_TRUE(warm.find(from, to)->indexFromCache());
         EXPECT_EQ(warm.find(from, to)->reverseFromCache(), backwards);
     }
@@ -276,7 +276,7 @@ TEST_P(DictCacheSourceChange, IsBuiltAgainAndAnswersTheNewFiles)
         case Change::GrowIndex: {
             // Points to the article at the end of the text that no line named.
             const qsizetype size = QFileInfo(data).size();
-            append(index, IndexLine("yeni", size - kNewArticle.size(), kNewArticle.size()));
+            append(index, indexLine("yeni", size - kNewArticle.size(), kNewArticle.size()));
             break;
         }
         case Change::TouchIndex:
@@ -337,26 +337,26 @@ struct DamageCase {
     Damage damage;
 };
 
-std::uint32_t U32(const QByteArray& b, qsizetype at)
+std::uint32_t readU32(const QByteArray& b, qsizetype at)
 {
     std::uint32_t v;
     std::memcpy(&v, b.constData() + at, 4);
     return v;
 }
-std::uint64_t U64(const QByteArray& b, qsizetype at)
+std::uint64_t readU64(const QByteArray& b, qsizetype at)
 {
     std::uint64_t v;
     std::memcpy(&v, b.constData() + at, 8);
     return v;
 }
-void PutU64(QByteArray& b, qsizetype at, std::uint64_t v)
+void putU64(QByteArray& b, qsizetype at, std::uint64_t v)
 {
     std::memcpy(b.data() + at, &v, 8);
 }
-void FixChecksum(QByteArray& b)
+void fixChecksum(QByteArray& b)
 {
     const auto header = qsizetype(CacheFile::kHeaderSize);
-    PutU64(b, CacheFile::kChecksumOffset, CacheFile::Checksum(b.constData() + header, std::size_t(b.size() - header)));
+    putU64(b, CacheFile::kChecksumOffset, CacheFile::Checksum(b.constData() + header, std::size_t(b.size() - header)));
 }
 
 class DictCacheDamage : public DictCache, public testing::WithParamInterface<DamageCase> {};
@@ -394,8 +394,8 @@ TEST_P(DictCacheDamage, IsBuiltAgainWithTheSameAnswers)
         case Damage::ByteFlipped: {
             // The first letter of the headwords (index) or the terms (reverse
             // table): without the checksum, a look-up would miss.
-            const qsizetype table = qsizetype(CacheFile::kHeaderSize) + ((qsizetype(U32(bytes, 32)) + 7) & ~7);
-            const auto text = qsizetype(U64(bytes, table + (isIndex ? 16 : 0)));
+            const qsizetype table = qsizetype(CacheFile::kHeaderSize) + ((qsizetype(readU32(bytes, 32)) + 7) & ~7);
+            const auto text = qsizetype(readU64(bytes, table + (isIndex ? 16 : 0)));
             bytes[text] = char(bytes[text] ^ 0x01);
             break;
         }
@@ -404,15 +404,15 @@ TEST_P(DictCacheDamage, IsBuiltAgainWithTheSameAnswers)
             break;
         case Damage::NewerVersion:
             bytes[8] = char(bytes[8] + 1);
-            FixChecksum(bytes);
+            fixChecksum(bytes);
             break;
         case Damage::OtherKind:
             bytes[12] = char(bytes[12] ^ 3);  // index <-> reverse
-            FixChecksum(bytes);
+            fixChecksum(bytes);
             break;
         case Damage::OtherSources:
             bytes[qsizetype(CacheFile::kHeaderSize) + 2] = char(bytes[qsizetype(CacheFile::kHeaderSize) + 2] ^ 1);
-            FixChecksum(bytes);
+            fixChecksum(bytes);
             break;
         case Damage::BoundsBrokenChecksumRight:
         case Damage::BeyondTheTextChecksumRight: {
@@ -421,12 +421,12 @@ TEST_P(DictCacheDamage, IsBuiltAgainWithTheSameAnswers)
             // term outside its section, or at an article beyond the text or
             // an entry beyond the index.
             const bool bounds = GetParam().damage == Damage::BoundsBrokenChecksumRight;
-            const qsizetype table = qsizetype(CacheFile::kHeaderSize) + ((qsizetype(U32(bytes, 32)) + 7) & ~7);
-            const auto entries = qsizetype(U64(bytes, table + (isIndex ? 0 : 16)));
+            const qsizetype table = qsizetype(CacheFile::kHeaderSize) + ((qsizetype(readU32(bytes, 32)) + 7) & ~7);
+            const auto entries = qsizetype(readU64(bytes, table + (isIndex ? 0 : 16)));
             const qsizetype at = entries + (isIndex ? (bounds ? 8 : 0) : (bounds ? 0 : 8));
             for (qsizetype i = 0; i < (isIndex || bounds ? 8 : 4); ++i)
                 bytes[at + i] = char(0x7f);
-            FixChecksum(bytes);
+            fixChecksum(bytes);
             break;
         }
         case Damage::Folder:
@@ -498,7 +498,7 @@ TEST_F(DictCache, TwoBuildersAtOnceLeaveAWholeFile)
         const QByteArray word = "word" + QByteArray::number(i * 7919 % 20000);
         many.emplace_back(word, word + " <n>\nkelime " + QByteArray::number(i) + "\n");
     }
-    PutDictionary(dicts(), QStringLiteral("freedict-eng-tur"), many);
+    putDictionary(dicts(), QStringLiteral("freedict-eng-tur"), many);
     const QStringList words{QStringLiteral("word17"), QStringLiteral("WORD1999"), QStringLiteral("kelime 5"),
                             QStringLiteral("wrd")};
     const Pair q{"eng", "tur", &words};

@@ -24,13 +24,13 @@ constexpr char kMagic[8] = {'W', 'M', 'D', 'C', 'A', 'C', 'H', 'E'};
 constexpr std::uint32_t kFormatVersion = 1;
 constexpr std::uint32_t kMaxSections = 16;
 
-std::size_t Padded(std::size_t n)
+std::size_t padded(std::size_t n)
 {
     return (n + 7) & ~std::size_t{7};
 }
 
 template <typename T>
-T ReadAt(const char* data, std::size_t at)
+T readAt(const char* data, std::size_t at)
 {
     T value;
     std::memcpy(&value, data + at, sizeof value);
@@ -38,7 +38,7 @@ T ReadAt(const char* data, std::size_t at)
 }
 
 template <typename T>
-void PutAt(QByteArray& bytes, std::size_t at, T value)
+void putAt(QByteArray& bytes, std::size_t at, T value)
 {
     std::memcpy(bytes.data() + at, &value, sizeof value);
 }
@@ -55,7 +55,7 @@ std::uint64_t CacheFile::Checksum(const char* bytes, std::size_t size)
     std::uint64_t lanes[4] = {0x243f6a8885a308d3ULL, 0x13198a2e03707344ULL, 0xa4093822299f31d0ULL, 0x082efa98ec4e6c89ULL};
     std::size_t at = 0;
     for (; at + 32 <= size; at += 32) {
-        for (int k = 0; k < 4; ++k) {
+        for (std::size_t k = 0; k < 4; ++k) {
             std::uint64_t word;
             std::memcpy(&word, bytes + at + 8 * k, 8);
             lanes[k] = (lanes[k] ^ word) * kMultipliers[k];
@@ -78,30 +78,30 @@ bool CacheFile::parse(const char* data, std::size_t size, Kind kind, const QByte
 {
     if (size < kHeaderSize || std::memcmp(data, kMagic, sizeof kMagic) != 0)
         return false;
-    if (ReadAt<std::uint32_t>(data, 8) != kFormatVersion || ReadAt<std::uint32_t>(data, 12) != std::uint32_t(kind))
+    if (readAt<std::uint32_t>(data, 8) != kFormatVersion || readAt<std::uint32_t>(data, 12) != std::uint32_t(kind))
         return false;
-    if (ReadAt<std::uint64_t>(data, 16) != size)
+    if (readAt<std::uint64_t>(data, 16) != size)
         return false;
-    const std::size_t identityLength = ReadAt<std::uint32_t>(data, 32);
-    const std::size_t count = ReadAt<std::uint32_t>(data, 36);
+    const std::size_t identityLength = readAt<std::uint32_t>(data, 32);
+    const std::size_t count = readAt<std::uint32_t>(data, 36);
     if (count > kMaxSections || identityLength != std::size_t(identity.size()) ||
-        size - kHeaderSize < Padded(identityLength))
+        size - kHeaderSize < padded(identityLength))
         return false;
     if (std::memcmp(data + kHeaderSize, identity.constData(), identityLength) != 0)
         return false;
-    const std::size_t table = kHeaderSize + Padded(identityLength);
+    const std::size_t table = kHeaderSize + padded(identityLength);
     if ((size - table) / 16 < count)
         return false;
     const std::size_t body = table + count * 16;
     std::vector<QByteArrayView> sections;
     for (std::size_t i = 0; i < count; ++i) {
-        const std::uint64_t offset = ReadAt<std::uint64_t>(data, table + i * 16);
-        const std::uint64_t length = ReadAt<std::uint64_t>(data, table + i * 16 + 8);
+        const std::uint64_t offset = readAt<std::uint64_t>(data, table + i * 16);
+        const std::uint64_t length = readAt<std::uint64_t>(data, table + i * 16 + 8);
         if (offset < body || offset % 8 != 0 || offset > size || length > size - offset)
             return false;
         sections.emplace_back(data + offset, qsizetype(length));
     }
-    if (ReadAt<std::uint64_t>(data, kChecksumOffset) != Checksum(data + kHeaderSize, size - kHeaderSize))
+    if (readAt<std::uint64_t>(data, kChecksumOffset) != Checksum(data + kHeaderSize, size - kHeaderSize))
         return false;
     sections_ = std::move(sections);
     return true;
@@ -138,7 +138,7 @@ std::shared_ptr<const CacheFile> CacheFile::Open(const QString& path, Kind kind,
 std::shared_ptr<const CacheFile> CacheFile::FromBytes(QByteArrayView bytes, Kind kind, const QByteArray& identity)
 {
     std::shared_ptr<CacheFile> cache(new CacheFile);
-    cache->copy_.resize(Padded(std::size_t(bytes.size())) / 8);
+    cache->copy_.resize(padded(std::size_t(bytes.size())) / 8);
     if (!bytes.isEmpty())
         std::memcpy(cache->copy_.data(), bytes.data(), std::size_t(bytes.size()));
     if (!cache->parse(reinterpret_cast<const char*>(cache->copy_.data()), std::size_t(bytes.size()), kind, identity))
@@ -148,26 +148,26 @@ std::shared_ptr<const CacheFile> CacheFile::FromBytes(QByteArrayView bytes, Kind
 
 QByteArray CacheFile::Compose(Kind kind, const QByteArray& identity, const std::vector<QByteArray>& sections)
 {
-    const std::size_t table = kHeaderSize + Padded(std::size_t(identity.size()));
+    const std::size_t table = kHeaderSize + padded(std::size_t(identity.size()));
     std::size_t size = table + sections.size() * 16;
     for (const QByteArray& s : sections)
-        size += Padded(std::size_t(s.size()));
+        size += padded(std::size_t(s.size()));
     QByteArray bytes(qsizetype(size), '\0');
     std::memcpy(bytes.data(), kMagic, sizeof kMagic);
-    PutAt<std::uint32_t>(bytes, 8, kFormatVersion);
-    PutAt<std::uint32_t>(bytes, 12, std::uint32_t(kind));
-    PutAt<std::uint64_t>(bytes, 16, size);
-    PutAt<std::uint32_t>(bytes, 32, std::uint32_t(identity.size()));
-    PutAt<std::uint32_t>(bytes, 36, std::uint32_t(sections.size()));
+    putAt<std::uint32_t>(bytes, 8, kFormatVersion);
+    putAt<std::uint32_t>(bytes, 12, std::uint32_t(kind));
+    putAt<std::uint64_t>(bytes, 16, size);
+    putAt<std::uint32_t>(bytes, 32, std::uint32_t(identity.size()));
+    putAt<std::uint32_t>(bytes, 36, std::uint32_t(sections.size()));
     std::memcpy(bytes.data() + kHeaderSize, identity.constData(), std::size_t(identity.size()));
     std::size_t at = table + sections.size() * 16;
     for (std::size_t i = 0; i < sections.size(); ++i) {
-        PutAt<std::uint64_t>(bytes, table + i * 16, at);
-        PutAt<std::uint64_t>(bytes, table + i * 16 + 8, std::uint64_t(sections[i].size()));
+        putAt<std::uint64_t>(bytes, table + i * 16, at);
+        putAt<std::uint64_t>(bytes, table + i * 16 + 8, std::uint64_t(sections[i].size()));
         std::memcpy(bytes.data() + at, sections[i].constData(), std::size_t(sections[i].size()));
-        at += Padded(std::size_t(sections[i].size()));
+        at += padded(std::size_t(sections[i].size()));
     }
-    PutAt<std::uint64_t>(bytes, kChecksumOffset, Checksum(bytes.constData() + kHeaderSize, size - kHeaderSize));
+    putAt<std::uint64_t>(bytes, kChecksumOffset, Checksum(bytes.constData() + kHeaderSize, size - kHeaderSize));
     return bytes;
 }
 

@@ -39,7 +39,7 @@ std::size_t EditDistance(std::string_view a, std::string_view b)
 }
 
 // Where an article ends; the largest number when that lies beyond counting.
-std::uint64_t ArticleEnd(std::uint64_t offset, std::uint64_t size)
+std::uint64_t articleEnd(std::uint64_t offset, std::uint64_t size)
 {
     return offset > ~std::uint64_t{0} - size ? ~std::uint64_t{0} : offset + size;
 }
@@ -76,7 +76,7 @@ DictIndex::DictIndex(QByteArray text, bool turkish) : turkish_(turkish), text_(s
             continue;
         ownRecords_.push_back(Record{*offset, static_cast<std::uint32_t>(lineStart - base), static_cast<std::uint32_t>(tab1),
                                      static_cast<std::uint32_t>(*size), 0});
-        dataEnd_ = std::max(dataEnd_, ArticleEnd(*offset, *size));
+        dataEnd_ = std::max(dataEnd_, articleEnd(*offset, *size));
     }
     ownRecords_.shrink_to_fit();
     records_ = ownRecords_;
@@ -95,16 +95,16 @@ DictIndex::DictIndex(QByteArray text, bool turkish) : turkish_(turkish), text_(s
 namespace {
 
 // Cache file sections, in this order.
-enum Section : std::size_t { kRecords, kWords, kByWord, kFoldedText, kByFolded, kSectionCount };
+enum Section : std::size_t { Records, Words, ByWord, FoldedText, ByFolded, SectionCount };
 
 template <typename T>
-QByteArray Bytes(std::span<const T> items)
+QByteArray tableBytes(std::span<const T> items)
 {
     return QByteArray(reinterpret_cast<const char*>(items.data()), static_cast<qsizetype>(items.size_bytes()));
 }
 
 template <typename T>
-std::optional<std::span<const T>> Items(QByteArrayView bytes)
+std::optional<std::span<const T>> tableItems(QByteArrayView bytes)
 {
     if (bytes.size() % static_cast<qsizetype>(sizeof(T)) != 0 ||
         reinterpret_cast<std::uintptr_t>(bytes.data()) % alignof(T) != 0)
@@ -125,24 +125,24 @@ std::vector<QByteArray> DictIndex::cacheSections() const
         r.wordOffset = static_cast<std::uint32_t>(words.size());
         words.append(word.data(), static_cast<qsizetype>(word.size()));
     }
-    std::vector<QByteArray> sections(kSectionCount);
-    sections[kRecords] = Bytes(std::span<const Record>(records));
-    sections[kWords] = words;
-    sections[kByWord] = Bytes(byWord_);
-    sections[kFoldedText] = QByteArray(foldedText_.data(), static_cast<qsizetype>(foldedText_.size()));
-    sections[kByFolded] = Bytes(byFolded_);
+    std::vector<QByteArray> sections(SectionCount);
+    sections[Records] = tableBytes(std::span<const Record>(records));
+    sections[Words] = words;
+    sections[ByWord] = tableBytes(byWord_);
+    sections[FoldedText] = QByteArray(foldedText_.data(), static_cast<qsizetype>(foldedText_.size()));
+    sections[ByFolded] = tableBytes(byFolded_);
     return sections;
 }
 
 std::unique_ptr<DictIndex> DictIndex::FromCache(std::shared_ptr<const CacheFile> file, bool turkish)
 {
-    if (!file || file->sectionCount() != kSectionCount)
+    if (!file || file->sectionCount() != SectionCount)
         return nullptr;
-    const auto records = Items<Record>(file->section(kRecords));
-    const auto byWord = Items<std::uint32_t>(file->section(kByWord));
-    const auto byFolded = Items<Folded>(file->section(kByFolded));
-    const QByteArrayView words = file->section(kWords);
-    const QByteArrayView foldedText = file->section(kFoldedText);
+    const auto records = tableItems<Record>(file->section(Records));
+    const auto byWord = tableItems<std::uint32_t>(file->section(ByWord));
+    const auto byFolded = tableItems<Folded>(file->section(ByFolded));
+    const QByteArrayView words = file->section(Words);
+    const QByteArrayView foldedText = file->section(FoldedText);
     if (!records || !byWord || !byFolded || records->size() > 0xFFFFFFFFu || byWord->size() != records->size() ||
         byFolded->size() != records->size())
         return nullptr;
@@ -152,7 +152,7 @@ std::unique_ptr<DictIndex> DictIndex::FromCache(std::shared_ptr<const CacheFile>
         if (r.wordLength == 0 || r.wordOffset > std::size_t(words.size()) ||
             r.wordLength > std::size_t(words.size()) - r.wordOffset)
             return nullptr;
-        index->dataEnd_ = std::max(index->dataEnd_, ArticleEnd(r.dataOffset, r.dataSize));
+        index->dataEnd_ = std::max(index->dataEnd_, articleEnd(r.dataOffset, r.dataSize));
     }
     for (std::uint32_t e : *byWord)
         if (e >= count)

@@ -7,7 +7,7 @@
 namespace wm::site {
 
 namespace {
-enum Section : std::size_t { kKeys, kItems, kSectionCount };
+enum Section : std::size_t { Keys, Items, SectionCount };
 }  // namespace
 
 ReverseTable::ReverseTable(std::vector<std::pair<std::string, std::uint32_t>> pairs)
@@ -32,10 +32,10 @@ ReverseTable::ReverseTable(std::vector<std::pair<std::string, std::uint32_t>> pa
 
 std::unique_ptr<ReverseTable> ReverseTable::FromCache(std::shared_ptr<const CacheFile> file, std::size_t entryCount)
 {
-    if (!file || file->sectionCount() != kSectionCount)
+    if (!file || file->sectionCount() != SectionCount)
         return nullptr;
-    const QByteArrayView keys = file->section(kKeys);
-    const QByteArrayView items = file->section(kItems);
+    const QByteArrayView keys = file->section(Keys);
+    const QByteArrayView items = file->section(Items);
     if (items.size() % qsizetype(sizeof(Item)) != 0 || reinterpret_cast<std::uintptr_t>(items.data()) % alignof(Item))
         return nullptr;
     const std::span<const Item> table(reinterpret_cast<const Item*>(items.data()), std::size_t(items.size()) / sizeof(Item));
@@ -52,9 +52,9 @@ std::unique_ptr<ReverseTable> ReverseTable::FromCache(std::shared_ptr<const Cach
 
 std::vector<QByteArray> ReverseTable::cacheSections() const
 {
-    std::vector<QByteArray> sections(kSectionCount);
-    sections[kKeys] = QByteArray(keys_.data(), qsizetype(keys_.size()));
-    sections[kItems] = QByteArray(reinterpret_cast<const char*>(items_.data()), qsizetype(items_.size_bytes()));
+    std::vector<QByteArray> sections(SectionCount);
+    sections[Keys] = QByteArray(keys_.data(), qsizetype(keys_.size()));
+    sections[Items] = QByteArray(reinterpret_cast<const char*>(items_.data()), qsizetype(items_.size_bytes()));
     return sections;
 }
 
