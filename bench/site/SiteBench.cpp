@@ -3,18 +3,30 @@
 // loaded indexes take, base forms of inflected words (goal: under 200 us
 // warm) and recording a look-up in the user's list. Prints figures; asserts nothing.
 //
+// First look-ups in a fresh process (goal: 30 ms), each in its own child
+// process: without a cache folder, with an empty one (the tables are built;
+// the answer comes before they are written, in the background) and with the
+// cache that run left (mapped). Wall time and the process's processor time,
+// which a busy machine disturbs less.
+//
 //   wordmere-bench-site [--benchmark_filter=...]
+//   wordmere-bench-site --first-look-up N CACHE_FOLDER|-   (one child run)
 #include "site/DictionaryLibrary.h"
 #include "site/SiteRouter.h"
 #include "site/learn/MyWords.h"
 #include "site/morph/Morphology.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <optional>
 
 using namespace wm::site;
 
@@ -199,10 +211,113 @@ void ReportIndexes()
     std::printf("all loaded indexes: %zu KiB\n\n", total / 1024);
 }
 
+struct FirstLookUp {
+    const char* label;
+    const char* from;
+    const char* to;
+    const char* word;
+    bool reverse;  // read the dictionary backwards (tr-en through eng-tur)
+};
+const FirstLookUp kFirstLookUps[] = {
+    {"eng-deu house", "eng", "deu", "house", false},
+    {"eng-deu House (case-free)", "eng", "deu", "House", false},
+    {"tr-en reverse table, barış", "eng", "tur", "barış", true},
+};
+
+// Processor time this process has used so far, in milliseconds.
+double processCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The child: one first look-up, timed from an empty library to the answer;
+// prints "wall-ms cpu-ms hits". Cache files still being written are waited
+// for after.
+int runFirstLookUp(int which, const char* cacheFolder)
+{
+    const FirstLookUp& p = kFirstLookUps[which];
+    QElapsedTimer timer;
+    timer.start();
+    const double cpuStart = processCpuMs();
+    DictionaryLibrary library(kFolders,
+                              std::strcmp(cacheFolder, "-") == 0 ? QString() : QString::fromLocal8Bit(cacheFolder));
+    Dictionary* d = library.find(QString::fromLatin1(p.from), QString::fromLatin1(p.to));
+    if (!d)
+        return 1;
+    const QString word = QString::fromUtf8(p.word);
+    const std::size_t hits = p.reverse ? d->reverseLookup(word).size() : d->lookup(word).size();
+    std::printf("%.2f %.2f %zu\n", static_cast<double>(timer.nsecsElapsed()) / 1e6, processCpuMs() - cpuStart, hits);
+    return 0;
+}
+
+struct ChildFigures {
+    double wallMs;
+    double cpuMs;
+    int hits;
+};
+
+// One child run; nothing when it failed.
+std::optional<ChildFigures> firstLookUpChild(const char* self, int which, const QString& cacheFolder)
+{
+    QProcess child;
+    child.start(QString::fromLocal8Bit(self),
+                {QStringLiteral("--first-look-up"), QString::number(which), cacheFolder.isEmpty() ? "-" : cacheFolder});
+    if (!child.waitForFinished(120000) || child.exitCode() != 0)
+        return std::nullopt;
+    const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
+    if (fields.size() != 3)
+        return std::nullopt;
+    return ChildFigures{fields[0].toDouble(), fields[1].toDouble(), fields[2].toInt()};
+}
+
+void reportFirstLookUps(const char* self)
+{
+    constexpr int kRuns = 7;
+    std::printf("first look-up in a fresh process, median of %d runs: wall ms / processor ms (hits)\n", kRuns);
+    std::printf("%-28s %20s %20s %20s\n", "", "no cache", "cold (builds)", "warm (mapped)");
+    for (int which = 0; which < int(std::size(kFirstLookUps)); ++which) {
+        std::vector<ChildFigures> runs[3];
+        for (int run = 0; run < kRuns; ++run) {
+            QTemporaryDir cache;
+            const QString folder = cache.filePath(QStringLiteral("wordmere"));
+            const auto a = firstLookUpChild(self, which, {});
+            const auto b = firstLookUpChild(self, which, folder);
+            const auto c = firstLookUpChild(self, which, folder);
+            if (!a || !b || !c)
+                break;
+            runs[0].push_back(*a);
+            runs[1].push_back(*b);
+            runs[2].push_back(*c);
+        }
+        if (runs[0].size() != kRuns) {
+            std::printf("%-28s (dictionary not installed)\n", kFirstLookUps[which].label);
+            continue;
+        }
+        std::printf("%-28s", kFirstLookUps[which].label);
+        for (auto& r : runs) {
+            std::vector<double> wall, cpu;
+            for (const ChildFigures& f : r) {
+                wall.push_back(f.wallMs);
+                cpu.push_back(f.cpuMs);
+            }
+            std::sort(wall.begin(), wall.end());
+            std::sort(cpu.begin(), cpu.end());
+            std::printf(" %8.1f / %5.1f (%d)", wall[kRuns / 2], cpu[kRuns / 2], r.back().hits);
+        }
+        std::printf("\n");
+    }
+    std::printf("\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::strcmp(argv[1], "--first-look-up") == 0)
+        return runFirstLookUp(std::clamp(std::atoi(argv[2]), 0, int(std::size(kFirstLookUps)) - 1), argv[3]);
+    reportFirstLookUps(argv[0]);
     ReportIndexes();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

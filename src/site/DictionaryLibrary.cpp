@@ -1,5 +1,7 @@
 #include "site/DictionaryLibrary.h"
 
+#include "site/dictd/CacheFile.h"
+
 #include "core/Settings.h"
 
 #include <QDir>
@@ -20,7 +22,12 @@ QStringList DictionaryLibrary::DefaultFolders()
     return {QDir(wm::AppFolder()).filePath(QStringLiteral("dicts")), QStringLiteral("/usr/share/dictd")};
 }
 
-DictionaryLibrary::DictionaryLibrary(const QStringList& folders)
+QString DictionaryLibrary::DefaultCacheFolder()
+{
+    return DefaultDictionaryCacheFolder();
+}
+
+DictionaryLibrary::DictionaryLibrary(const QStringList& folders, const QString& cacheFolder)
 {
     static const QRegularExpression freedict(QStringLiteral("^freedict-([a-z]{3})-([a-z]{3})$"));
     for (const QString& folder : folders) {
@@ -43,7 +50,7 @@ DictionaryLibrary::DictionaryLibrary(const QStringList& folders)
                 data = dir.filePath(name + QStringLiteral(".dict"));
             if (!QFileInfo::exists(data))
                 continue;
-            byPair_[Key(from, to)] = std::make_unique<Dictionary>(name, dir.filePath(file), data, from, to);
+            byPair_[Key(from, to)] = std::make_unique<Dictionary>(name, dir.filePath(file), data, from, to, cacheFolder);
         }
     }
 }

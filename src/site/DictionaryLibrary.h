@@ -14,13 +14,17 @@ namespace wm::site {
 // The dictionaries found in a list of folders: "wn" (English–English) and
 // "freedict-xxx-yyy" (xxx to yyy), each as ".index" plus ".dict.dz" or
 // ".dict". A dictionary in an earlier folder hides one of the same name in a
-// later folder. Only file names are read at construction.
+// later folder. Only file names are read at construction. With a
+// `cacheFolder`, the dictionaries keep their sorted indexes and reverse
+// tables there (see Dictionary).
 class DictionaryLibrary {
 public:
-    explicit DictionaryLibrary(const QStringList& folders);
+    explicit DictionaryLibrary(const QStringList& folders, const QString& cacheFolder = {});
 
     // The program's folders: "dicts" beside the program, then the system's.
     static QStringList DefaultFolders();
+    // The program's cache folder: "wordmere" in the user's cache folder.
+    static QString DefaultCacheFolder();
 
     // The dictionary from `from` to `to` (three-letter codes), or nullptr.
     Dictionary* find(const QString& from, const QString& to) const;

@@ -15,7 +15,8 @@ namespace wm::site {
 
 std::shared_ptr<wm::SiteResponder> MakeSiteResponder(Speaker speaker)
 {
-    auto router = std::make_shared<SiteRouter>(std::make_shared<DictionaryLibrary>(DictionaryLibrary::DefaultFolders()));
+    auto router = std::make_shared<SiteRouter>(
+        std::make_shared<DictionaryLibrary>(DictionaryLibrary::DefaultFolders(), DictionaryLibrary::DefaultCacheFolder()));
     const QString settings = QFileInfo(wm::SettingsFilePath()).absolutePath();
     router->setMyWords(std::make_shared<MyWords>(MyWords::PathIn(settings)));
     router->setNews(std::make_shared<NewsService>(FeedList::PathIn(settings), NewsCache::DefaultFolder()));

@@ -64,7 +64,8 @@ int main(int argc, char** argv)
         return 2;
     }
     folders << wm::site::DictionaryLibrary::DefaultFolders();
-    wm::site::SiteRouter router(std::make_shared<wm::site::DictionaryLibrary>(folders));
+    wm::site::SiteRouter router(
+        std::make_shared<wm::site::DictionaryLibrary>(folders, wm::site::DictionaryLibrary::DefaultCacheFolder()));
     router.setSpeaker(wm::site::SpeakToWave);
     if (!data.isEmpty()) {
         auto myWords = std::make_shared<wm::site::MyWords>(wm::site::MyWords::PathIn(data));

@@ -1,9 +1,12 @@
 #include "site/dictd/DictIndex.h"
 
 #include "site/dictd/Base64Number.h"
+#include "site/dictd/CacheFile.h"
 #include "site/dictd/Fold.h"
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 #include <set>
 
 namespace wm::site {
@@ -35,13 +38,19 @@ std::size_t EditDistance(std::string_view a, std::string_view b)
     return row[b.size()];
 }
 
+// Where an article ends; the largest number when that lies beyond counting.
+std::uint64_t articleEnd(std::uint64_t offset, std::uint64_t size)
+{
+    return offset > ~std::uint64_t{0} - size ? ~std::uint64_t{0} : offset + size;
+}
+
 }  // namespace
 
-DictIndex::DictIndex(QByteArray text, bool turkish) : text_(std::move(text)), turkish_(turkish)
+DictIndex::DictIndex(QByteArray text, bool turkish) : turkish_(turkish), text_(std::move(text))
 {
     const char* base = text_.constData();
     const std::size_t total = static_cast<std::size_t>(text_.size());
-    entries_.reserve(total / 24);
+    ownRecords_.reserve(total / 24);
     std::size_t pos = 0;
     while (pos < total) {
         const char* lineStart = base + pos;
@@ -65,48 +74,142 @@ DictIndex::DictIndex(QByteArray text, bool turkish) : text_(std::move(text)), tu
         const auto size = DecodeBase64Number(sizeField);
         if (!offset || !size || *size > 0xFFFFFFFFu)
             continue;
-        entries_.push_back(Entry{static_cast<std::uint32_t>(lineStart - base), static_cast<std::uint32_t>(tab1), *offset,
-                                 static_cast<std::uint32_t>(*size)});
+        ownRecords_.push_back(Record{*offset, static_cast<std::uint32_t>(lineStart - base), static_cast<std::uint32_t>(tab1),
+                                     static_cast<std::uint32_t>(*size), 0});
+        dataEnd_ = std::max(dataEnd_, articleEnd(*offset, *size));
     }
-    entries_.shrink_to_fit();
+    ownRecords_.shrink_to_fit();
+    records_ = ownRecords_;
+    words_ = std::string_view(base, total);
 
-    byWord_.resize(entries_.size());
-    for (std::uint32_t i = 0; i < entries_.size(); ++i)
-        byWord_[i] = i;
-    std::sort(byWord_.begin(), byWord_.end(), [this](std::uint32_t a, std::uint32_t b) {
+    ownByWord_.resize(ownRecords_.size());
+    for (std::uint32_t i = 0; i < ownRecords_.size(); ++i)
+        ownByWord_[i] = i;
+    std::sort(ownByWord_.begin(), ownByWord_.end(), [this](std::uint32_t a, std::uint32_t b) {
         const int c = headword(a).compare(headword(b));
         return c != 0 ? c < 0 : a < b;
     });
+    byWord_ = ownByWord_;
+}
+
+namespace {
+
+// Cache file sections, in this order.
+enum Section : std::size_t { Records, Words, ByWord, FoldedText, ByFolded, SectionCount };
+
+template <typename T>
+QByteArray tableBytes(std::span<const T> items)
+{
+    return QByteArray(reinterpret_cast<const char*>(items.data()), static_cast<qsizetype>(items.size_bytes()));
+}
+
+template <typename T>
+std::optional<std::span<const T>> tableItems(QByteArrayView bytes)
+{
+    if (bytes.size() % static_cast<qsizetype>(sizeof(T)) != 0 ||
+        reinterpret_cast<std::uintptr_t>(bytes.data()) % alignof(T) != 0)
+        return std::nullopt;
+    return std::span<const T>(reinterpret_cast<const T*>(bytes.data()), static_cast<std::size_t>(bytes.size()) / sizeof(T));
+}
+
+}  // namespace
+
+std::vector<QByteArray> DictIndex::cacheSections() const
+{
+    ensureFolded();
+    // Only the headwords are kept, not the whole lines.
+    std::vector<Record> records(records_.begin(), records_.end());
+    QByteArray words;
+    for (Record& r : records) {
+        const std::string_view word = words_.substr(r.wordOffset, r.wordLength);
+        r.wordOffset = static_cast<std::uint32_t>(words.size());
+        words.append(word.data(), static_cast<qsizetype>(word.size()));
+    }
+    std::vector<QByteArray> sections(SectionCount);
+    sections[Records] = tableBytes(std::span<const Record>(records));
+    sections[Words] = words;
+    sections[ByWord] = tableBytes(byWord_);
+    sections[FoldedText] = QByteArray(foldedText_.data(), static_cast<qsizetype>(foldedText_.size()));
+    sections[ByFolded] = tableBytes(byFolded_);
+    return sections;
+}
+
+std::unique_ptr<DictIndex> DictIndex::FromCache(std::shared_ptr<const CacheFile> file, bool turkish)
+{
+    if (!file || file->sectionCount() != SectionCount)
+        return nullptr;
+    const auto records = tableItems<Record>(file->section(Records));
+    const auto byWord = tableItems<std::uint32_t>(file->section(ByWord));
+    const auto byFolded = tableItems<Folded>(file->section(ByFolded));
+    const QByteArrayView words = file->section(Words);
+    const QByteArrayView foldedText = file->section(FoldedText);
+    if (!records || !byWord || !byFolded || records->size() > 0xFFFFFFFFu || byWord->size() != records->size() ||
+        byFolded->size() != records->size())
+        return nullptr;
+    const std::size_t count = records->size();
+    std::unique_ptr<DictIndex> index(new DictIndex(turkish));
+    for (const Record& r : *records) {
+        if (r.wordLength == 0 || r.wordOffset > std::size_t(words.size()) ||
+            r.wordLength > std::size_t(words.size()) - r.wordOffset)
+            return nullptr;
+        index->dataEnd_ = std::max(index->dataEnd_, articleEnd(r.dataOffset, r.dataSize));
+    }
+    for (std::uint32_t e : *byWord)
+        if (e >= count)
+            return nullptr;
+    for (const Folded& f : *byFolded)
+        if (f.entry >= count || f.offset > std::size_t(foldedText.size()) ||
+            f.length > std::size_t(foldedText.size()) - f.offset)
+            return nullptr;
+    index->records_ = *records;
+    index->words_ = std::string_view(words.data(), static_cast<std::size_t>(words.size()));
+    index->byWord_ = *byWord;
+    index->foldedText_ = std::string_view(foldedText.data(), static_cast<std::size_t>(foldedText.size()));
+    index->byFolded_ = *byFolded;
+    index->file_ = std::move(file);
+    std::call_once(index->foldedOnce_, [] {});
+    return index;
+}
+
+DictIndex::Entry DictIndex::entry(std::uint32_t i) const
+{
+    const Record& r = records_[i];
+    return Entry{r.wordOffset, r.wordLength, r.dataOffset, r.dataSize};
+}
+
+void DictIndex::ensureFolded() const
+{
+    std::call_once(foldedOnce_, [this] { buildFolded(); });
 }
 
 void DictIndex::buildFolded() const
 {
-    byFolded_.reserve(entries_.size());
-    foldedText_.reserve(static_cast<std::size_t>(text_.size()) / 2);  // headwords are about half the text
-    for (std::uint32_t i = 0; i < entries_.size(); ++i) {
-        const std::size_t start = foldedText_.size();
-        AppendFoldKey(headword(i), turkish_, foldedText_);
-        byFolded_.push_back(
-            Folded{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(foldedText_.size() - start), i});
+    ownByFolded_.reserve(records_.size());
+    ownFoldedText_.reserve(words_.size() / 2);  // headwords are about half the text
+    for (std::uint32_t i = 0; i < records_.size(); ++i) {
+        const std::size_t start = ownFoldedText_.size();
+        AppendFoldKey(headword(i), turkish_, ownFoldedText_);
+        ownByFolded_.push_back(
+            Folded{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(ownFoldedText_.size() - start), i});
     }
-    std::sort(byFolded_.begin(), byFolded_.end(), [this](const Folded& a, const Folded& b) {
-        const int c = std::string_view(foldedText_)
-                          .substr(a.offset, a.length)
-                          .compare(std::string_view(foldedText_).substr(b.offset, b.length));
+    foldedText_ = ownFoldedText_;
+    std::sort(ownByFolded_.begin(), ownByFolded_.end(), [this](const Folded& a, const Folded& b) {
+        const int c = foldedText_.substr(a.offset, a.length).compare(foldedText_.substr(b.offset, b.length));
         return c != 0 ? c < 0 : a.entry < b.entry;
     });
+    byFolded_ = ownByFolded_;
 }
 
 std::string_view DictIndex::headword(std::uint32_t i) const
 {
-    const Entry& e = entries_[i];
-    return std::string_view(text_.constData() + e.wordOffset, e.wordLength);
+    const Record& r = records_[i];
+    return words_.substr(r.wordOffset, r.wordLength);
 }
 
 std::string_view DictIndex::foldedKey(std::uint32_t slot) const
 {
     const Folded& f = byFolded_[slot];
-    return std::string_view(foldedText_).substr(f.offset, f.length);
+    return foldedText_.substr(f.offset, f.length);
 }
 
 bool DictIndex::isInfoRecord(std::uint32_t i) const
@@ -128,14 +231,13 @@ std::vector<std::uint32_t> DictIndex::exact(std::string_view word) const
 
 std::vector<std::uint32_t> DictIndex::foldedRange(const std::string& key) const
 {
-    std::call_once(foldedOnce_, [this] { buildFolded(); });
-    auto lo = std::lower_bound(byFolded_.begin(), byFolded_.end(), std::string_view(key),
-                               [this](const Folded& f, std::string_view k) {
-                                   return std::string_view(foldedText_).substr(f.offset, f.length) < k;
-                               });
+    ensureFolded();
+    auto lo =
+        std::lower_bound(byFolded_.begin(), byFolded_.end(), std::string_view(key),
+                         [this](const Folded& f, std::string_view k) { return foldedText_.substr(f.offset, f.length) < k; });
     std::vector<std::uint32_t> out;
     for (auto it = lo; it != byFolded_.end(); ++it) {
-        if (std::string_view(foldedText_).substr(it->offset, it->length) != key)
+        if (foldedText_.substr(it->offset, it->length) != key)
             break;
         out.push_back(it->entry);
     }
@@ -153,14 +255,13 @@ std::vector<std::uint32_t> DictIndex::folded(std::string_view word) const
 
 std::vector<std::string> DictIndex::nearest(std::string_view word, std::size_t count) const
 {
-    std::call_once(foldedOnce_, [this] { buildFolded(); });
+    ensureFolded();
     if (byFolded_.empty() || count == 0)
         return {};
     const std::string key = FoldKey(word, turkish_);
-    auto lo = std::lower_bound(byFolded_.begin(), byFolded_.end(), std::string_view(key),
-                               [this](const Folded& f, std::string_view k) {
-                                   return std::string_view(foldedText_).substr(f.offset, f.length) < k;
-                               });
+    auto lo =
+        std::lower_bound(byFolded_.begin(), byFolded_.end(), std::string_view(key),
+                         [this](const Folded& f, std::string_view k) { return foldedText_.substr(f.offset, f.length) < k; });
     const std::ptrdiff_t at = lo - byFolded_.begin();
     const std::ptrdiff_t window = 150;
     struct Candidate {
@@ -197,8 +298,9 @@ std::vector<std::string> DictIndex::nearest(std::string_view word, std::size_t c
 
 std::size_t DictIndex::memoryBytes() const
 {
-    return static_cast<std::size_t>(text_.capacity()) + entries_.capacity() * sizeof(Entry) +
-           byWord_.capacity() * sizeof(std::uint32_t) + foldedText_.capacity() + byFolded_.capacity() * sizeof(Folded);
+    return static_cast<std::size_t>(text_.capacity()) + ownRecords_.capacity() * sizeof(Record) +
+           ownByWord_.capacity() * sizeof(std::uint32_t) + ownFoldedText_.capacity() +
+           ownByFolded_.capacity() * sizeof(Folded);
 }
 
 }  // namespace wm::site

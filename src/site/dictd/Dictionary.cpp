@@ -1,31 +1,98 @@
 #include "site/dictd/Dictionary.h"
 
+#include "site/dictd/CacheFile.h"
 #include "site/dictd/Fold.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
 namespace wm::site {
 
-Dictionary::Dictionary(QString name, QString indexPath, QString dataPath, QString from, QString to)
+namespace {
+
+// How the cached tables are made; change these when their layout or the
+// rules they follow (folding, the articles' translations) change, and the
+// old cache files are built again.
+const QByteArray kIndexBuild = "dictd index 1";
+const QByteArray kReverseBuild = "dictd reverse 1";
+
+}  // namespace
+
+Dictionary::Dictionary(QString name, QString indexPath, QString dataPath, QString from, QString to, QString cacheFolder)
     : name_(std::move(name)), indexPath_(std::move(indexPath)), dataPath_(std::move(dataPath)), from_(std::move(from)),
-      to_(std::move(to)), style_(name_ == QLatin1String("wn") ? EntryStyle::WordNet : EntryStyle::FreeDict)
+      to_(std::move(to)), cacheFolder_(std::move(cacheFolder)),
+      style_(name_ == QLatin1String("wn") ? EntryStyle::WordNet : EntryStyle::FreeDict)
 {}
+
+Dictionary::~Dictionary()
+{
+    finishCacheWrites();
+}
+
+void Dictionary::finishCacheWrites()
+{
+    if (indexWriter_.joinable())
+        indexWriter_.join();
+    if (reverseWriter_.joinable())
+        reverseWriter_.join();
+}
+
+QString Dictionary::indexCachePath() const
+{
+    if (cacheFolder_.isEmpty())
+        return {};
+    // Two folders may hold dictionaries of the same name: the path tells them apart.
+    const QByteArray where =
+        QCryptographicHash::hash(QFileInfo(indexPath_).absoluteFilePath().toUtf8(), QCryptographicHash::Sha1)
+            .toHex()
+            .left(16);
+    return QDir(cacheFolder_).filePath(name_ + u'-' + QString::fromLatin1(where) + QStringLiteral(".index"));
+}
+
+QString Dictionary::reverseCachePath() const
+{
+    const QString index = indexCachePath();
+    return index.isEmpty() ? QString() : index.chopped(6) + QStringLiteral(".reverse");
+}
 
 bool Dictionary::load()
 {
-    std::call_once(loadOnce_, [this] {
-        QFile file(indexPath_);
-        if (!file.open(QIODevice::ReadOnly)) {
-            loadDamage_ = QStringLiteral("its index file cannot be read");
-            return;
-        }
-        auto data = DictData::Open(dataPath_);
-        if (!data) {
-            loadDamage_ = QStringLiteral("its text file cannot be read or has a damaged header");
-            return;
-        }
+    std::call_once(loadOnce_, [this] { loadIndex(); });
+    return index_ != nullptr;
+}
+
+void Dictionary::loadIndex()
+{
+    QFile file(indexPath_);
+    if (!file.open(QIODevice::ReadOnly)) {
+        loadDamage_ = QStringLiteral("its index file cannot be read");
+        return;
+    }
+    auto data = DictData::Open(dataPath_);
+    if (!data) {
+        loadDamage_ = QStringLiteral("its text file cannot be read or has a damaged header");
+        return;
+    }
+    const bool turkish = from_ == QLatin1String("tur");
+    // Taken before the files are read: should they change meanwhile, the
+    // cache is older than they are and is built again next time.
+    const QByteArray identity = cacheFolder_.isEmpty()
+                                    ? QByteArray()
+                                    : SourceIdentity({indexPath_, dataPath_}, kIndexBuild + (turkish ? " tur" : ""));
+    std::unique_ptr<DictIndex> index;
+    if (!identity.isEmpty()) {
+        index = DictIndex::FromCache(CacheFile::Open(indexCachePath(), CacheFile::Kind::Index, identity), turkish);
+        // Only whole dictionaries are cached: a cached index that says
+        // otherwise is not this dictionary's, and the files decide.
+        if (index && index->dataEnd() > data->uncompressedSizeHint())
+            index.reset();
+    }
+    const bool built = !index;
+    if (built) {
         QByteArray text = file.readAll();
         // Every line of an index ends with a line feed: one that does not
         // was cut short.
@@ -37,23 +104,23 @@ bool Dictionary::load()
             loadDamage_ = QStringLiteral("its index file is cut short");
             return;
         }
-        auto index = std::make_unique<DictIndex>(std::move(text), from_ == QLatin1String("tur"));
+        index = std::make_unique<DictIndex>(std::move(text), turkish);
         if (index->size() == 0) {
             loadDamage_ = QStringLiteral("its index lists no words");
             return;
         }
-        const std::uint64_t textSize = data->uncompressedSizeHint();
-        for (std::uint32_t i = 0; i < index->size(); ++i) {
-            const auto& e = index->entry(i);
-            if (e.dataOffset + e.dataSize > textSize) {
-                loadDamage_ = QStringLiteral("its index points past the end of its text");
-                return;
-            }
-        }
-        data_ = std::move(data);
-        index_ = std::move(index);
-    });
-    return index_ != nullptr;
+    }
+    if (index->dataEnd() > data->uncompressedSizeHint()) {
+        loadDamage_ = QStringLiteral("its index points past the end of its text");
+        return;
+    }
+    data_ = std::move(data);
+    index_ = std::move(index);
+    if (built && !identity.isEmpty()) {
+        indexWriter_ = std::jthread([this, identity] {
+            CacheFile::Write(indexCachePath(), CacheFile::Kind::Index, identity, index_->cacheSections());
+        });
+    }
 }
 
 bool Dictionary::loaded() const
@@ -132,6 +199,7 @@ void Dictionary::buildReverse()
     std::sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
         return index_->entry(a).dataOffset < index_->entry(b).dataOffset;
     });
+    std::vector<std::pair<std::string, std::uint32_t>> pairs;
     for (std::uint32_t i : order) {
         if (index_->isInfoRecord(i))
             continue;
@@ -139,10 +207,30 @@ void Dictionary::buildReverse()
         if (!entry)
             continue;
         for (const QString& term : TranslationTerms(*entry))
-            reverse_.emplace_back(FoldKey(term.toStdString(), turkish), i);
+            pairs.emplace_back(FoldKey(term.toStdString(), turkish), i);
     }
-    std::sort(reverse_.begin(), reverse_.end());
-    reverse_.erase(std::unique(reverse_.begin(), reverse_.end()), reverse_.end());
+    reverse_ = std::make_unique<ReverseTable>(std::move(pairs));
+}
+
+void Dictionary::loadReverse()
+{
+    const QByteArray identity =
+        cacheFolder_.isEmpty()
+            ? QByteArray()
+            : SourceIdentity({indexPath_, dataPath_}, kReverseBuild + (to_ == QLatin1String("tur") ? " tur" : ""));
+    if (!identity.isEmpty())
+        reverse_ =
+            ReverseTable::FromCache(CacheFile::Open(reverseCachePath(), CacheFile::Kind::Reverse, identity), index_->size());
+    if (reverse_)
+        return;
+    buildReverse();
+    // A table built while part of the text could not be read lacks those
+    // articles: it is not kept, and the next start tries again.
+    if (!identity.isEmpty() && !unreadable_) {
+        reverseWriter_ = std::jthread([this, identity] {
+            CacheFile::Write(reverseCachePath(), CacheFile::Kind::Reverse, identity, reverse_->cacheSections());
+        });
+    }
 }
 
 std::vector<Dictionary::Hit> Dictionary::reverseLookup(const QString& term)
@@ -150,14 +238,12 @@ std::vector<Dictionary::Hit> Dictionary::reverseLookup(const QString& term)
     std::vector<Hit> hits;
     if (!load())
         return hits;
-    std::call_once(reverseOnce_, [this] { buildReverse(); });
+    std::call_once(reverseOnce_, [this] { loadReverse(); });
     const bool turkish = to_ == QLatin1String("tur");
     for (bool rule : {turkish, !turkish}) {
-        const std::string key = FoldKey(term.toStdString(), rule);
-        auto lo = std::lower_bound(reverse_.begin(), reverse_.end(), std::make_pair(key, std::uint32_t{0}));
-        for (auto it = lo; it != reverse_.end() && it->first == key; ++it)
-            if (auto entry = article(it->second))
-                hits.push_back(Hit{it->second, std::move(*entry)});
+        for (std::uint32_t i : reverse_->find(FoldKey(term.toStdString(), rule)))
+            if (auto entry = article(i))
+                hits.push_back(Hit{i, std::move(*entry)});
         if (!hits.empty())
             break;
     }
@@ -169,10 +255,7 @@ std::vector<Dictionary::Hit> Dictionary::reverseLookup(const QString& term)
 
 std::size_t Dictionary::memoryBytes() const
 {
-    std::size_t bytes = index_ ? index_->memoryBytes() : 0;
-    for (const auto& [key, entry] : reverse_)
-        bytes += key.capacity() + sizeof(key) + sizeof(entry);
-    return bytes;
+    return (index_ ? index_->memoryBytes() : 0) + (reverse_ ? reverse_->memoryBytes() : 0);
 }
 
 }  // namespace wm::site

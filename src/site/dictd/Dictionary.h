@@ -3,6 +3,7 @@
 #include "site/dictd/DictData.h"
 #include "site/dictd/DictIndex.h"
 #include "site/dictd/Entry.h"
+#include "site/dictd/ReverseTable.h"
 
 #include <QString>
 
@@ -11,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace wm::site {
@@ -18,9 +20,16 @@ namespace wm::site {
 // One installed dictionary: its index and text files and its two languages
 // (three-letter codes, "eng" for both sides of WordNet). Nothing is read
 // until the first look-up; loading is thread-safe.
+//
+// With a cache folder, the sorted index and the reverse table are kept there
+// once built (see CacheFile) and mapped from there by later loads while the
+// dictionary's files stay as they were. A cache that cannot be written or
+// read only means building in memory, as without one; the answers are the
+// same either way.
 class Dictionary {
 public:
-    Dictionary(QString name, QString indexPath, QString dataPath, QString from, QString to);
+    Dictionary(QString name, QString indexPath, QString dataPath, QString from, QString to, QString cacheFolder = {});
+    ~Dictionary();
 
     const QString& name() const { return name_; }
     const QString& from() const { return from_; }
@@ -55,11 +64,21 @@ public:
 
     const DictIndex* index() const { return index_.get(); }
     std::size_t memoryBytes() const;
+    // Whether the index and the reverse table came from the cache folder.
+    bool indexFromCache() const { return index_ && index_->fromCache(); }
+    bool reverseFromCache() const { return reverse_ && reverse_->fromCache(); }
+    // The cache files of this dictionary (whether they exist or not).
+    QString indexCachePath() const;
+    QString reverseCachePath() const;
+    // Waits until the cache files being written in the background are done.
+    void finishCacheWrites();
 
 private:
+    void loadIndex();
     void buildReverse();
+    void loadReverse();
 
-    QString name_, indexPath_, dataPath_, from_, to_;
+    QString name_, indexPath_, dataPath_, from_, to_, cacheFolder_;
     EntryStyle style_;
     std::once_flag loadOnce_;
     std::unique_ptr<DictIndex> index_;
@@ -67,7 +86,10 @@ private:
     QString loadDamage_;
     std::atomic<bool> unreadable_{false};
     std::once_flag reverseOnce_;
-    std::vector<std::pair<std::string, std::uint32_t>> reverse_;  // folded term, entry; sorted
+    std::unique_ptr<ReverseTable> reverse_;
+    // Write the cache files without holding up the look-up that built them.
+    std::jthread indexWriter_;
+    std::jthread reverseWriter_;
 };
 
 }  // namespace wm::site
