@@ -78,4 +78,13 @@ PageReply MessagePage(const QString& title, const QString& message, int status)
     return HtmlPage(title, QStringLiteral("<p id=\"message\">") + Escape(message) + QStringLiteral("</p>"), {}, status);
 }
 
+PageReply JsonReply(const QJsonObject& json, int status)
+{
+    PageReply reply;
+    reply.status = status;
+    reply.mimeType = "application/json; charset=utf-8";
+    reply.body = QJsonDocument(json).toJson(QJsonDocument::Compact);
+    return reply;
+}
+
 }  // namespace wm::site

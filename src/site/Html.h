@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 
 namespace wm::site {
@@ -27,5 +28,8 @@ PageReply HtmlPage(const QString& title, const QString& bodyHtml, const QString&
 
 // A short page that explains a problem with the request.
 PageReply MessagePage(const QString& title, const QString& message, int status);
+
+// An answer to a page's script: `json` as compact UTF-8 JSON.
+PageReply JsonReply(const QJsonObject& json, int status = 200);
 
 }  // namespace wm::site

@@ -54,15 +54,6 @@ QString ProblemHtml(const MyWords& myWords)
            Escape(problem.isEmpty() ? QStringLiteral("unknown") : problem) + QStringLiteral("</p></div>");
 }
 
-PageReply Json(const QJsonObject& json, int status = 200)
-{
-    PageReply reply;
-    reply.status = status;
-    reply.mimeType = "application/json; charset=utf-8";
-    reply.body = QJsonDocument(json).toJson(QJsonDocument::Compact);
-    return reply;
-}
-
 PageReply ExpiredKey(const QString& title)
 {
     return MessagePage(title,
@@ -314,26 +305,26 @@ PageReply ReviewReply(const LearnContext& context, const Query& query)
     if (query.text(QStringLiteral("key")) != context.actionKey || !answer) {
         json[QStringLiteral("ok")] = false;
         json[QStringLiteral("message")] = QStringLiteral("Open the flash cards again to save answers.");
-        return Json(json, 403);
+        return JsonReply(json, 403);
     }
     if (!context.myWords) {
         json[QStringLiteral("ok")] = false;
         json[QStringLiteral("message")] = QStringLiteral("Your words are not kept by this site.");
-        return Json(json, 404);
+        return JsonReply(json, 404);
     }
     const auto card =
         context.myWords->review(query.text(QStringLiteral("review")).toLongLong(), *answer, context.today.toJulianDay());
     if (!card) {
         json[QStringLiteral("ok")] = false;
         json[QStringLiteral("message")] = QStringLiteral("The answer could not be saved.");
-        return Json(json, 503);
+        return JsonReply(json, 503);
     }
     json[QStringLiteral("ok")] = true;
     json[QStringLiteral("word")] = card->word;
     json[QStringLiteral("interval")] = card->card.intervalDays;
     json[QStringLiteral("easiness")] = card->card.easiness;
     json[QStringLiteral("due")] = QDate::fromJulianDay(card->dueDay).toString(Qt::ISODate);
-    return Json(json);
+    return JsonReply(json);
 }
 
 }  // namespace

@@ -269,15 +269,6 @@ document.addEventListener("DOMContentLoaded", function () {
 });
 )";
 
-PageReply jsonReply(const QJsonObject& json, int status = 200)
-{
-    PageReply reply;
-    reply.status = status;
-    reply.mimeType = "application/json; charset=utf-8";
-    reply.body = QJsonDocument(json).toJson(QJsonDocument::Compact);
-    return reply;
-}
-
 QString dictionaryOf(const Query& query)
 {
     const QString dic = query.text(QStringLiteral("dic")).trimmed().toLower();
@@ -339,7 +330,7 @@ PageReply changeFeeds(const NewsContext& context, const Query& query)
 {
     QStringList feeds = context.news->feeds();
     const auto answer = [&](bool ok, const QString& message) {
-        return jsonReply(QJsonObject{{"ok", ok}, {"message", message}, {"feeds", feedsJson(context.news->feeds())}},
+        return JsonReply(QJsonObject{{"ok", ok}, {"message", message}, {"feeds", feedsJson(context.news->feeds())}},
                          ok ? 200 : 400);
     };
     if (query.text(QStringLiteral("key")) != context.actionKey)
@@ -378,17 +369,17 @@ PageReply meaningReply(const NewsContext& context, const Query& query)
 {
     const QString word = query.text(QStringLiteral("word")).simplified();
     if (word.isEmpty() || word.size() > kMaxWordLength)
-        return jsonReply(QJsonObject{{"word", word}, {"found", false}, {"html", QStringLiteral("<p>Choose one word.</p>")}},
+        return JsonReply(QJsonObject{{"word", word}, {"found", false}, {"html", QStringLiteral("<p>Choose one word.</p>")}},
                          400);
     const PairLookup found = LookUpPair(context.library, word, dictionaryOf(query), context.tools);
-    return jsonReply(QJsonObject{
+    return JsonReply(QJsonObject{
         {"word", word}, {"found", found.found}, {"base", found.base}, {"meaning", found.meaning}, {"html", found.html}});
 }
 
 PageReply addWordReply(const NewsContext& context, const Query& query)
 {
     const auto answer = [](bool ok, const QString& message) {
-        return jsonReply(QJsonObject{{"ok", ok}, {"message", message}}, ok ? 200 : 400);
+        return JsonReply(QJsonObject{{"ok", ok}, {"message", message}}, ok ? 200 : 400);
     };
     if (query.text(QStringLiteral("key")) != context.actionKey)
         return answer(false, QStringLiteral("The word was not added: the request did not come from this page."));
@@ -423,17 +414,17 @@ PageReply NewsReply(const NewsContext& context, const QString& page, const Query
     if (page == QLatin1String("addword.aspx"))
         return addWordReply(context, query);
     if (!context.news)
-        return jsonReply(QJsonObject{{"message", QStringLiteral("No list of feeds is kept here.")}}, 404);
+        return JsonReply(QJsonObject{{"message", QStringLiteral("No list of feeds is kept here.")}}, 404);
     if (page == QLatin1String("list.aspx")) {
         if (query.text(QStringLiteral("refresh")) == QLatin1String("1") &&
             query.text(QStringLiteral("key")) == context.actionKey)
             context.news->refresh();
-        return jsonReply(context.news->overview());
+        return JsonReply(context.news->overview());
     }
     if (page == QLatin1String("article.aspx")) {
         if (const auto article = context.news->article(query.text(QStringLiteral("id"))))
-            return jsonReply(*article);
-        return jsonReply(QJsonObject{{"message", QStringLiteral("That article is no longer in the feeds.")}}, 404);
+            return JsonReply(*article);
+        return JsonReply(QJsonObject{{"message", QStringLiteral("That article is no longer in the feeds.")}}, 404);
     }
     if (page == QLatin1String("feeds.aspx"))
         return changeFeeds(context, query);
