@@ -8,6 +8,9 @@
 #
 #   bash bench/fuzz/run.sh SECONDS [TARGET...]     e.g. run.sh 600 ini query
 #
+# An input that takes longer than FUZZ_TIMEOUT seconds (10 by default) counts
+# as a hang; on a busy machine raise it, as a starved run stalls any input.
+#
 # Needs the Debian packages clang and libclang-rt-14-dev (listed in
 # scripts/debian-packages.txt). Run it at low priority on a shared machine:
 #   nice -n 19 bash bench/fuzz/run.sh 600
@@ -46,7 +49,7 @@ for t in "${targets[@]}"; do
   max_len=8192
   [ "$t" = http_request ] && max_len=20000
   start=$(date +%s)
-  if "$build/fuzz/fuzz_$t" "$corpus" "tests/fuzz/corpus/$t" -max_total_time="$seconds" -timeout=10 \
+  if "$build/fuzz/fuzz_$t" "$corpus" "tests/fuzz/corpus/$t" -max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-10}" \
     -rss_limit_mb=2048 -max_len="$max_len" -print_final_stats=1 -artifact_prefix="$findings/" \
     >"$build/findings/$t.log" 2>&1; then
     echo "   clean after $(($(date +%s) - start))s: $(grep -c . <(ls "$corpus")) inputs in $corpus"
