@@ -4,9 +4,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -157,6 +160,84 @@ TEST_F(RealProgram, ClosingTheMainWindowEndsTheProgramAndLeavesNoProcessBehind)
     EXPECT_EQ(first.exitCode(), 0);
     for (qint64 child : children)
         EXPECT_TRUE(wmtest::WaitFor([&] { return !alive(child); }, 5s)) << "process " << child << " left behind";
+}
+
+// A settings file the program did not write as it writes them: it starts
+// all the same, reading what it can (a read-only file's "do not show the
+// help" included) and leaving a file it may not write as it was.
+TEST_F(RealProgram, StartsWhateverTheSettingsFileHolds)
+{
+    enum class Kind { Junk, LongLine, Folder, DanglingLink, ReadOnly };
+    const struct {
+        const char* name;
+        Kind kind;
+        const QString& window;  // the window it starts with
+    } cases[] = {
+        {"binary junk", Kind::Junk, kHelp},        {"a 10 MB line", Kind::LongLine, kHelp},
+        {"a folder", Kind::Folder, kHelp},         {"a dangling link", Kind::DanglingLink, kHelp},
+        {"read-only", Kind::ReadOnly, kStartMenu},
+    };
+    // Held open so that the X server does not reset between the starts, as
+    // it does when its last client leaves.
+    Display* const keep = XOpenDisplay(nullptr);
+    ASSERT_NE(keep, nullptr);
+    const QString path = settingsFile();
+    const auto clear = [&] {
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QDir(path).removeRecursively();
+        QFile::remove(path);
+    };
+    const auto put = [&](const QByteArray& content) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear();
+        switch (c.kind) {
+        case Kind::Junk: {
+            QByteArray junk;
+            for (int i = 0; i < 65536; ++i)
+                junk += char((i * 7919) % 256);
+            put(junk);
+            break;
+        }
+        case Kind::LongLine:
+            put(QByteArray(10 * 1024 * 1024, 'x'));
+            break;
+        case Kind::Folder:
+            ASSERT_TRUE(QDir().mkpath(path));
+            break;
+        case Kind::DanglingLink:
+            ASSERT_TRUE(QFile::link(path + QStringLiteral(".gone"), path));
+            break;
+        case Kind::ReadOnly:
+            put("[ayarlar]\ndonotshowstartup=1\n");
+            ASSERT_TRUE(
+                QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+            break;
+        }
+        const QByteArray before = [&] {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        start(first);
+        EXPECT_TRUE(wmtest::WaitFor([&] { return wmtest::Viewable(c.window); }, 20s));
+        EXPECT_EQ(first.state(), QProcess::Running);
+        first.kill();
+        first.waitForFinished(5000);
+        if (c.kind == Kind::ReadOnly) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), before) << "a read-only file stays as it was";
+        }
+        if (c.kind == Kind::Folder) {
+            EXPECT_TRUE(QFileInfo(path).isDir()) << "the folder stays";
+        }
+    }
+    clear();
+    XCloseDisplay(keep);
 }
 
 }  // namespace
