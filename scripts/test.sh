@@ -22,7 +22,7 @@ if [ -f scripts/start-test-audio.sh ]; then
 fi
 
 status=0
-xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" \
   ctest --test-dir build --output-on-failure --timeout 600 -j "${WORDMERE_TEST_JOBS:-2}" -LE desktop "$@" || status=$?
 
 # The tests that need no web engine once more, built with the address and
@@ -47,7 +47,7 @@ if [ "${WORDMERE_SANITIZER_RUN:-1}" = 1 ] && [ $# -eq 0 ]; then
   ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1" \
     UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
     LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0" \
-    xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+    xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" \
     ctest --test-dir build-asan --output-on-failure --timeout 900 -j "${WORDMERE_TEST_JOBS:-2}" -R "$tests_regex" \
     || status=$?
 fi

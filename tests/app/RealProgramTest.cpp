@@ -9,8 +9,6 @@
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-
 namespace {
 
 using namespace std::chrono_literals;
@@ -177,10 +175,6 @@ TEST_F(RealProgram, StartsWhateverTheSettingsFileHolds)
         {"a folder", Kind::Folder, kHelp},         {"a dangling link", Kind::DanglingLink, kHelp},
         {"read-only", Kind::ReadOnly, kStartMenu},
     };
-    // Held open so that the X server does not reset between the starts, as
-    // it does when its last client leaves.
-    Display* const keep = XOpenDisplay(nullptr);
-    ASSERT_NE(keep, nullptr);
     const QString path = settingsFile();
     const auto clear = [&] {
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -237,7 +231,6 @@ TEST_F(RealProgram, StartsWhateverTheSettingsFileHolds)
         }
     }
     clear();
-    XCloseDisplay(keep);
 }
 
 }  // namespace
