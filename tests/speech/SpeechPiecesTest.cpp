@@ -227,6 +227,28 @@ TEST(SpeechPiecesTest, RenderersTakeTurnsAndAWaitingOneCanBeCancelled)
 
 // Markup nested ten thousand deep is read in bounded time, as markup or, when
 // it is not well-formed, as text.
+// Markup a parser may stumble over: what is spoken, and that it ends.
+TEST(SpeechPiecesTest, ProcessingInstructionsAndLoneAmpersandsAreReadOnce)
+{
+    const struct {
+        const char* markup;
+        const char* spoken;
+    } cases[] = {
+        {"one <?pi a > b <c ?> two", "one  two"},
+        {"<?pi x?><b>bold</b> &amp; plain", "bold & plain"},
+        {"<![CDATA[a & b]]> c", "a & b c"},
+        {"aa <?pi n? c pi x? c!--><pi ?ch a=\"5\" b=\"41F\">x&amp;y\"&merha?x?>z", "aa z"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.markup);
+        const QString text = QString::fromUtf8(c.markup);
+        QString spoken;
+        for (const SpeechSegment& s : ParseSpeechMarkup(text, true))
+            spoken += s.text;
+        EXPECT_EQ(spoken.simplified(), QString::fromUtf8(c.spoken).simplified());
+    }
+}
+
 TEST(SpeechPiecesTest, MarkupNestedTenThousandDeepIsReadInBoundedTime)
 {
     const QString open = QStringLiteral("<emph>").repeated(10000);

@@ -69,6 +69,12 @@ public:
                 i = markup(i);
             } else if (c == u'&') {
                 const int end = src_.indexOf(u';', i);
+                if (end < 0) {
+                    // No entity: an ampersand as it stands.
+                    add(c, i);
+                    ++i;
+                    continue;
+                }
                 const QString decoded = DecodeEntity(src_.mid(i + 1, end - i - 1));
                 for (QChar d : decoded) {
                     add(d, i);
@@ -119,13 +125,20 @@ private:
             return skipTo(i, QStringLiteral("-->"));
         }
         if (src_.mid(i, 9) == QLatin1String("<![CDATA[")) {
-            const int end = src_.indexOf(QLatin1String("]]>"), i + 9);
+            int end = src_.indexOf(QLatin1String("]]>"), i + 9);
+            if (end < 0)
+                end = int(src_.size());
             for (int k = i + 9; k < end; ++k) {
                 add(src_[k], k);
             }
             return end + 3;
         }
-        if (src_.mid(i, 2) == QLatin1String("<?") || src_.mid(i, 2) == QLatin1String("<!")) {
+        // A processing instruction ends at "?>" (it may hold ">" and "<"
+        // before that); a declaration at the first ">".
+        if (src_.mid(i, 2) == QLatin1String("<?")) {
+            return skipTo(i + 2, QStringLiteral("?>"));
+        }
+        if (src_.mid(i, 2) == QLatin1String("<!")) {
             return skipTo(i, QStringLiteral(">"));
         }
         // Find the tag's end outside quoted values.
