@@ -13,9 +13,12 @@ void CheckSegments(const QString& text, const QList<wm::SpeechSegment>& segments
     int last = -1;
     for (const wm::SpeechSegment& s : segments) {
         FUZZ_CHECK(s.sourcePos.size() == s.text.size());
-        for (int pos : s.sourcePos) {
+        for (qsizetype k = 0; k < s.sourcePos.size(); ++k) {
+            const int pos = s.sourcePos[k];
             FUZZ_CHECK(pos >= 0 && pos < text.size());
-            FUZZ_CHECK(pos > last);
+            // The two halves of a character beyond the 16-bit range (an
+            // entity such as "&#666666;") come from the same place.
+            FUZZ_CHECK(pos > last || (pos == last && k > 0 && s.text[k].isLowSurrogate()));
             last = pos;
         }
         FUZZ_CHECK(s.silenceMs >= 0 && s.silenceMs <= 60000);
