@@ -327,8 +327,14 @@ TEST_F(PickpadX11, ASpareEndsWithoutAWordWhenTheMainProgramGoes)
 TEST_F(PickpadX11, CloseProgramReturnsAfterThePickMenuHasEnded)
 {
     start();
+    const qint64 pid = pickpad.processId();
     wm::CloseProgram(desktop, kCaption, folder.program(QStringLiteral("pickpad")));
-    EXPECT_TRUE(pickpad.waitForFinished(0) || pickpad.state() == QProcess::NotRunning);
+    // Ended when the call returns: reaped already, or a zombie not yet reaped
+    // (the child-exit notice may reach this process a moment later).
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    const QByteArray line = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
+    EXPECT_TRUE(line.isEmpty() || line.mid(line.lastIndexOf(')') + 2).startsWith('Z')) << line.constData();
+    ASSERT_TRUE(pickpad.waitForFinished(2000) || pickpad.state() == QProcess::NotRunning);
     EXPECT_EQ(pickpad.exitStatus(), QProcess::NormalExit);  // it closed itself
     EXPECT_TRUE(wm::x11::FindWindowsByTitle(kCaption).isEmpty());
     // A close request writes nothing.
