@@ -176,13 +176,15 @@ protected:
         DictionaryLibrary library({dicts()});
         return collectAnswers(*library.find(QLatin1String(p.from), QLatin1String(p.to)), *p.words);
     }
-    // The answers with the cache folder, and whether both tables came from it.
+    // The answers with the cache folder, and whether both tables were read
+    // from it rather than built. Tables that were built are held by the
+    // cache files from then on when the folder takes them.
     std::pair<QStringList, bool> cached(const Pair& p, const QString& folder = {}) const
     {
         DictionaryLibrary library({dicts()}, folder.isEmpty() ? cache() : folder);
         Dictionary* d = library.find(QLatin1String(p.from), QLatin1String(p.to));
         QStringList answers = collectAnswers(*d, *p.words);
-        return {answers, d->indexFromCache() && d->reverseFromCache()};
+        return {answers, d->indexFromCache() && d->reverseFromCache() && !d->indexBuilt() && !d->reverseBuilt()};
     }
 
     QTemporaryDir dir;
@@ -209,6 +211,29 @@ TEST_F(DictCache, CachedAnswersEqualBuiltOnes)
         const auto b = mapped.translate(w, QStringLiteral("tur"), QStringLiteral("eng"));
         EXPECT_EQ(a.via, b.via) << w.toStdString();
         EXPECT_EQ(a.terms, b.terms) << w.toStdString();
+    }
+}
+
+// Once written, a table just built is read back from its file, so that the
+// file holds it rather than the program's memory; where nothing can be
+// written, the built one stays.
+TEST_F(DictCache, BuiltTablesAreThenHeldByTheirFiles)
+{
+    QFile blocker(dir.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    for (const Pair& p : kPairs) {
+        SCOPED_TRACE(std::string(p.from) + "-" + p.to);
+        const QStringList expected = uncached(p);
+        for (const QString& folder : {cache(), blocker.fileName() + QStringLiteral("/wordmere")}) {
+            const bool writable = folder == cache();
+            DictionaryLibrary library({dicts()}, folder);
+            Dictionary* d = library.find(QLatin1String(p.from), QLatin1String(p.to));
+            EXPECT_EQ(collectAnswers(*d, *p.words), expected);
+            EXPECT_TRUE(d->indexBuilt() && d->reverseBuilt());
+            EXPECT_EQ(d->indexFromCache(), writable);
+            EXPECT_EQ(d->reverseFromCache(), writable);
+        }
     }
 }
 

@@ -135,6 +135,12 @@ std::shared_ptr<const CacheFile> CacheFile::Open(const QString& path, Kind kind,
     return cache;
 }
 
+void CacheFile::ReleasePages() const
+{
+    if (map_)
+        ::madvise(map_, mapSize_, MADV_DONTNEED);
+}
+
 std::shared_ptr<const CacheFile> CacheFile::FromBytes(QByteArrayView bytes, Kind kind, const QByteArray& identity)
 {
     std::shared_ptr<CacheFile> cache(new CacheFile);

@@ -43,6 +43,12 @@ public:
     static constexpr std::size_t kHeaderSize = 40;
     static constexpr std::size_t kChecksumOffset = 24;
 
+    // Once its contents are checked, a mapped file's pages can leave this
+    // process's memory (they stay in the system's file cache): later reads
+    // bring back only the pages they touch. Nothing changes for bytes held
+    // in memory.
+    void ReleasePages() const;
+
     std::size_t sectionCount() const { return sections_.size(); }
     QByteArrayView section(std::size_t i) const { return sections_[i]; }
 

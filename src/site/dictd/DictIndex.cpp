@@ -166,6 +166,7 @@ std::unique_ptr<DictIndex> DictIndex::FromCache(std::shared_ptr<const CacheFile>
     index->byWord_ = *byWord;
     index->foldedText_ = std::string_view(foldedText.data(), static_cast<std::size_t>(foldedText.size()));
     index->byFolded_ = *byFolded;
+    file->ReleasePages();
     index->file_ = std::move(file);
     std::call_once(index->foldedOnce_, [] {});
     return index;

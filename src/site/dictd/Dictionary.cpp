@@ -28,18 +28,7 @@ Dictionary::Dictionary(QString name, QString indexPath, QString dataPath, QStrin
       style_(name_ == QLatin1String("wn") ? EntryStyle::WordNet : EntryStyle::FreeDict)
 {}
 
-Dictionary::~Dictionary()
-{
-    finishCacheWrites();
-}
-
-void Dictionary::finishCacheWrites()
-{
-    if (indexWriter_.joinable())
-        indexWriter_.join();
-    if (reverseWriter_.joinable())
-        reverseWriter_.join();
-}
+Dictionary::~Dictionary() = default;
 
 QString Dictionary::indexCachePath() const
 {
@@ -114,13 +103,17 @@ void Dictionary::loadIndex()
         loadDamage_ = QStringLiteral("its index points past the end of its text");
         return;
     }
+    if (built && !identity.isEmpty() &&
+        CacheFile::Write(indexCachePath(), CacheFile::Kind::Index, identity, index->cacheSections())) {
+        // Read back from the file just written, the index lives in the
+        // system's file cache instead of this process's memory.
+        auto cached = DictIndex::FromCache(CacheFile::Open(indexCachePath(), CacheFile::Kind::Index, identity), turkish);
+        if (cached && cached->size() == index->size() && cached->dataEnd() == index->dataEnd())
+            index = std::move(cached);
+    }
     data_ = std::move(data);
     index_ = std::move(index);
-    if (built && !identity.isEmpty()) {
-        indexWriter_ = std::jthread([this, identity] {
-            CacheFile::Write(indexCachePath(), CacheFile::Kind::Index, identity, index_->cacheSections());
-        });
-    }
+    indexBuilt_ = built;
 }
 
 bool Dictionary::loaded() const
@@ -224,12 +217,15 @@ void Dictionary::loadReverse()
     if (reverse_)
         return;
     buildReverse();
+    reverseBuilt_ = true;
     // A table built while part of the text could not be read lacks those
     // articles: it is not kept, and the next start tries again.
-    if (!identity.isEmpty() && !unreadable_) {
-        reverseWriter_ = std::jthread([this, identity] {
-            CacheFile::Write(reverseCachePath(), CacheFile::Kind::Reverse, identity, reverse_->cacheSections());
-        });
+    if (!identity.isEmpty() && !unreadable_ &&
+        CacheFile::Write(reverseCachePath(), CacheFile::Kind::Reverse, identity, reverse_->cacheSections())) {
+        // As with the index: the file holds it from now on, not this process.
+        if (auto cached = ReverseTable::FromCache(CacheFile::Open(reverseCachePath(), CacheFile::Kind::Reverse, identity),
+                                                  index_->size()))
+            reverse_ = std::move(cached);
     }
 }
 

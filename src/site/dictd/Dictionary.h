@@ -12,7 +12,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace wm::site {
@@ -64,14 +63,16 @@ public:
 
     const DictIndex* index() const { return index_.get(); }
     std::size_t memoryBytes() const;
-    // Whether the index and the reverse table came from the cache folder.
+    // Whether the index and the reverse table are held by files in the cache
+    // folder (read from there, or built and written there).
     bool indexFromCache() const { return index_ && index_->fromCache(); }
     bool reverseFromCache() const { return reverse_ && reverse_->fromCache(); }
+    // Whether they were built here rather than read as an earlier load left them.
+    bool indexBuilt() const { return indexBuilt_; }
+    bool reverseBuilt() const { return reverseBuilt_; }
     // The cache files of this dictionary (whether they exist or not).
     QString indexCachePath() const;
     QString reverseCachePath() const;
-    // Waits until the cache files being written in the background are done.
-    void finishCacheWrites();
 
 private:
     void loadIndex();
@@ -82,14 +83,13 @@ private:
     EntryStyle style_;
     std::once_flag loadOnce_;
     std::unique_ptr<DictIndex> index_;
+    bool indexBuilt_ = false;
     std::unique_ptr<DictData> data_;
     QString loadDamage_;
     std::atomic<bool> unreadable_{false};
     std::once_flag reverseOnce_;
     std::unique_ptr<ReverseTable> reverse_;
-    // Write the cache files without holding up the look-up that built them.
-    std::jthread indexWriter_;
-    std::jthread reverseWriter_;
+    bool reverseBuilt_ = false;
 };
 
 }  // namespace wm::site

@@ -46,6 +46,7 @@ std::unique_ptr<ReverseTable> ReverseTable::FromCache(std::shared_ptr<const Cach
     auto out = std::make_unique<ReverseTable>();
     out->keys_ = std::string_view(keys.data(), std::size_t(keys.size()));
     out->items_ = table;
+    file->ReleasePages();
     out->file_ = std::move(file);
     return out;
 }
