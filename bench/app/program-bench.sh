@@ -10,7 +10,8 @@
 #  - the two together (menu + click, without the user's pause);
 #  - process start -> start menu mapped;
 #  - memory of all the program's processes (PSS, web engine included) after
-#    start-up and after ten look-ups, and how many processes there are;
+#    start-up and after ten look-ups, and how many processes there are, also
+#    as a ratio to a bare window holding one web view (wordmere-bench-bare-webview);
 #  - CPU time of all of them over 30 idle seconds;
 #  - the first look-up in a dictionary pair not used before (eng-deu) and the
 #    first one that needs the reverse tr-en table (from wordmere-site).
@@ -23,7 +24,7 @@ fi
 for tool in xdotool xclip curl; do
   command -v "$tool" >/dev/null || { echo "program-bench: $tool is needed" >&2; exit 1; }
 done
-for program in wordmere pickpad wordmere-bench-mapwatch wordmere-bench-bare-window; do
+for program in wordmere pickpad wordmere-bench-mapwatch wordmere-bench-bare-window wordmere-bench-bare-webview; do
   [ -x "$bin/$program" ] || { echo "program-bench: $bin/$program is missing (build the bench targets)" >&2; exit 1; }
 done
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
@@ -120,6 +121,14 @@ for i in 1 2 3 4 5; do
 done
 floor_map=$(printf '%s\n' "${floor_times[@]}" | median)
 
+# The memory floor for a program that shows pages: a bare window with one web
+# view and a small page, its engine prepared as the program's is.
+"$bin/wordmere-bench-bare-webview" >/dev/null 2>&1 & bare=$!
+sleep 5
+web_pss=$(pss_mb $(tree "$bare"))
+web_kinds=$(kinds $(tree "$bare"))
+kill "$bare"; wait "$bare" 2>/dev/null || true
+
 # The program's start.
 mark=$(lines); t0=$(date +%s%N)
 "$folder/wordmere" >/dev/null 2>&1 &
@@ -189,8 +198,9 @@ echo "| 2nd C -> pick menu mapped | ${menu:--} ms (median of ${#menu_times[@]}; 
 echo "| click \"Look-Up Definition\" -> definition painted | ${paint:--} ms (median of ${#paint_times[@]}; first ${first_paint:--} ms) | | <= 150 ms |"
 echo "| 2nd C -> definition painted (menu + click) | ${both} ms | | <= 250 ms |"
 echo "| start -> start menu mapped | ${start_map} ms ($(ratio "$start_map" "$floor_map")) | ${floor_map} ms | <= 450 ms |"
-echo "| memory, all processes (PSS) after start | ${start_pss} MB in ${start_count} processes ($(ratio "$start_pss" "$floor_pss")) | ${floor_pss} MB | <= 130 MB |"
-echo "| memory after ten look-ups | ${after_pss} MB in ${after_count} processes | | <= 150 MB |"
+web_ratio() { awk -v v="$1" -v f="$web_pss" 'BEGIN { if (f > 0) printf "%.2fx bare web view", v / f; else printf "-" }'; }
+echo "| memory, all processes (PSS) after start | ${start_pss} MB in ${start_count} processes ($(ratio "$start_pss" "$floor_pss"); $(web_ratio "$start_pss")) | ${floor_pss} MB; bare web view ${web_pss} MB | <= 130 MB |"
+echo "| memory after ten look-ups | ${after_pss} MB in ${after_count} processes ($(web_ratio "$after_pss")) | | <= 150 MB |"
 echo "| CPU used while idle, 30 s | ${idle_cpu} ms | | <= 50 ms |"
 echo "| first look-up in a pair not used before (eng-deu) / tr-en reverse table | ${first_pair} ms / ${first_reverse} ms | | <= 30 ms |"
-echo "processes after start: $start_kinds"
+echo "processes after start: $start_kinds; bare web view: $web_kinds"
