@@ -2,6 +2,8 @@
 // page, and the other dictionaries keep answering.
 #include "site/SiteRouter.h"
 
+#include "DictdIndexLine.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -42,20 +44,6 @@ QByteArray Dictzip(const QByteArray& text, int chunkLength = 64)
     return head + body + QByteArray(8, '\0');
 }
 
-QByteArray IndexLine(const char* word, int offset, int size)
-{
-    auto b64 = [](int v) {
-        static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-        QByteArray s;
-        do {
-            s.prepend(digits[v % 64]);
-            v /= 64;
-        } while (v > 0);
-        return s;
-    };
-    return QByteArray(word) + '\t' + b64(offset) + '\t' + b64(size) + '\n';
-}
-
 struct Files {
     QByteArray index;
     QByteArray data;
@@ -66,7 +54,7 @@ Files GoodEnglishTurkish()
 {
     const QByteArray peace = "peace /piːs/ <n>\n1. barış\n2. huzur\n" + QByteArray(80, ' ') + "\n";
     const QByteArray house = "house /haʊs/ <n>\nev\n";
-    return {IndexLine("house", int(peace.size()), int(house.size())) + IndexLine("peace", 0, int(peace.size())),
+    return {DictdIndexLine("house", int(peace.size()), int(house.size())) + DictdIndexLine("peace", 0, int(peace.size())),
             Dictzip(peace + house)};
 }
 
@@ -83,10 +71,10 @@ protected:
     void SetUp() override
     {
         const QByteArray wn = "peace\n     n 1: the state prevailing during the absence of war\n";
-        put("wn.index", IndexLine("peace", 0, int(wn.size())));
+        put("wn.index", DictdIndexLine("peace", 0, int(wn.size())));
         put("wn.dict", wn);
         const QByteArray tr = "barış <n>\npeace\n";
-        put("freedict-tur-eng.index", IndexLine("barış", 0, int(tr.size())));
+        put("freedict-tur-eng.index", DictdIndexLine("barış", 0, int(tr.size())));
         put("freedict-tur-eng.dict", tr);
 
         Files f = GoodEnglishTurkish();
@@ -110,7 +98,7 @@ protected:
             break;
         }
         case Damage::PastTheData:
-            f.index += IndexLine("zebra", 5000, 10);
+            f.index += DictdIndexLine("zebra", 5000, 10);
             break;
         case Damage::Empty:
             f = {};

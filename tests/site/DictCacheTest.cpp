@@ -5,6 +5,8 @@
 #include "site/DictionaryLibrary.h"
 #include "site/dictd/CacheFile.h"
 
+#include "DictdIndexLine.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -19,20 +21,6 @@ using namespace wm::site;
 
 namespace {
 
-QByteArray indexLine(const QByteArray& word, qsizetype offset, qsizetype size)
-{
-    auto b64 = [](qsizetype v) {
-        static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-        QByteArray s;
-        do {
-            s.prepend(digits[v % 64]);
-            v /= 64;
-        } while (v > 0);
-        return s;
-    };
-    return word + '\t' + b64(offset) + '\t' + b64(size) + '\n';
-}
-
 // A plain ".dict" dictionary: index lines in the order given; `extra` is
 // text after the articles that no line points to yet.
 void putDictionary(const QString& folder, const QString& name,
@@ -40,7 +28,7 @@ void putDictionary(const QString& folder, const QString& name,
 {
     QByteArray index, data;
     for (const auto& [word, article] : articles) {
-        index += indexLine(word, data.size(), article.size());
+        index += DictdIndexLine(word, data.size(), article.size());
         data += article;
     }
     QFile i(folder + u'/' + name + QStringLiteral(".index"));
@@ -301,7 +289,7 @@ TEST_P(DictCacheSourceChange, IsBuiltAgainAndAnswersTheNewFiles)
         case Change::GrowIndex: {
             // Points to the article at the end of the text that no line named.
             const qsizetype size = QFileInfo(data).size();
-            append(index, indexLine("yeni", size - kNewArticle.size(), kNewArticle.size()));
+            append(index, DictdIndexLine("yeni", size - kNewArticle.size(), kNewArticle.size()));
             break;
         }
         case Change::TouchIndex:
