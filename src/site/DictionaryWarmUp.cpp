@@ -8,7 +8,8 @@
 #include <QTemporaryFile>
 #include <QtDebug>
 
-#include <set>
+#include <algorithm>
+#include <vector>
 
 #if defined(__linux__)
 #include <pthread.h>
@@ -49,6 +50,20 @@ void returnFreedMemory()
 #endif
 }
 
+// A thread's own heap (glibc gives each thread an arena) is handed back only
+// when a free leaves more than the trim threshold unused at its top, and
+// glibc raises that threshold to twice the largest block freed so far: a
+// table of a few megabytes, freed, then keeps the thread's whole peak in
+// memory, which malloc_trim does not reach. Fixed at glibc's starting value,
+// the warm-up's heap goes back as it is freed. The setting is the process's:
+// the rest of the program keeps its tops as small.
+void keepHeapsTrimmed()
+{
+#if defined(__GLIBC__)
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+#endif
+}
+
 }  // namespace
 
 WarmUpOutcome WarmDictionaryCaches(const QStringList& folders, const QString& cacheFolder, std::stop_token stop)
@@ -68,35 +83,48 @@ WarmUpOutcome WarmDictionaryCaches(const QStringList& folders, const QString& ca
     }
     QElapsedTimer clock;
     clock.start();
+    // Each dictionary the types read, once, in the order of the types; and
+    // whether one of them reads it backwards.
+    struct Step {
+        QString from, to;
+        bool backwards = false;
+    };
+    std::vector<Step> steps;
     {
-        DictionaryLibrary library(folders, cacheFolder);
-        std::set<Dictionary*> indexed, reversed;
-        // The steps in the order of the types, each dictionary's once: read
-        // as a look-up of the type reads it.
+        const DictionaryLibrary names(folders);
+        const auto add = [&steps](const Dictionary* d, bool backwards) {
+            if (!d)
+                return;
+            auto same = std::find_if(steps.begin(), steps.end(),
+                                     [d](const Step& s) { return s.from == d->from() && s.to == d->to(); });
+            if (same == steps.end())
+                steps.push_back({d->from(), d->to(), backwards});
+            else
+                same->backwards = same->backwards || backwards;
+        };
         for (const QString& type : DictionaryTypes()) {
-            const TypeDictionaries reads = DictionariesOfType(library, type);
-            for (Dictionary* d : {reads.direct, reads.backwards}) {
-                if (stop.stop_requested())
-                    break;
-                if (!d || !indexed.insert(d).second)
-                    continue;
-                if (d->load() && !d->indexFromCache())
-                    outcome.built << d->name() + QStringLiteral(" index");
-            }
-            Dictionary* backwards = reads.backwards;
-            if (stop.stop_requested())
-                break;
-            if (!backwards || !backwards->loaded() || !reversed.insert(backwards).second)
-                continue;
-            const Dictionary::Prepared reverse = backwards->prepareReverseCache(stop);
-            if (reverse == Dictionary::Prepared::Written)
-                outcome.built << backwards->name() + QStringLiteral(" reverse");
+            const TypeDictionaries reads = DictionariesOfType(names, type);
+            add(reads.direct, false);
+            add(reads.backwards, true);
         }
-        outcome.stopped = stop.stop_requested();
-        // The indexes are written in the background: done before the library goes.
-        for (Dictionary* d : library.all())
-            d->finishCacheWrites();
     }
+    for (const Step& step : steps) {
+        if (stop.stop_requested())
+            break;
+        // A library for each dictionary: what one step built is gone before
+        // the next begins.
+        DictionaryLibrary library(folders, cacheFolder);
+        Dictionary* d = library.find(step.from, step.to);
+        if (!d || !d->load())
+            continue;
+        if (!d->indexFromCache())
+            outcome.built << d->name() + QStringLiteral(" index");
+        if (step.backwards && !stop.stop_requested() && d->prepareReverseCache(stop) == Dictionary::Prepared::Written)
+            outcome.built << d->name() + QStringLiteral(" reverse");
+        // The index is written in the background: done before the library goes.
+        d->finishCacheWrites();
+    }
+    outcome.stopped = stop.stop_requested();
     returnFreedMemory();
     if (!outcome.built.isEmpty() && !outcome.stopped)
         qInfo("Dictionary caches: built %s in %lld ms", qPrintable(outcome.built.join(QStringLiteral(", "))),
@@ -122,6 +150,7 @@ void DictionaryWarmUp::start()
     started_ = true;
     thread_ = std::jthread([folders = folders_, cacheFolder = cacheFolder_](std::stop_token stop) {
         lowestPriority();
+        keepHeapsTrimmed();
         WarmDictionaryCaches(folders, cacheFolder, stop);
     });
 }

@@ -21,8 +21,8 @@ struct WarmUpOutcome {
 // home site's dictionary types would build: the indexes of the dictionaries
 // the type reads and the reverse tables of those it reads backwards (see
 // DictionariesOfType). Files already there and fresh cost only their check.
-// It works with a library of its own, gone when it returns, so nothing it
-// built stays in memory: a later look-up maps the files.
+// It reads each dictionary through a library of its own, gone before the next
+// one, so nothing it built stays in memory: a later look-up maps the files.
 //
 // `stop` is checked between steps and while a reverse table is read; once
 // asked, nothing more is built or written. A cache folder that cannot be
@@ -32,6 +32,8 @@ WarmUpOutcome WarmDictionaryCaches(const QStringList& folders, const QString& ca
 
 // WarmDictionaryCaches on a thread of its own, at the lowest priority. It
 // runs at most once; destroying the object asks it to stop and waits for it.
+// Started, it has the C library hand freed heap back to the system from then
+// on (for the whole process), so that its tables leave nothing behind.
 class DictionaryWarmUp {
 public:
     DictionaryWarmUp(QStringList folders, QString cacheFolder);

@@ -140,8 +140,8 @@ TEST_F(DictionaryWarmUpTest, EveryTypeAnswersFromItsFilesAsWithoutThem)
     const WarmUpOutcome outcome = WarmDictionaryCaches({dicts()}, cache());
     EXPECT_FALSE(outcome.stopped);
     EXPECT_FALSE(outcome.unwritable);
-    EXPECT_EQ(outcome.built, (QStringList{"wn index", "freedict-eng-tur index", "freedict-tur-eng index",
-                                          "freedict-tur-eng reverse", "freedict-eng-tur reverse"}));
+    EXPECT_EQ(outcome.built, (QStringList{"wn index", "freedict-eng-tur index", "freedict-eng-tur reverse",
+                                          "freedict-tur-eng index", "freedict-tur-eng reverse"}));
 
     // The files are those the types' own first look-ups write, no more.
     const QString byLookUps = dir.filePath(QStringLiteral("by-look-ups"));
