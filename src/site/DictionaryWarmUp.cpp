@@ -66,7 +66,7 @@ void keepHeapsTrimmed()
 
 }  // namespace
 
-WarmUpOutcome WarmDictionaryCaches(const QStringList& folders, const QString& cacheFolder, std::stop_token stop)
+WarmUpOutcome WarmDictionaryCaches(const QStringList& folders, const QString& cacheFolder, const std::stop_token& stop)
 {
     WarmUpOutcome outcome;
     if (stop.stop_requested()) {
@@ -148,7 +148,7 @@ void DictionaryWarmUp::start()
     if (started_ || stopping_)
         return;
     started_ = true;
-    thread_ = std::jthread([folders = folders_, cacheFolder = cacheFolder_](std::stop_token stop) {
+    thread_ = std::jthread([folders = folders_, cacheFolder = cacheFolder_](const std::stop_token& stop) {
         lowestPriority();
         keepHeapsTrimmed();
         WarmDictionaryCaches(folders, cacheFolder, stop);

@@ -28,7 +28,7 @@ struct WarmUpOutcome {
 // asked, nothing more is built or written. A cache folder that cannot be
 // written is left at that (one line in the log); missing or damaged
 // dictionaries are skipped, their pages say what is wrong.
-WarmUpOutcome WarmDictionaryCaches(const QStringList& folders, const QString& cacheFolder, std::stop_token stop = {});
+WarmUpOutcome WarmDictionaryCaches(const QStringList& folders, const QString& cacheFolder, const std::stop_token& stop = {});
 
 // WarmDictionaryCaches on a thread of its own, at the lowest priority. It
 // runs at most once; destroying the object asks it to stop and waits for it.

@@ -240,7 +240,7 @@ void Dictionary::loadReverse()
     }
 }
 
-Dictionary::Prepared Dictionary::prepareReverseCache(std::stop_token stop)
+Dictionary::Prepared Dictionary::prepareReverseCache(const std::stop_token& stop)
 {
     if (!load())
         return Prepared::Failed;

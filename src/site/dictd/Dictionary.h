@@ -79,7 +79,7 @@ public:
     // file is missing or stale. The table is not kept. `stop` is checked
     // while the articles are read; once asked, nothing is written.
     enum class Prepared { Fresh, Written, Failed, Stopped };
-    Prepared prepareReverseCache(std::stop_token stop = {});
+    Prepared prepareReverseCache(const std::stop_token& stop = {});
 
 private:
     void loadIndex();
