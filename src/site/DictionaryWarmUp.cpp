@@ -52,9 +52,9 @@ void returnFreedMemory()
 
 // A thread's own heap (glibc gives each thread an arena) is handed back only
 // when a free leaves more than the trim threshold unused at its top, and
-// glibc raises that threshold to twice the largest block freed so far: a
-// table of a few megabytes, freed, then keeps the thread's whole peak in
-// memory, which malloc_trim does not reach. Fixed at glibc's starting value,
+// glibc raises that threshold to twice the largest mapped block freed so far
+// (a cache file's bytes, say): the thread's whole peak then stays in memory,
+// where malloc_trim does not reach. Fixed at glibc's starting value,
 // the warm-up's heap goes back as it is freed. The setting is the process's:
 // the rest of the program keeps its tops as small.
 void keepHeapsTrimmed()
