@@ -13,8 +13,10 @@
 #    start-up and after ten look-ups, and how many processes there are, also
 #    as a ratio to a bare window holding one web view (wordmere-bench-bare-webview);
 #  - CPU time of all of them over 30 idle seconds;
-#  - the first look-up in a dictionary pair not used before (eng-deu) and the
-#    first one that needs the reverse tr-en table (from wordmere-site).
+#  - the first look-up in a dictionary type the run has not used (en-en: the
+#    pick menu looked up English-Turkish) and the first one that needs the
+#    reverse tr-en table, each in a fresh wordmere-site sharing the run's
+#    cache folder (by then the program has had time to fill it).
 # Usage: bench/app/program-bench.sh [build/bin]   (runs itself under xvfb-run when there is no display)
 set -euo pipefail
 bin=$(cd "${1:-$(dirname "$0")/../../build/bin}" && pwd)
@@ -185,7 +187,7 @@ site_first() { # path -> ms of the first request
   curl -s -o /dev/null -w '%{time_total}' "http://127.0.0.1:$port$1" | awk '{ printf "%.0f", $1 * 1000 }'
   kill "$server"; wait "$server" 2>/dev/null || true
 }
-first_pair=$(site_first '/en/dictionary/popupdic.aspx?dic=en-de&lng=1&word=house')
+first_type=$(site_first '/en/dictionary/popupdic.aspx?dic=en-en&lng=1&word=house')
 first_reverse=$(site_first '/en/dictionary/popupdic.aspx?dic=tr-en&lng=1&word=bar%C4%B1%C5%9F')
 
 menu=$(printf '%s\n' "${menu_times[@]}" | median)
@@ -202,5 +204,5 @@ web_ratio() { awk -v v="$1" -v f="$web_pss" 'BEGIN { if (f > 0) printf "%.2fx ba
 echo "| memory, all processes (PSS) after start | ${start_pss} MB in ${start_count} processes ($(ratio "$start_pss" "$floor_pss"); $(web_ratio "$start_pss")) | ${floor_pss} MB; bare web view ${web_pss} MB | <= 130 MB |"
 echo "| memory after ten look-ups | ${after_pss} MB in ${after_count} processes ($(web_ratio "$after_pss")) | | <= 150 MB |"
 echo "| CPU used while idle, 30 s | ${idle_cpu} ms | | <= 50 ms |"
-echo "| first look-up in a pair not used before (eng-deu) / tr-en reverse table | ${first_pair} ms / ${first_reverse} ms | | <= 30 ms |"
+echo "| first look-up in a type not used before (en-en) / tr-en reverse table | ${first_type} ms / ${first_reverse} ms | | <= 30 ms |"
 echo "processes after start: $start_kinds; bare web view: $web_kinds"

@@ -9,10 +9,13 @@
 #include "core/ProgramInfo.h"
 #include "core/Settings.h"
 #include "core/SiteScheme.h"
+#include "core/WebEngineStart.h"
 #include "core/WebProfile.h"
 #include "platform/espeak/EspeakEngine.h"
 #include "platform/session/SessionProbe.h"
 #include "platform/x11/DisplayCheck.h"
+#include "site/DictionaryLibrary.h"
+#include "site/DictionaryWarmUp.h"
 #include "site/MakeSiteResponder.h"
 #include "site/speech/WaveSpeech.h"
 
@@ -20,6 +23,7 @@
 #include <QStringList>
 #include <QSystemTrayIcon>
 #include <QTextStream>
+#include <QTimer>
 
 #include <cstdio>
 #include <unistd.h>
@@ -103,6 +107,11 @@ int main(int argc, char** argv)
         QApplication::setApplicationName(QStringLiteral("Wordmere"));
         QApplication::setQuitOnLastWindowClosed(false);
         wm::InstallSiteResponder(wm::site::MakeSiteResponder(wm::site::SpeakToWave));
+        // The dictionaries' tables, built on disk ahead of their first
+        // look-ups; asked to stop as the program ends.
+        wm::site::DictionaryWarmUp warmUp(wm::site::DictionaryLibrary::DefaultFolders(),
+                                          wm::site::DictionaryLibrary::DefaultCacheFolder());
+        QObject::connect(&app, &QCoreApplication::aboutToQuit, [&warmUp] { warmUp.requestStop(); });
         {
             // The windows (and with them the speech engine's audio) go
             // before the application object.
@@ -110,6 +119,8 @@ int main(int argc, char** argv)
             // Without a tray to hold the icon, the start menu shows after all.
             const bool startMenu = !(line.tray || line.gesture) || !QSystemTrayIcon::isSystemTrayAvailable();
             wm::Main(program.windows(), false, line.address, startMenu);
+            // Once the start menu is drawn and the web engine has its turn.
+            wm::WhenWebEngineFree(&app, [&app, &warmUp] { QTimer::singleShot(3000, &app, [&warmUp] { warmUp.start(); }); });
             code = app.exec();
         }
     }

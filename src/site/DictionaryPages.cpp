@@ -142,8 +142,9 @@ Found PairHits(DictionaryLibrary& library, const QString& word, const QString& d
 {
     Found found;
     const auto linkFor = [&dic](const QString& w) { return ResultLink(dic, w, false); };
+    const TypeDictionaries reads = DictionariesOfType(library, dic);
     if (dic == QLatin1String("en-en")) {
-        Dictionary* wn = library.wordNet();
+        Dictionary* wn = reads.direct;
         if (!wn || !wn->load())
             return found;
         const auto hits = wn->lookup(word);
@@ -154,10 +155,8 @@ Found PairHits(DictionaryLibrary& library, const QString& word, const QString& d
         return found;
     }
     const bool toTurkish = dic == QLatin1String("en-tr");
-    const QString from = toTurkish ? QStringLiteral("eng") : QStringLiteral("tur");
-    const QString to = toTurkish ? QStringLiteral("tur") : QStringLiteral("eng");
-    Dictionary* direct = library.find(from, to);
-    Dictionary* backwards = library.find(to, from);
+    Dictionary* direct = reads.direct;
+    Dictionary* backwards = reads.backwards;
     std::vector<Dictionary::Hit> hits;
     // English headwords with Turkish senses, or the other way round.
     const EntryLanguages forward =
@@ -250,8 +249,9 @@ QString PairHtml(DictionaryLibrary& library, const QString& word, const QString&
                 notes += Damaged(*d);
         return notes;
     };
+    const TypeDictionaries reads = DictionariesOfType(library, dic);
     if (dic == QLatin1String("en-en")) {
-        Dictionary* wn = library.wordNet();
+        Dictionary* wn = reads.direct;
         if (!wn || !wn->load()) {
             const QString damaged = DamageNotes({wn});
             return damaged.isEmpty() ? Missing(QStringLiteral("English (WordNet)")) : damaged;
@@ -262,11 +262,9 @@ QString PairHtml(DictionaryLibrary& library, const QString& word, const QString&
         monolingual = true;
     } else {
         const bool toTurkish = dic == QLatin1String("en-tr");
-        const QString from = toTurkish ? QStringLiteral("eng") : QStringLiteral("tur");
-        const QString to = toTurkish ? QStringLiteral("tur") : QStringLiteral("eng");
         const QString name = toTurkish ? QStringLiteral("English–Turkish") : QStringLiteral("Turkish–English");
-        Dictionary* direct = library.find(from, to);
-        Dictionary* backwards = library.find(to, from);
+        Dictionary* direct = reads.direct;
+        Dictionary* backwards = reads.backwards;
         const bool directOk = direct && direct->load();
         if (!directOk && (!backwards || !backwards->load())) {
             const QString damaged = DamageNotes({direct, backwards});
@@ -343,6 +341,25 @@ PageReply SearchBoxPage()
     return HtmlPage(QStringLiteral("Dictionary search"), body, QString::fromLatin1(kSearchScript));
 }
 
+const QStringList& DictionaryTypes()
+{
+    static const QStringList types{QStringLiteral("en-en"), QStringLiteral("en-tr"), QStringLiteral("tr-en"),
+                                   QStringLiteral("tr-tr")};
+    return types;
+}
+
+TypeDictionaries DictionariesOfType(const DictionaryLibrary& library, const QString& dic)
+{
+    if (dic == QLatin1String("en-en"))
+        return {library.wordNet(), nullptr};
+    const QString english = QStringLiteral("eng"), turkish = QStringLiteral("tur");
+    if (dic == QLatin1String("en-tr"))
+        return {library.find(english, turkish), library.find(turkish, english)};
+    if (dic == QLatin1String("tr-en") || dic == QLatin1String("tr-tr"))
+        return {library.find(turkish, english), library.find(english, turkish)};
+    return {};
+}
+
 PairLookup LookUpPair(DictionaryLibrary& library, const QString& word, const QString& dic, const LookupTools& tools)
 {
     Outcome outcome;
@@ -353,8 +370,7 @@ PairLookup LookUpPair(DictionaryLibrary& library, const QString& word, const QSt
 PageReply ResultPage(DictionaryLibrary& library, const Query& query, const LookupTools& tools)
 {
     const QString dic = query.text(QStringLiteral("dic")).trimmed().toLower();
-    static const QStringList kinds{"en-en", "en-tr", "tr-en", "tr-tr"};
-    if (!kinds.contains(dic))
+    if (!DictionaryTypes().contains(dic))
         return MessagePage(QStringLiteral("Dictionary"),
                            QStringLiteral("Unknown dictionary type \"") + query.text(QStringLiteral("dic")) +
                                QStringLiteral("\". Use dic=en-en, en-tr, tr-en or tr-tr."),

@@ -17,6 +17,18 @@ struct LookupTools {
     MyWords* myWords = nullptr;
 };
 
+// The home site's dictionary types: "en-en", "en-tr", "tr-en", "tr-tr".
+const QStringList& DictionaryTypes();
+
+// The dictionaries a look-up of a type reads: the one it looks the word up
+// in, and the one it reads backwards (through its reverse table); either may
+// be missing. "tr-tr" reads what "tr-en" reads.
+struct TypeDictionaries {
+    Dictionary* direct = nullptr;
+    Dictionary* backwards = nullptr;
+};
+TypeDictionaries DictionariesOfType(const DictionaryLibrary& library, const QString& dic);
+
 // One look-up in "en-en", "en-tr" or "tr-en", as a result page makes it (base
 // forms included) but without adding it to the user's list: the articles as
 // HTML whose links lead to "popupdic.aspx", whether anything was found, and

@@ -17,6 +17,7 @@
 
 #include "core/ProgramInfo.h"
 #include "site/DictionaryLibrary.h"
+#include "site/DictionaryWarmUp.h"
 #include "site/HttpServer.h"
 #include "site/SiteRouter.h"
 #include "site/learn/MyWords.h"
@@ -25,6 +26,7 @@
 #include "site/speech/WaveSpeech.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -64,8 +66,8 @@ int main(int argc, char** argv)
         return 2;
     }
     folders << wm::site::DictionaryLibrary::DefaultFolders();
-    wm::site::SiteRouter router(
-        std::make_shared<wm::site::DictionaryLibrary>(folders, wm::site::DictionaryLibrary::DefaultCacheFolder()));
+    const QString cacheFolder = wm::site::DictionaryLibrary::DefaultCacheFolder();
+    wm::site::SiteRouter router(std::make_shared<wm::site::DictionaryLibrary>(folders, cacheFolder));
     router.setSpeaker(wm::site::SpeakToWave);
     if (!data.isEmpty()) {
         auto myWords = std::make_shared<wm::site::MyWords>(wm::site::MyWords::PathIn(data));
@@ -84,5 +86,9 @@ int main(int argc, char** argv)
     }
     std::printf("wordmere-site listening on http://127.0.0.1:%u/\n", static_cast<unsigned>(server.port()));
     std::fflush(stdout);
+    // The dictionaries' tables, built on disk in the background a little
+    // after the start, for the look-ups that have not come yet.
+    wm::site::DictionaryWarmUp warmUp(folders, cacheFolder);
+    QTimer::singleShot(3000, &app, [&warmUp] { warmUp.start(); });
     return app.exec();
 }

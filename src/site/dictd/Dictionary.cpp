@@ -182,7 +182,7 @@ std::vector<QString> Dictionary::nearest(const QString& word, std::size_t count)
     return out;
 }
 
-void Dictionary::buildReverse()
+std::unique_ptr<ReverseTable> Dictionary::buildReverse(const std::stop_token& stop)
 {
     const bool turkish = to_ == QLatin1String("tur");
     // In text order, so that each compressed chunk is inflated once.
@@ -193,7 +193,10 @@ void Dictionary::buildReverse()
         return index_->entry(a).dataOffset < index_->entry(b).dataOffset;
     });
     std::vector<std::pair<std::string, std::uint32_t>> pairs;
+    std::size_t read = 0;
     for (std::uint32_t i : order) {
+        if (read++ % 256 == 0 && stop.stop_requested())
+            return nullptr;
         if (index_->isInfoRecord(i))
             continue;
         auto entry = article(i);
@@ -202,21 +205,25 @@ void Dictionary::buildReverse()
         for (const QString& term : TranslationTerms(*entry))
             pairs.emplace_back(FoldKey(term.toStdString(), turkish), i);
     }
-    reverse_ = std::make_unique<ReverseTable>(std::move(pairs));
+    return std::make_unique<ReverseTable>(std::move(pairs));
+}
+
+QByteArray Dictionary::reverseIdentity() const
+{
+    if (cacheFolder_.isEmpty())
+        return {};
+    return SourceIdentity({indexPath_, dataPath_}, kReverseBuild + (to_ == QLatin1String("tur") ? " tur" : ""));
 }
 
 void Dictionary::loadReverse()
 {
-    const QByteArray identity =
-        cacheFolder_.isEmpty()
-            ? QByteArray()
-            : SourceIdentity({indexPath_, dataPath_}, kReverseBuild + (to_ == QLatin1String("tur") ? " tur" : ""));
+    const QByteArray identity = reverseIdentity();
     if (!identity.isEmpty())
         reverse_ =
             ReverseTable::FromCache(CacheFile::Open(reverseCachePath(), CacheFile::Kind::Reverse, identity), index_->size());
     if (reverse_)
         return;
-    buildReverse();
+    reverse_ = buildReverse({});
     reverseBuilt_ = true;
     // A table built while part of the text could not be read lacks those
     // articles: it is not kept, and the next start tries again.
@@ -227,6 +234,23 @@ void Dictionary::loadReverse()
                                                   index_->size()))
             reverse_ = std::move(cached);
     }
+}
+
+Dictionary::Prepared Dictionary::prepareReverseCache(const std::stop_token& stop)
+{
+    if (!load())
+        return Prepared::Failed;
+    const QByteArray identity = reverseIdentity();
+    if (identity.isEmpty())
+        return Prepared::Failed;
+    if (ReverseTable::FromCache(CacheFile::Open(reverseCachePath(), CacheFile::Kind::Reverse, identity), index_->size()))
+        return Prepared::Fresh;
+    const std::unique_ptr<ReverseTable> table = buildReverse(stop);
+    if (!table)
+        return Prepared::Stopped;
+    if (unreadable_ || !CacheFile::Write(reverseCachePath(), CacheFile::Kind::Reverse, identity, table->cacheSections()))
+        return Prepared::Failed;
+    return Prepared::Written;
 }
 
 std::vector<Dictionary::Hit> Dictionary::reverseLookup(const QString& term)

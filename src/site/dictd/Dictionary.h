@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -74,9 +75,18 @@ public:
     QString indexCachePath() const;
     QString reverseCachePath() const;
 
+    // Ahead of need: makes the reverse table's cache file fresh, building the
+    // table as reverseLookup would and writing it in this thread when the
+    // file is missing or stale. The table is not kept. `stop` is checked
+    // while the articles are read; once asked, nothing is written.
+    enum class Prepared { Fresh, Written, Failed, Stopped };
+    Prepared prepareReverseCache(const std::stop_token& stop = {});
+
 private:
     void loadIndex();
-    void buildReverse();
+    // The reverse table from every article, or nullptr when stopped.
+    std::unique_ptr<ReverseTable> buildReverse(const std::stop_token& stop);
+    QByteArray reverseIdentity() const;
     void loadReverse();
 
     QString name_, indexPath_, dataPath_, from_, to_, cacheFolder_;
