@@ -8,6 +8,8 @@
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
+#include <algorithm>
+
 namespace wm {
 
 void RegisterSiteScheme()
@@ -25,7 +27,11 @@ void SiteSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }
-    const SiteReply reply = responder_->respond(job->requestUrl());
+    const QMap<QByteArray, QByteArray> headers = job->requestHeaders();
+    const bool unasked = std::any_of(headers.keyBegin(), headers.keyEnd(), [](const QByteArray& name) {
+        return name.compare(kUnaskedHeader, Qt::CaseInsensitive) == 0;
+    });
+    const SiteReply reply = unasked ? responder_->respondUnasked(job->requestUrl()) : responder_->respond(job->requestUrl());
     auto* buffer = new QBuffer(job);
     buffer->setData(reply.body);
     buffer->open(QIODevice::ReadOnly);

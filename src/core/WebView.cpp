@@ -1,5 +1,6 @@
 #include "core/WebView.h"
 
+#include "core/SiteResponder.h"
 #include "core/WebEngineStart.h"
 #include "core/WebProfile.h"
 
@@ -8,6 +9,7 @@
 #include <QJsonDocument>
 #include <QUrl>
 #include <QVariantMap>
+#include <QWebEngineHttpRequest>
 #include <QWebEngineLoadingInfo>
 
 namespace wm {
@@ -248,6 +250,18 @@ void WebView::Navigate(const QString& address)
     if (!page_)
         pendingUrl_ = url;
     withPage([this, url] { page_->load(url); });
+}
+
+void WebView::NavigateUnasked(const QString& address)
+{
+    const QUrl url(address);
+    if (!page_)
+        pendingUrl_ = url;
+    withPage([this, url] {
+        QWebEngineHttpRequest request(url);
+        request.setHeader(kUnaskedHeader, "1");
+        page_->load(request);
+    });
 }
 
 void WebView::Refresh()

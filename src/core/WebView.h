@@ -58,6 +58,9 @@ public:
     // the current document instead.
     void Navigate(const QString& address);
     void Navigate2(const QString& address) { Navigate(address); }
+    // Loads a page of the built-in site that the program shows on its own,
+    // not at the user's request: the site does not count it as a look-up.
+    void NavigateUnasked(const QString& address);
     void Refresh();
     void Refresh2() { Refresh(); }
 

@@ -131,7 +131,8 @@ void Form1::load()
     timer1_.setInterval(2000);
     connect(&timer1_, &QTimer::timeout, this, [this] {
         voice_->Initialize();
-        resultView_->Navigate(FirstResultAddress());
+        // Shown at start-up, not looked up by the user: not put in My words.
+        resultView_->NavigateUnasked(FirstResultAddress());
     });
     timer1_.start();
     frame_->setGeometry(QRect(QPoint(0, 0), frame_->parentWidget()->size()));  // the whole page box

@@ -33,6 +33,11 @@ SiteRouter::SiteRouter(std::shared_ptr<DictionaryLibrary> library)
         actionKey_ += QString::number(part, 16).rightJustified(8, u'0');
 }
 
+LookupTools SiteRouter::lookUpTools(LookUp lookUp) const
+{
+    return LookupTools{morphology_.get(), lookUp == LookUp::Recorded ? myWords_.get() : nullptr};
+}
+
 LearnContext SiteRouter::learnContext()
 {
     return LearnContext{*library_, myWords_.get(), actionKey_, today_()};
@@ -44,17 +49,23 @@ SiteReply SiteRouter::respond(const QUrl& url)
     return SiteReply{page.mimeType, page.body};
 }
 
-PageReply SiteRouter::serveSchemeUrl(const QUrl& url)
+SiteReply SiteRouter::respondUnasked(const QUrl& url)
+{
+    PageReply page = serveSchemeUrl(url, LookUp::NotRecorded);
+    return SiteReply{page.mimeType, page.body};
+}
+
+PageReply SiteRouter::serveSchemeUrl(const QUrl& url, LookUp lookUp)
 {
     const QString host = url.host().toLower();
     const QString path = url.path(QUrl::FullyDecoded);
     const QString query = url.query(QUrl::FullyEncoded);
     if (host == QLatin1String("babylon"))
-        return serve(Site::Babylon, path, query);
+        return serve(Site::Babylon, path, query, lookUp);
     if (host == QLatin1String("catalog"))
-        return serve(Site::Catalog, path, query);
+        return serve(Site::Catalog, path, query, lookUp);
     if (host == QLatin1String("home"))
-        return serve(Site::Home, path, query);
+        return serve(Site::Home, path, query, lookUp);
     return NotFoundPage(url.toDisplayString());
 }
 
@@ -72,19 +83,19 @@ PageReply SiteRouter::serveHttpTarget(const QString& target)
     return serve(Site::Home, path, query);
 }
 
-PageReply SiteRouter::serve(Site site, const QString& path, const QString& rawQuery)
+PageReply SiteRouter::serve(Site site, const QString& path, const QString& rawQuery, LookUp lookUp)
 {
     switch (site) {
     case Site::Babylon:
         if (NormalPath(path) == QLatin1String("/cgi-bin/bis.fcgi"))
-            return BabylonPage(*library_, Query(rawQuery), LookupTools{morphology_.get(), myWords_.get()});
+            return BabylonPage(*library_, Query(rawQuery), lookUpTools(lookUp));
         return NotFoundPage(path);
     case Site::Catalog:
         return serveCatalog(path);
     case Site::Home:
         break;
     }
-    return serveHome(path, rawQuery);
+    return serveHome(path, rawQuery, lookUp);
 }
 
 PageReply SiteRouter::serveCatalog(const QString& path)
@@ -98,7 +109,7 @@ PageReply SiteRouter::serveCatalog(const QString& path)
     return NotFoundPage(path);
 }
 
-PageReply SiteRouter::serveHome(const QString& path, const QString& rawQuery)
+PageReply SiteRouter::serveHome(const QString& path, const QString& rawQuery, LookUp lookUp)
 {
     const QString p = NormalPath(path);
     const Query query(rawQuery);
@@ -107,7 +118,7 @@ PageReply SiteRouter::serveHome(const QString& path, const QString& rawQuery)
     if (p == QLatin1String("/en/dictionary/searchbox.aspx"))
         return SearchBoxPage();
     if (p == QLatin1String("/en/dictionary/popupdic.aspx") || p == QLatin1String("/en/dictionary/dictionary.aspx"))
-        return ResultPage(*library_, query, LookupTools{morphology_.get(), myWords_.get()});
+        return ResultPage(*library_, query, lookUpTools(lookUp));
     if (p == QLatin1String("/en/dictionary/mywords.aspx"))
         return MyWordsPage(learnContext(), query);
     if (p == QLatin1String("/en/dictionary/translator.aspx"))

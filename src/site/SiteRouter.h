@@ -1,6 +1,7 @@
 #pragma once
 
 #include "site/DictionaryLibrary.h"
+#include "site/DictionaryPages.h"
 #include "site/Html.h"
 #include "site/learn/LearnPages.h"
 #include "site/learn/MyWords.h"
@@ -32,12 +33,17 @@ public:
     // files unless setMorphology() says otherwise.
     explicit SiteRouter(std::shared_ptr<DictionaryLibrary> library);
 
+    // Whether a request's look-up goes into the user's list (see MyWords):
+    // not for a page the program shows on its own.
+    enum class LookUp { Recorded, NotRecorded };
+
     SiteReply respond(const QUrl& url) override;
+    SiteReply respondUnasked(const QUrl& url) override;
     // A request of the custom scheme, with its status.
-    PageReply serveSchemeUrl(const QUrl& url);
+    PageReply serveSchemeUrl(const QUrl& url, LookUp lookUp = LookUp::Recorded);
     // An HTTP request target ("/path?query").
     PageReply serveHttpTarget(const QString& target);
-    PageReply serve(Site site, const QString& path, const QString& rawQuery);
+    PageReply serve(Site site, const QString& path, const QString& rawQuery, LookUp lookUp = LookUp::Recorded);
 
     // The date the daily pages use (today unless a test says otherwise).
     void setToday(std::function<QDate()> today) { today_ = std::move(today); }
@@ -60,10 +66,12 @@ public:
     const QString& actionKey() const { return actionKey_; }
 
 private:
-    PageReply serveHome(const QString& path, const QString& rawQuery);
+    PageReply serveHome(const QString& path, const QString& rawQuery, LookUp lookUp);
     PageReply serveCatalog(const QString& path);
 
     LearnContext learnContext();
+    // The look-up pages' tools; the user's list only for recorded look-ups.
+    LookupTools lookUpTools(LookUp lookUp) const;
 
     std::shared_ptr<DictionaryLibrary> library_;
     std::function<QDate()> today_;

@@ -16,6 +16,7 @@
 #include "dictionary/LookupAddress.h"
 #include "dictionary/UpdateCheck.h"
 #include "dictionary/lookup.h"
+#include "site/learn/MyWords.h"
 #include "windows/Translator.h"
 #include "windows/frmmain.h"
 #include "windows/howtouse.h"
@@ -24,6 +25,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -103,6 +105,15 @@ TEST_F(ProgramTest, AWordLookedUpInThePopUpDictionaryIsAnsweredInTheMainWindow)
     EXPECT_TRUE(wmtest::BodyText(form1()->WebBrowser1()).contains(QStringLiteral("barış")));
     EXPECT_TRUE(search->LocationURL().contains(QLatin1String("searchbox.aspx"))) << "the pop-up stays on its page";
     EXPECT_EQ(wm::ReadIni("ayarlar", "currentdictype", "missing"), QStringLiteral("enen"));
+
+    // The user looked "peace" up once; the first page, shown by the program
+    // on its own, did not count.
+    wm::site::MyWords myWords(wm::site::MyWords::PathIn(QFileInfo(wm::SettingsFilePath()).absolutePath()));
+    const auto words = myWords.list();
+    ASSERT_TRUE(words.has_value());
+    ASSERT_EQ(words->size(), 1u);
+    EXPECT_EQ(words->front().word, QStringLiteral("peace"));
+    EXPECT_EQ(words->front().count, 1);
 }
 
 TEST_F(ProgramTest, AResultLinkWithoutTheMarkerIsOpenedAgainWithIt)

@@ -33,7 +33,13 @@ public:
                          : "<html><body><p id='p'>" + url.path().toUtf8() + "</p></body></html>";
         return reply;
     }
+    wm::SiteReply respondUnasked(const QUrl& url) override
+    {
+        unasked << url.path();
+        return respond(url);
+    }
     int requests = 0;
+    QStringList unasked;  // the paths of requests the program made on its own
 };
 
 class WebViewTest : public testing::Test {
@@ -247,6 +253,27 @@ TEST_F(WebViewTest, DocumentOperations)
     view.RunScript(QStringLiteral("var r=document.createRange();r.selectNodeContents(document.getElementById('p'));"
                                   "getSelection().removeAllRanges();getSelection().addRange(r);"));
     EXPECT_EQ(await<QString>([&](auto done) { view.SelectedText(done); }), QStringLiteral("para graph"));
+}
+
+// A page the program shows on its own reaches the site marked as such (the
+// site then does not count it as the user's look-up); a plain navigation,
+// and the links the user follows from that page, are not marked.
+TEST_F(WebViewTest, APageShownUnaskedReachesTheSiteMarked)
+{
+    const qsizetype done = complete.size();
+    view.NavigateUnasked(QStringLiteral("wordmere://test/page.html"));
+    ASSERT_TRUE(wmtest::WaitFor([&] { return complete.size() > done; }));
+    EXPECT_EQ(complete.last(), QStringLiteral("wordmere://test/page.html"));
+    EXPECT_EQ(value(QStringLiteral("txt")), QStringLiteral("start")) << "the same page as without the mark";
+    EXPECT_EQ(site->unasked, QStringList{"/page.html"});
+
+    const qsizetype shown = complete.size();
+    view.RunScript(QStringLiteral("go()"));
+    ASSERT_TRUE(wmtest::WaitFor([&] { return complete.size() > shown; }));
+    EXPECT_EQ(complete.last(), QStringLiteral("wordmere://test/target.html?x=1"));
+    load(QStringLiteral("wordmere://test/other.html"));
+    EXPECT_EQ(site->unasked, QStringList{"/page.html"});
+    EXPECT_EQ(site->requests, 3);
 }
 
 TEST_F(WebViewTest, RefreshLoadsTheCurrentPageAgain)

@@ -245,3 +245,20 @@ TEST(MyWordsAbsent, PagesSaySoAndLookUpsRecordNothing)
     EXPECT_FALSE(router.serveHttpTarget(QStringLiteral("/en/dictionary/popupdic.aspx?dic=en-en&word=peace"))
                      .body.contains("notrecorded"));
 }
+
+// A result page the program shows on its own (the main window's first page)
+// is the same page, but only the user's own look-ups go into the list.
+TEST_F(MyWordsTest, APageShownUnaskedIsNotRecorded)
+{
+    for (const char* address : {"wordmere://home/en/dictionary/popupdic.aspx?dic=en-en&lng=1&word=peace",
+                                "wordmere://babylon/cgi-bin/bis.fcgi?rt=ol&uil=en&term=peace&tl=tr"}) {
+        SCOPED_TRACE(address);
+        const QUrl url(QString::fromLatin1(address));
+        const wm::SiteReply unasked = router.respondUnasked(url);
+        EXPECT_TRUE(unasked.body.contains("peace"));
+        EXPECT_EQ(myWords->size(), 0);
+        EXPECT_EQ(router.respond(url).body, unasked.body);
+        EXPECT_EQ(myWords->size(), 1) << "the user's own look-up is recorded";
+        get(QStringLiteral("/en/dictionary/mywords.aspx?clear=1&key=") + key());
+    }
+}

@@ -26,6 +26,12 @@ wm::SiteReply SiteWithUpdatePage::respond(const QUrl& url)
     return site_->respond(url);
 }
 
+wm::SiteReply SiteWithUpdatePage::respondUnasked(const QUrl& url)
+{
+    return url.path().compare(QLatin1String("/About/VOA.htm"), Qt::CaseInsensitive) == 0 ? respond(url)
+                                                                                         : site_->respondUnasked(url);
+}
+
 bool IsSpeechControlBox(const QString& text)
 {
     return text.startsWith(QLatin1String("Error in initialization TTS engine: ")) ||

@@ -21,6 +21,7 @@ class SiteWithUpdatePage : public wm::SiteResponder {
 public:
     explicit SiteWithUpdatePage(QString page = QStringLiteral("<html><body>no marker here</body></html>"));
     wm::SiteReply respond(const QUrl& url) override;
+    wm::SiteReply respondUnasked(const QUrl& url) override;
 
     QString updatePage;
 

@@ -66,7 +66,8 @@ int ClosedLocalPort()
 void ClearProgramSettings()
 {
     const QString folder = QCoreApplication::applicationDirPath() + u'/';
-    for (const char* name : {"dicini.ini", "dicini.ini.lock", "TTS.ini", "TTS.ini.lock"})
+    for (const char* name : {"dicini.ini", "dicini.ini.lock", "TTS.ini", "TTS.ini.lock", "mywords.sqlite",
+                             "mywords.sqlite-wal", "mywords.sqlite-shm"})
         QFile::remove(folder + QLatin1String(name));
     // The news reader reads no feed from the internet in a test.
     QFile feeds(folder + QStringLiteral("feeds.txt"));
