@@ -13,10 +13,11 @@
 #    start-up and after ten look-ups, and how many processes there are, also
 #    as a ratio to a bare window holding one web view (wordmere-bench-bare-webview);
 #  - CPU time of all of them over 30 idle seconds;
-#  - the first look-up in a dictionary type the run has not used (en-en: the
-#    pick menu looked up English-Turkish) and the first one that needs the
-#    reverse tr-en table, each in a fresh wordmere-site sharing the run's
-#    cache folder (by then the program has had time to fill it).
+#  - the first look-up in another dictionary type (en-tr) and the first one
+#    that needs the reverse tr-en table, each in a fresh wordmere-site sharing
+#    the run's cache folder (by then the program has had time to fill it),
+#    after the look-up the program makes at start-up (en-en "peace"), and
+#    again in a server that has answered nothing yet.
 # Usage: bench/app/program-bench.sh [build/bin]   (runs itself under xvfb-run when there is no display)
 set -euo pipefail
 bin=$(cd "${1:-$(dirname "$0")/../../build/bin}" && pwd)
@@ -179,16 +180,26 @@ after_pss=$(pss_mb $procs)
 after_count=$(echo $procs | wc -w)
 
 # The built-in site's first look-ups, each in a fresh server.
-site_first() { # path -> ms of the first request
+site_first() { # path [earlier path] -> ms of the first request for path, after the earlier one
   local port=$(( 20000 + RANDOM % 20000 )) server
   [ -x "$bin/wordmere-site" ] || { echo "-"; return; }
   "$bin/wordmere-site" --port "$port" >/dev/null 2>&1 & server=$!
   for _ in $(seq 1 200); do curl -s -o /dev/null "http://127.0.0.1:$port/en/" && break; sleep 0.05; done
+  [ -n "${2:-}" ] && curl -s -o /dev/null "http://127.0.0.1:$port$2"
   curl -s -o /dev/null -w '%{time_total}' "http://127.0.0.1:$port$1" | awk '{ printf "%.0f", $1 * 1000 }'
   kill "$server"; wait "$server" 2>/dev/null || true
 }
-first_type=$(site_first '/en/dictionary/popupdic.aspx?dic=en-en&lng=1&word=house')
-first_reverse=$(site_first '/en/dictionary/popupdic.aspx?dic=tr-en&lng=1&word=bar%C4%B1%C5%9F')
+# The program has shown "peace" in English-English when the user first looks
+# something up (the main window's first page): the English base forms are
+# loaded by then. A fresh server that has answered nothing yet loads them at
+# its first look-up, and the Turkish ones at its first Turkish look-up.
+start_page='/en/dictionary/popupdic.aspx?dic=en-en&lng=1&word=peace'
+english_type='/en/dictionary/popupdic.aspx?dic=en-tr&lng=1&word=house'
+reverse_type='/en/dictionary/popupdic.aspx?dic=tr-en&lng=1&word=bar%C4%B1%C5%9F'
+first_type=$(site_first "$english_type" "$start_page")
+first_reverse=$(site_first "$reverse_type" "$start_page")
+fresh_type=$(site_first "$english_type")
+fresh_reverse=$(site_first "$reverse_type")
 
 menu=$(printf '%s\n' "${menu_times[@]}" | median)
 paint=$(printf '%s\n' "${paint_times[@]}" | median)
@@ -204,5 +215,5 @@ web_ratio() { awk -v v="$1" -v f="$web_pss" 'BEGIN { if (f > 0) printf "%.2fx ba
 echo "| memory, all processes (PSS) after start | ${start_pss} MB in ${start_count} processes ($(ratio "$start_pss" "$floor_pss"); $(web_ratio "$start_pss")) | ${floor_pss} MB; bare web view ${web_pss} MB | <= 130 MB |"
 echo "| memory after ten look-ups | ${after_pss} MB in ${after_count} processes ($(web_ratio "$after_pss")) | | <= 150 MB |"
 echo "| CPU used while idle, 30 s | ${idle_cpu} ms | | <= 50 ms |"
-echo "| first look-up in a type not used before (en-en) / tr-en reverse table | ${first_type} ms / ${first_reverse} ms | | <= 30 ms |"
+echo "| first look-up in a type not used before (en-tr) / tr-en reverse table, after the start page | ${first_type} ms / ${first_reverse} ms (in a process that has answered nothing yet: ${fresh_type} ms / ${fresh_reverse} ms) | | <= 30 ms |"
 echo "processes after start: $start_kinds; bare web view: $web_kinds"
