@@ -2,7 +2,7 @@
 // page, and the other dictionaries keep answering.
 #include "site/SiteRouter.h"
 
-#include "DictdIndexLine.h"
+#include "DictdFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -5,7 +5,7 @@
 #include "site/DictionaryLibrary.h"
 #include "site/dictd/CacheFile.h"
 
-#include "DictdIndexLine.h"
+#include "DictdFiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -21,51 +21,34 @@ using namespace wm::site;
 
 namespace {
 
-// A plain ".dict" dictionary: index lines in the order given; `extra` is
-// text after the articles that no line points to yet.
-void putDictionary(const QString& folder, const QString& name,
-                   const std::vector<std::pair<QByteArray, QByteArray>>& articles, const QByteArray& extra = {})
-{
-    QByteArray index, data;
-    for (const auto& [word, article] : articles) {
-        index += DictdIndexLine(word, data.size(), article.size());
-        data += article;
-    }
-    QFile i(folder + u'/' + name + QStringLiteral(".index"));
-    QFile d(folder + u'/' + name + QStringLiteral(".dict"));
-    ASSERT_TRUE(i.open(QIODevice::WriteOnly) && d.open(QIODevice::WriteOnly));
-    i.write(index);
-    d.write(data + extra);
-}
-
 const QByteArray kNewArticle = "yeni <adj>\nnew\n";
 
 // Turkish–English with the letters that fold differently in Turkish, and
 // English–Turkish whose translations are read backwards for tr-en.
 void putFixture(const QString& folder)
 {
-    putDictionary(folder, QStringLiteral("freedict-tur-eng"),
-                  {{"ev", "ev <n>\nhouse\n"},
-                   {"Ev", "Ev <n>\nthe House (name)\n"},
-                   {"ılık", "ılık <adj>\nlukewarm\n"},
-                   {"Işık", "Işık <prop>\nIşık (a name)\n"},
-                   {"ışık", "ışık <n>\n1. light\n2. lamp\n"},
-                   {"İstanbul", "İstanbul <prop>\nIstanbul\n"},
-                   {"iğne", "iğne <n>\nneedle\n"},
-                   {"kitap", "kitap <n>\nbook\n"},
-                   {"kitaplık", "kitaplık <n>\nbookcase\n"},
-                   {"çocuk", "çocuk <n>\nchild\n"},
-                   {"00databaseinfo", "a test dictionary\n"}},
-                  kNewArticle);
-    putDictionary(folder, QStringLiteral("freedict-eng-tur"),
-                  {{"peace", "peace /piːs/ <n>\n1. barış\n2. huzur\n"},
-                   {"peace treaty", "peace treaty <n>\nbarış antlaşması\n"},
-                   {"light", "light /laɪt/ <n>\nışık\n"},
-                   {"lamp", "lamp <n>\nlamba, ışık\n"},
-                   {"needle", "needle <n>\niğne\n"},
-                   {"Istanbul", "Istanbul <prop>\nİstanbul\n"},
-                   {"house", "house /haʊs/ <n>\nev\n"},
-                   {"home", "home <n>\nev, yuva\n"}});
+    PutPlainDictionary(folder, QStringLiteral("freedict-tur-eng"),
+                       {{"ev", "ev <n>\nhouse\n"},
+                        {"Ev", "Ev <n>\nthe House (name)\n"},
+                        {"ılık", "ılık <adj>\nlukewarm\n"},
+                        {"Işık", "Işık <prop>\nIşık (a name)\n"},
+                        {"ışık", "ışık <n>\n1. light\n2. lamp\n"},
+                        {"İstanbul", "İstanbul <prop>\nIstanbul\n"},
+                        {"iğne", "iğne <n>\nneedle\n"},
+                        {"kitap", "kitap <n>\nbook\n"},
+                        {"kitaplık", "kitaplık <n>\nbookcase\n"},
+                        {"çocuk", "çocuk <n>\nchild\n"},
+                        {"00databaseinfo", "a test dictionary\n"}},
+                       kNewArticle);
+    PutPlainDictionary(folder, QStringLiteral("freedict-eng-tur"),
+                       {{"peace", "peace /piːs/ <n>\n1. barış\n2. huzur\n"},
+                        {"peace treaty", "peace treaty <n>\nbarış antlaşması\n"},
+                        {"light", "light /laɪt/ <n>\nışık\n"},
+                        {"lamp", "lamp <n>\nlamba, ışık\n"},
+                        {"needle", "needle <n>\niğne\n"},
+                        {"Istanbul", "Istanbul <prop>\nİstanbul\n"},
+                        {"house", "house /haʊs/ <n>\nev\n"},
+                        {"home", "home <n>\nev, yuva\n"}});
 }
 
 QString describe(const Dictionary::Hit& hit)
@@ -140,16 +123,9 @@ const Pair kPairs[] = {
     {"tur", "eng", &kTurkishWords}, {"eng", "tur", &kBothWords},  // Turkish words backwards: tr-en through eng-tur
 };
 
-class DictCache : public testing::Test {
+class DictCache : public DictdFolderTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(QDir().mkpath(dicts()));
-        putFixture(dicts());
-    }
-    QString dicts() const { return dir.filePath(QStringLiteral("dicts")); }
-    QString cache() const { return dir.filePath(QStringLiteral("cache/wordmere")); }
+    void putDictionaries(const QString& folder) override { putFixture(folder); }
     QString indexFile(const char* from, const char* to) const
     {
         return dicts() + QStringLiteral("/freedict-%1-%2.index").arg(QLatin1String(from), QLatin1String(to));
@@ -174,8 +150,6 @@ protected:
         QStringList answers = collectAnswers(*d, *p.words);
         return {answers, d->indexFromCache() && d->reverseFromCache() && !d->indexBuilt() && !d->reverseBuilt()};
     }
-
-    QTemporaryDir dir;
 };
 
 TEST_F(DictCache, CachedAnswersEqualBuiltOnes)
@@ -511,7 +485,7 @@ TEST_F(DictCache, TwoBuildersAtOnceLeaveAWholeFile)
         const QByteArray word = "word" + QByteArray::number(i * 7919 % 20000);
         many.emplace_back(word, word + " <n>\nkelime " + QByteArray::number(i) + "\n");
     }
-    putDictionary(dicts(), QStringLiteral("freedict-eng-tur"), many);
+    PutPlainDictionary(dicts(), QStringLiteral("freedict-eng-tur"), many);
     const QStringList words{QStringLiteral("word17"), QStringLiteral("WORD1999"), QStringLiteral("kelime 5"),
                             QStringLiteral("wrd")};
     const Pair q{"eng", "tur", &words};

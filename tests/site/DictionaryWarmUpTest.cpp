@@ -7,7 +7,7 @@
 #include "site/DictionaryPages.h"
 #include "site/Query.h"
 
-#include "DictdIndexLine.h"
+#include "DictdFiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -26,22 +26,6 @@ using namespace wm::site;
 
 namespace {
 
-// A plain ".dict" dictionary, its index lines in the order given.
-void putDictionary(const QString& folder, const QString& name,
-                   const std::vector<std::pair<QByteArray, QByteArray>>& articles)
-{
-    QByteArray index, data;
-    for (const auto& [word, article] : articles) {
-        index += DictdIndexLine(word, data.size(), article.size());
-        data += article;
-    }
-    QFile i(folder + u'/' + name + QStringLiteral(".index"));
-    QFile d(folder + u'/' + name + QStringLiteral(".dict"));
-    ASSERT_TRUE(i.open(QIODevice::WriteOnly) && d.open(QIODevice::WriteOnly));
-    i.write(index);
-    d.write(data);
-}
-
 const std::vector<std::pair<QByteArray, QByteArray>> kTurkishEnglish{
     {"ev", "ev <n>\nhouse\n"},      {"ışık", "ışık <n>\n1. light\n2. lamp\n"}, {"Işık", "Işık <prop>\nIşık (a name)\n"},
     {"kitap", "kitap <n>\nbook\n"}, {"barış", "barış <n>\npeace\n"},           {"00databaseinfo", "a test dictionary\n"}};
@@ -50,18 +34,18 @@ const std::vector<std::pair<QByteArray, QByteArray>> kTurkishEnglish{
 // forwards by one type and backwards by another.
 void putFixture(const QString& folder)
 {
-    putDictionary(folder, QStringLiteral("wn"),
-                  {{"house", "house\n     n 1: a dwelling that serves as living quarters\n"},
-                   {"peace", "peace\n     n 1: the state prevailing during the absence of war\n"},
-                   {"light", "light\n     n 1: electromagnetic radiation that can produce a visual sensation\n"}});
-    putDictionary(folder, QStringLiteral("freedict-eng-tur"),
-                  {{"peace", "peace /piːs/ <n>\n1. barış\n2. huzur\n"},
-                   {"peace treaty", "peace treaty <n>\nbarış antlaşması\n"},
-                   {"light", "light /laɪt/ <n>\nışık\n"},
-                   {"lamp", "lamp <n>\nlamba, ışık\n"},
-                   {"house", "house /haʊs/ <n>\nev\n"},
-                   {"home", "home <n>\nev, yuva\n"}});
-    putDictionary(folder, QStringLiteral("freedict-tur-eng"), kTurkishEnglish);
+    PutPlainDictionary(folder, QStringLiteral("wn"),
+                       {{"house", "house\n     n 1: a dwelling that serves as living quarters\n"},
+                        {"peace", "peace\n     n 1: the state prevailing during the absence of war\n"},
+                        {"light", "light\n     n 1: electromagnetic radiation that can produce a visual sensation\n"}});
+    PutPlainDictionary(folder, QStringLiteral("freedict-eng-tur"),
+                       {{"peace", "peace /piːs/ <n>\n1. barış\n2. huzur\n"},
+                        {"peace treaty", "peace treaty <n>\nbarış antlaşması\n"},
+                        {"light", "light /laɪt/ <n>\nışık\n"},
+                        {"lamp", "lamp <n>\nlamba, ışık\n"},
+                        {"house", "house /haʊs/ <n>\nev\n"},
+                        {"home", "home <n>\nev, yuva\n"}});
+    PutPlainDictionary(folder, QStringLiteral("freedict-tur-eng"), kTurkishEnglish);
 }
 
 const std::map<QString, QStringList> kWords{
@@ -102,22 +86,13 @@ std::map<QString, QDateTime> files(const QString& folder)
     return out;
 }
 
-class DictionaryWarmUpTest : public testing::Test {
+class DictionaryWarmUpTest : public DictdFolderTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(QDir().mkpath(dicts()));
-        putFixture(dicts());
-    }
-    QString dicts() const { return dir.filePath(QStringLiteral("dicts")); }
-    QString cache() const { return dir.filePath(QStringLiteral("cache/wordmere")); }
+    void putDictionaries(const QString& folder) override { putFixture(folder); }
     std::shared_ptr<DictionaryLibrary> library(const QString& cacheFolder = {}) const
     {
         return std::make_shared<DictionaryLibrary>(QStringList{dicts()}, cacheFolder);
     }
-
-    QTemporaryDir dir;
 };
 
 TEST_F(DictionaryWarmUpTest, EveryTypeAnswersFromItsFilesAsWithoutThem)
@@ -176,7 +151,7 @@ TEST_F(DictionaryWarmUpTest, FreshFilesAreLeftAloneAndAChangedDictionaryIsBuiltA
     // others stay as they were.
     auto articles = kTurkishEnglish;
     articles.emplace_back("yeni", "yeni <adj>\nnew\n");
-    putDictionary(dicts(), QStringLiteral("freedict-tur-eng"), articles);
+    PutPlainDictionary(dicts(), QStringLiteral("freedict-tur-eng"), articles);
     const WarmUpOutcome changed = WarmDictionaryCaches({dicts()}, cache());
     EXPECT_EQ(changed.built, (QStringList{"freedict-tur-eng index", "freedict-tur-eng reverse"}));
     const auto after = files(cache());
