@@ -215,23 +215,30 @@ QByteArray Dictionary::reverseIdentity() const
     return SourceIdentity({indexPath_, dataPath_}, kReverseBuild + (to_ == QLatin1String("tur") ? " tur" : ""));
 }
 
+std::unique_ptr<ReverseTable> Dictionary::openReverseCache(const QByteArray& identity) const
+{
+    return ReverseTable::FromCache(CacheFile::Open(reverseCachePath(), CacheFile::Kind::Reverse, identity), index_->size());
+}
+
+bool Dictionary::writeReverseCache(const ReverseTable& table, const QByteArray& identity) const
+{
+    // A table built while part of the text could not be read lacks those
+    // articles: it is not kept, and the next start tries again.
+    return !unreadable_ && CacheFile::Write(reverseCachePath(), CacheFile::Kind::Reverse, identity, table.cacheSections());
+}
+
 void Dictionary::loadReverse()
 {
     const QByteArray identity = reverseIdentity();
     if (!identity.isEmpty())
-        reverse_ =
-            ReverseTable::FromCache(CacheFile::Open(reverseCachePath(), CacheFile::Kind::Reverse, identity), index_->size());
+        reverse_ = openReverseCache(identity);
     if (reverse_)
         return;
     reverse_ = buildReverse({});
     reverseBuilt_ = true;
-    // A table built while part of the text could not be read lacks those
-    // articles: it is not kept, and the next start tries again.
-    if (!identity.isEmpty() && !unreadable_ &&
-        CacheFile::Write(reverseCachePath(), CacheFile::Kind::Reverse, identity, reverse_->cacheSections())) {
+    if (!identity.isEmpty() && writeReverseCache(*reverse_, identity)) {
         // As with the index: the file holds it from now on, not this process.
-        if (auto cached = ReverseTable::FromCache(CacheFile::Open(reverseCachePath(), CacheFile::Kind::Reverse, identity),
-                                                  index_->size()))
+        if (auto cached = openReverseCache(identity))
             reverse_ = std::move(cached);
     }
 }
@@ -243,14 +250,12 @@ Dictionary::Prepared Dictionary::prepareReverseCache(const std::stop_token& stop
     const QByteArray identity = reverseIdentity();
     if (identity.isEmpty())
         return Prepared::Failed;
-    if (ReverseTable::FromCache(CacheFile::Open(reverseCachePath(), CacheFile::Kind::Reverse, identity), index_->size()))
+    if (openReverseCache(identity))
         return Prepared::Fresh;
     const std::unique_ptr<ReverseTable> table = buildReverse(stop);
     if (!table)
         return Prepared::Stopped;
-    if (unreadable_ || !CacheFile::Write(reverseCachePath(), CacheFile::Kind::Reverse, identity, table->cacheSections()))
-        return Prepared::Failed;
-    return Prepared::Written;
+    return writeReverseCache(*table, identity) ? Prepared::Written : Prepared::Failed;
 }
 
 std::vector<Dictionary::Hit> Dictionary::reverseLookup(const QString& term)

@@ -87,6 +87,10 @@ private:
     // The reverse table from every article, or nullptr when stopped.
     std::unique_ptr<ReverseTable> buildReverse(const std::stop_token& stop);
     QByteArray reverseIdentity() const;
+    // The reverse table held by its cache file, or nullptr.
+    std::unique_ptr<ReverseTable> openReverseCache(const QByteArray& identity) const;
+    // Writes a table just built to its cache file; false when it is not kept.
+    bool writeReverseCache(const ReverseTable& table, const QByteArray& identity) const;
     void loadReverse();
 
     QString name_, indexPath_, dataPath_, from_, to_, cacheFolder_;
