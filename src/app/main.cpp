@@ -106,11 +106,14 @@ int main(int argc, char** argv)
         QApplication::setFont(wm::DialogFont());
         QApplication::setApplicationName(QStringLiteral("Wordmere"));
         QApplication::setQuitOnLastWindowClosed(false);
-        wm::InstallSiteResponder(wm::site::MakeSiteResponder(wm::site::SpeakToWave));
+        const auto site = wm::site::MakeSiteResponder(wm::site::SpeakToWave);
+        wm::InstallSiteResponder(site);
         // The dictionaries' tables, built on disk ahead of their first
-        // look-ups; asked to stop as the program ends.
+        // look-ups, then the Turkish stem list read; asked to stop as the
+        // program ends.
         wm::site::DictionaryWarmUp warmUp(wm::site::DictionaryLibrary::DefaultFolders(),
                                           wm::site::DictionaryLibrary::DefaultCacheFolder());
+        warmUp.setAfterwards([site] { site->readStemLists(); });
         QObject::connect(&app, &QCoreApplication::aboutToQuit, [&warmUp] { warmUp.requestStop(); });
         {
             // The windows (and with them the speech engine's audio) go

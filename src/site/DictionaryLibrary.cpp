@@ -27,7 +27,7 @@ QString DictionaryLibrary::DefaultCacheFolder()
     return DefaultDictionaryCacheFolder();
 }
 
-DictionaryLibrary::DictionaryLibrary(const QStringList& folders, const QString& cacheFolder)
+DictionaryLibrary::DictionaryLibrary(const QStringList& folders, const QString& cacheFolder) : cacheFolder_(cacheFolder)
 {
     static const QRegularExpression freedict(QStringLiteral("^freedict-([a-z]{3})-([a-z]{3})$"));
     for (const QString& folder : folders) {

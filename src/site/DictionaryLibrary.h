@@ -30,6 +30,8 @@ public:
     Dictionary* find(const QString& from, const QString& to) const;
     Dictionary* wordNet() const { return find(QStringLiteral("eng"), QStringLiteral("eng")); }
     std::vector<Dictionary*> all() const;
+    // Where the dictionaries keep their cache files; empty for none.
+    const QString& cacheFolder() const { return cacheFolder_; }
 
     // What a word means in another language.
     struct Translation {
@@ -47,6 +49,7 @@ public:
 private:
     std::vector<std::pair<QString, Dictionary::Hit>> oneStep(const QString& word, const QString& from, const QString& to,
                                                              QString* via) const;
+    QString cacheFolder_;
     std::map<QString, std::unique_ptr<Dictionary>> byPair_;  // "xxx-yyy"
 };
 

@@ -2,6 +2,7 @@
 
 #include "site/EntryHtml.h"
 #include "site/Languages.h"
+#include "site/TypeStems.h"
 #include "site/learn/MyWords.h"
 #include "site/morph/Morphology.h"
 
@@ -283,7 +284,8 @@ QString PairHtml(DictionaryLibrary& library, const QString& word, const QString&
         *outcome = Outcome{true, word, self.meaning};
     if (tools.morphology) {
         const auto linkFor = [&dic](const QString& w) { return ResultLink(dic, w, false); };
-        for (const Morphology::Form& form : tools.morphology->baseForms(word, iso3, kForms)) {
+        HunspellDictionary* stems = tools.stems ? tools.stems->forType(dic) : nullptr;
+        for (const Morphology::Form& form : tools.morphology->baseForms(word, iso3, kForms, stems)) {
             const Found f = PairHits(library, form.base, dic);
             if (!f.any)
                 continue;
@@ -363,7 +365,7 @@ TypeDictionaries DictionariesOfType(const DictionaryLibrary& library, const QStr
 PairLookup LookUpPair(DictionaryLibrary& library, const QString& word, const QString& dic, const LookupTools& tools)
 {
     Outcome outcome;
-    const QString html = PairHtml(library, word, dic, LookupTools{tools.morphology, nullptr}, &outcome);
+    const QString html = PairHtml(library, word, dic, LookupTools{tools.morphology, nullptr, tools.stems}, &outcome);
     return PairLookup{html, outcome.found, outcome.base, outcome.meaning};
 }
 

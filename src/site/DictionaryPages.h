@@ -8,13 +8,16 @@ namespace wm::site {
 
 class Morphology;
 class MyWords;
+class TypeStems;
 
 // What a look-up may use beyond the dictionaries: base forms and spelling
 // suggestions, and the list of the user's words that each answered look-up
-// is added to. Either may be missing.
+// is added to. Any may be missing.
 struct LookupTools {
     Morphology* morphology = nullptr;
     MyWords* myWords = nullptr;
+    // The types' cut-down stem lists (none: the languages' own dictionaries).
+    TypeStems* stems = nullptr;
 };
 
 // The home site's dictionary types: "en-en", "en-tr", "tr-en", "tr-tr".

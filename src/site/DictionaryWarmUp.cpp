@@ -2,6 +2,7 @@
 
 #include "site/DictionaryLibrary.h"
 #include "site/DictionaryPages.h"
+#include "site/TypeStems.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -66,7 +67,8 @@ void keepHeapsTrimmed()
 
 }  // namespace
 
-WarmUpOutcome WarmDictionaryCaches(const QStringList& folders, const QString& cacheFolder, const std::stop_token& stop)
+WarmUpOutcome WarmDictionaryCaches(const QStringList& folders, const QString& cacheFolder, const std::stop_token& stop,
+                                   const QStringList& hunspellFolders)
 {
     WarmUpOutcome outcome;
     if (stop.stop_requested()) {
@@ -122,6 +124,17 @@ WarmUpOutcome WarmDictionaryCaches(const QStringList& folders, const QString& ca
         if (step.backwards && !stop.stop_requested() && d->prepareReverseCache(stop) == Dictionary::Prepared::Written)
             outcome.built << d->name() + QStringLiteral(" reverse");
     }
+    if (!hunspellFolders.isEmpty() && !stop.stop_requested()) {
+        // The tables just built are mapped, not built again.
+        DictionaryLibrary library(folders, cacheFolder);
+        for (const QString& type : DictionaryTypes()) {
+            if (stop.stop_requested())
+                break;
+            const auto full = HunspellDictionary::ForLanguage(TypeSourceLanguage(type), hunspellFolders);
+            if (full && PrepareTypeStems(library, type, *full, stop) == StemsPrepared::Written)
+                outcome.built << type + QStringLiteral(" stems");
+        }
+    }
     outcome.stopped = stop.stop_requested();
     returnFreedMemory();
     if (!outcome.built.isEmpty() && !outcome.stopped)
@@ -130,8 +143,8 @@ WarmUpOutcome WarmDictionaryCaches(const QStringList& folders, const QString& ca
     return outcome;
 }
 
-DictionaryWarmUp::DictionaryWarmUp(QStringList folders, QString cacheFolder)
-    : folders_(std::move(folders)), cacheFolder_(std::move(cacheFolder))
+DictionaryWarmUp::DictionaryWarmUp(QStringList folders, QString cacheFolder, QStringList hunspellFolders)
+    : folders_(std::move(folders)), cacheFolder_(std::move(cacheFolder)), hunspellFolders_(std::move(hunspellFolders))
 {}
 
 DictionaryWarmUp::~DictionaryWarmUp()
@@ -146,10 +159,13 @@ void DictionaryWarmUp::start()
     if (started_ || stopping_)
         return;
     started_ = true;
-    thread_ = std::jthread([folders = folders_, cacheFolder = cacheFolder_](const std::stop_token& stop) {
+    thread_ = std::jthread([folders = folders_, cacheFolder = cacheFolder_, hunspellFolders = hunspellFolders_,
+                            afterwards = afterwards_](const std::stop_token& stop) {
         lowestPriority();
         keepHeapsTrimmed();
-        WarmDictionaryCaches(folders, cacheFolder, stop);
+        WarmDictionaryCaches(folders, cacheFolder, stop, hunspellFolders);
+        if (afterwards && !stop.stop_requested())
+            afterwards();
     });
 }
 

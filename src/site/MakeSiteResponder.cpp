@@ -13,7 +13,7 @@
 
 namespace wm::site {
 
-std::shared_ptr<wm::SiteResponder> MakeSiteResponder(Speaker speaker)
+std::shared_ptr<SiteRouter> MakeSiteResponder(Speaker speaker)
 {
     auto router = std::make_shared<SiteRouter>(
         std::make_shared<DictionaryLibrary>(DictionaryLibrary::DefaultFolders(), DictionaryLibrary::DefaultCacheFolder()));

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/SiteResponder.h"
-#include "site/learn/LearnPages.h"
+#include "site/SiteRouter.h"
 
 #include <memory>
 
@@ -13,6 +12,6 @@ namespace wm::site {
 // folder of the settings file, and so is the news reader's list of feeds
 // ("feeds.txt"), whose copies are kept in $XDG_CACHE_HOME/wordmere/news;
 // `speaker` speaks the flash cards' words.
-std::shared_ptr<wm::SiteResponder> MakeSiteResponder(Speaker speaker = {});
+std::shared_ptr<SiteRouter> MakeSiteResponder(Speaker speaker = {});
 
 }  // namespace wm::site

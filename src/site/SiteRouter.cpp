@@ -25,7 +25,8 @@ QString NormalPath(QString path)
 }  // namespace
 
 SiteRouter::SiteRouter(std::shared_ptr<DictionaryLibrary> library)
-    : library_(std::move(library)), today_([] { return QDate::currentDate(); }), morphology_(std::make_shared<Morphology>())
+    : library_(std::move(library)), today_([] { return QDate::currentDate(); }), morphology_(std::make_shared<Morphology>()),
+      stems_(std::make_unique<TypeStems>(*library_, *morphology_))
 {
     quint32 key[4];
     QRandomGenerator::system()->fillRange(key);
@@ -33,9 +34,21 @@ SiteRouter::SiteRouter(std::shared_ptr<DictionaryLibrary> library)
         actionKey_ += QString::number(part, 16).rightJustified(8, u'0');
 }
 
+void SiteRouter::setMorphology(std::shared_ptr<Morphology> morphology)
+{
+    morphology_ = std::move(morphology);
+    stems_ = morphology_ ? std::make_unique<TypeStems>(*library_, *morphology_) : nullptr;
+}
+
+void SiteRouter::readStemLists()
+{
+    if (stems_)
+        stems_->readLists();
+}
+
 LookupTools SiteRouter::lookUpTools(LookUp lookUp) const
 {
-    return LookupTools{morphology_.get(), lookUp == LookUp::Recorded ? myWords_.get() : nullptr};
+    return LookupTools{morphology_.get(), lookUp == LookUp::Recorded ? myWords_.get() : nullptr, stems_.get()};
 }
 
 LearnContext SiteRouter::learnContext()
@@ -140,8 +153,7 @@ PageReply SiteRouter::serveHome(const QString& path, const QString& rawQuery, Lo
     if (p == QLatin1String("/en/dictionary468x60.html"))
         return BannerPage(today_());
     if (p.startsWith(QLatin1String("/en/news/")) && !p.mid(9).contains(u'/'))
-        return NewsReply(NewsContext{news_.get(), *library_, LookupTools{morphology_.get(), myWords_.get()}, actionKey_},
-                         p.mid(9), query);
+        return NewsReply(NewsContext{news_.get(), *library_, lookUpTools(LookUp::Recorded), actionKey_}, p.mid(9), query);
     if (p == QLatin1String("/en/rss-reader/default.aspx"))
         return HtmlPage(QStringLiteral("News Reader"),
                         QStringLiteral("<p id=\"moved\">The news reader is at <a href=\"../news/news.aspx\">"

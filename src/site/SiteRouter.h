@@ -3,6 +3,7 @@
 #include "site/DictionaryLibrary.h"
 #include "site/DictionaryPages.h"
 #include "site/Html.h"
+#include "site/TypeStems.h"
 #include "site/learn/LearnPages.h"
 #include "site/learn/MyWords.h"
 #include "site/morph/Morphology.h"
@@ -50,7 +51,11 @@ public:
 
     DictionaryLibrary& library() { return *library_; }
 
-    void setMorphology(std::shared_ptr<Morphology> morphology) { morphology_ = std::move(morphology); }
+    void setMorphology(std::shared_ptr<Morphology> morphology);
+    // Reads the dictionary types' cut-down stem lists that are made (see
+    // TypeStems), so that the first look-up of each type finds them read.
+    // Safe on another thread while pages are served.
+    void readStemLists();
     Morphology* morphology() const { return morphology_.get(); }
     // The user's list of looked-up words (none: look-ups are not recorded).
     void setMyWords(std::shared_ptr<MyWords> myWords) { myWords_ = std::move(myWords); }
@@ -76,6 +81,8 @@ private:
     std::shared_ptr<DictionaryLibrary> library_;
     std::function<QDate()> today_;
     std::shared_ptr<Morphology> morphology_;
+    // The look-ups' cut-down stem lists, for morphology_.
+    std::unique_ptr<TypeStems> stems_;
     std::shared_ptr<MyWords> myWords_;
     std::shared_ptr<NewsService> news_;
     Speaker speaker_;

@@ -89,6 +89,7 @@ int main(int argc, char** argv)
     // The dictionaries' tables, built on disk in the background a little
     // after the start, for the look-ups that have not come yet.
     wm::site::DictionaryWarmUp warmUp(folders, cacheFolder);
+    warmUp.setAfterwards([&router] { router.readStemLists(); });
     QTimer::singleShot(3000, &app, [&warmUp] { warmUp.start(); });
     return app.exec();
 }

@@ -202,7 +202,8 @@ TEST_F(DictionaryWarmUpTest, BackgroundRunWritesTheFilesAndEndsWithItsObject)
         return true;
     };
     {
-        DictionaryWarmUp warmUp({dicts()}, cache());
+        // No Hunspell folders: only the dictionaries' own tables are made.
+        DictionaryWarmUp warmUp({dicts()}, cache(), {});
         warmUp.start();
         warmUp.start();  // once per object
         EXPECT_TRUE(warmUp.started());
@@ -218,7 +219,7 @@ TEST_F(DictionaryWarmUpTest, BackgroundRunWritesTheFilesAndEndsWithItsObject)
     const QString other = dir.filePath(QStringLiteral("other"));
     for (int round = 0; round < 3; ++round) {
         {
-            DictionaryWarmUp warmUp({dicts()}, other);
+            DictionaryWarmUp warmUp({dicts()}, other, {});
             warmUp.start();
         }
         EXPECT_TRUE(whole(files(other)));

@@ -278,6 +278,27 @@ std::vector<Dictionary::Hit> Dictionary::reverseLookup(const QString& term)
     return hits;
 }
 
+bool Dictionary::hasHeadword(const QString& word)
+{
+    if (!load())
+        return false;
+    const std::string key = word.toStdString();
+    auto found = index_->exact(key);
+    if (found.empty())
+        found = index_->folded(key);
+    return std::any_of(found.begin(), found.end(), [this](std::uint32_t i) { return !index_->isInfoRecord(i); });
+}
+
+bool Dictionary::hasReverse(const QString& term)
+{
+    if (!load())
+        return false;
+    std::call_once(reverseOnce_, [this] { loadReverse(); });
+    const bool turkish = to_ == QLatin1String("tur");
+    const std::string bytes = term.toStdString();
+    return !reverse_->find(FoldKey(bytes, turkish)).empty() || !reverse_->find(FoldKey(bytes, !turkish)).empty();
+}
+
 std::size_t Dictionary::memoryBytes() const
 {
     return (index_ ? index_->memoryBytes() : 0) + (reverse_ ? reverse_->memoryBytes() : 0);

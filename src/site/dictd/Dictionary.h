@@ -6,6 +6,7 @@
 #include "site/dictd/ReverseTable.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 
@@ -61,6 +62,14 @@ public:
     // backwards, target language to source language). The reverse table is
     // built on first use, from every article once.
     std::vector<Hit> reverseLookup(const QString& term);
+
+    // Whether lookup or reverseLookup would find anything for the word,
+    // without reading an article (a damaged article still counts).
+    bool hasHeadword(const QString& word);
+    bool hasReverse(const QString& term);
+
+    // The dictionary's own files: its index and its text.
+    QStringList sourcePaths() const { return {indexPath_, dataPath_}; }
 
     const DictIndex* index() const { return index_.get(); }
     std::size_t memoryBytes() const;

@@ -82,6 +82,7 @@ bool HunspellDictionary::load()
         if (!utf8_ && encoding != QLatin1String("ISO8859-1") && encoding != QLatin1String("ISO-8859-1"))
             return;
         hunspell_ = std::move(h);
+        loaded_ = true;
     });
     return hunspell_ != nullptr;
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -26,6 +27,8 @@ public:
     static QStringList DefaultFolders();
 
     bool load();
+    // Whether the files have been read and taken (this reads nothing).
+    bool loaded() const { return loaded_; }
     // The word's stems as the dictionary's affix rules and morphology give
     // them ("kitaplar" -> "kitap"), without the word itself; empty for a word
     // the dictionary does not know.
@@ -36,6 +39,7 @@ public:
     QStringList suggest(const QString& word, int count);
 
     const QString& affPath() const { return affPath_; }
+    const QString& dicPath() const { return dicPath_; }
 
 private:
     std::string encode(const QString& text) const;
@@ -49,6 +53,7 @@ private:
     std::mutex use_;
     std::unique_ptr<Hunspell> hunspell_;
     bool utf8_ = true;
+    std::atomic<bool> loaded_{false};
 };
 
 }  // namespace wm::site

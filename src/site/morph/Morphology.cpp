@@ -16,7 +16,8 @@ HunspellDictionary* Morphology::hunspell(const QString& iso3)
     return d;
 }
 
-std::vector<Morphology::Form> Morphology::baseForms(const QString& word, const QString& iso3, std::size_t count)
+std::vector<Morphology::Form> Morphology::baseForms(const QString& word, const QString& iso3, std::size_t count,
+                                                    HunspellDictionary* stemsFrom)
 {
     std::vector<Form> out;
     const QString w = word.simplified();
@@ -36,7 +37,7 @@ std::vector<Morphology::Form> Morphology::baseForms(const QString& word, const Q
         if (!out.empty())
             return out;
     }
-    if (HunspellDictionary* d = hunspell(iso3)) {
+    if (HunspellDictionary* d = stemsFrom ? stemsFrom : hunspell(iso3)) {
         for (const QString& stem : d->stems(w))
             add(stem, {});
         // A capitalised word at the start of a sentence: its stems in lower case.

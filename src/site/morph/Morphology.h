@@ -31,8 +31,11 @@ public:
                         QStringList hunspellFolders = HunspellDictionary::DefaultFolders());
 
     // Base forms of `word` in a language (three-letter code), the word itself
-    // left out, at most `count`.
-    std::vector<Form> baseForms(const QString& word, const QString& iso3, std::size_t count = 4);
+    // left out, at most `count`. With `stemsFrom`, the Hunspell stems come
+    // from that dictionary (one cut down to the words a caller can use, say)
+    // rather than from the language's own.
+    std::vector<Form> baseForms(const QString& word, const QString& iso3, std::size_t count = 4,
+                                HunspellDictionary* stemsFrom = nullptr);
     // Hunspell's suggestions for a misspelling, at most `count`; empty when
     // no dictionary is installed for the language.
     QStringList suggestions(const QString& word, const QString& iso3, int count = 6);

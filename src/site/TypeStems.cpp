@@ -1,0 +1,206 @@
+#include "site/TypeStems.h"
+
+#include "site/DictionaryLibrary.h"
+#include "site/DictionaryPages.h"
+#include "site/dictd/CacheFile.h"
+#include "site/morph/HunspellDictionary.h"
+#include "site/morph/Morphology.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace wm::site {
+
+namespace {
+
+// How the lists are cut; change it when the rule changes, and the old
+// lists are made again.
+const QByteArray kStemsBuild = "hunspell stems 1";
+
+// The start of the file names of a type's lists: the language and the
+// dictionaries that decide which words stay.
+QString FilePrefix(const QString& iso3, const TypeDictionaries& reads)
+{
+    QString prefix = QStringLiteral("stems-") + iso3;
+    for (const Dictionary* d : {reads.direct, reads.backwards})
+        prefix += u'-' + (d ? d->name() : QStringLiteral("none"));
+    return prefix + u'-';
+}
+
+// The character set an affix file names (its SET line), upper case;
+// Hunspell's default when it names none.
+QByteArray AffixEncoding(const QString& affPath)
+{
+    QFile aff(affPath);
+    if (!aff.open(QIODevice::ReadOnly))
+        return {};
+    while (!aff.atEnd()) {
+        const QByteArray line = aff.readLine(4096).trimmed();
+        if (line.startsWith("SET ") || line.startsWith("SET\t"))
+            return line.mid(4).trimmed().toUpper();
+    }
+    return "ISO8859-1";
+}
+
+// Where a word list's line ends its word and starts its affix flags: the
+// first slash not escaped by a backslash; -1 for a word without flags.
+qsizetype FlagStart(QByteArrayView line)
+{
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] == '\\') {
+            ++i;
+            continue;
+        }
+        if (line[i] == '/')
+            return i;
+        if (line[i] == '\t')
+            return -1;
+    }
+    return -1;
+}
+
+}  // namespace
+
+QString TypeSourceLanguage(const QString& type)
+{
+    return type.startsWith(QLatin1String("tr")) ? QStringLiteral("tur") : QStringLiteral("eng");
+}
+
+bool TypeHasStemsList(const QString& type)
+{
+    return DictionaryTypes().contains(type) && TypeSourceLanguage(type) != QLatin1String("eng");
+}
+
+QString TypeStemsPath(const DictionaryLibrary& library, const QString& type, const HunspellDictionary& full)
+{
+    if (library.cacheFolder().isEmpty() || !TypeHasStemsList(type))
+        return {};
+    const TypeDictionaries reads = DictionariesOfType(library, type);
+    if (!reads.direct && !reads.backwards)
+        return {};
+    QStringList sources{full.affPath(), full.dicPath()};
+    QByteArray build = kStemsBuild;
+    if (reads.direct) {
+        sources << reads.direct->sourcePaths();
+        build += " direct";
+    }
+    if (reads.backwards) {
+        sources << reads.backwards->sourcePaths();
+        build += " backwards";
+    }
+    const QByteArray identity = SourceIdentity(sources, build);
+    if (identity.isEmpty())
+        return {};
+    const QByteArray hash = QCryptographicHash::hash(identity, QCryptographicHash::Sha1).toHex().left(16);
+    return QDir(library.cacheFolder())
+        .filePath(FilePrefix(TypeSourceLanguage(type), reads) + QString::fromLatin1(hash) + QStringLiteral(".dic"));
+}
+
+StemsPrepared PrepareTypeStems(DictionaryLibrary& library, const QString& type, const HunspellDictionary& full,
+                               const std::stop_token& stop)
+{
+    const QString path = TypeStemsPath(library, type, full);
+    if (path.isEmpty())
+        return StemsPrepared::Failed;
+    if (QFileInfo::exists(path))
+        return StemsPrepared::Fresh;
+    const QByteArray encoding = AffixEncoding(full.affPath());
+    const bool utf8 = encoding == "UTF-8" || encoding == "UTF8";
+    if (!utf8 && encoding != "ISO8859-1" && encoding != "ISO-8859-1")
+        return StemsPrepared::Failed;
+    QFile source(full.dicPath());
+    if (!source.open(QIODevice::ReadOnly))
+        return StemsPrepared::Failed;
+    const QByteArray words = source.readAll();
+    source.close();
+
+    const TypeDictionaries reads = DictionariesOfType(library, type);
+    Dictionary* direct = reads.direct && reads.direct->load() ? reads.direct : nullptr;
+    Dictionary* backwards = reads.backwards && reads.backwards->load() ? reads.backwards : nullptr;
+    if (!direct && !backwards)
+        return StemsPrepared::Failed;
+    const auto keep = [direct, backwards](const QString& stem) {
+        return (direct && direct->hasHeadword(stem)) || (backwards && backwards->hasReverse(stem));
+    };
+
+    QByteArray kept;
+    qsizetype count = 0;
+    qsizetype lineNumber = 0;
+    for (qsizetype start = 0; start < words.size(); ++lineNumber) {
+        qsizetype end = words.indexOf('\n', start);
+        if (end < 0)
+            end = words.size();
+        const QByteArrayView line = QByteArrayView(words).sliced(start, end - start);
+        start = end + 1;
+        // The first line is the word count.
+        if (lineNumber == 0)
+            continue;
+        if (lineNumber % 4096 == 0 && stop.stop_requested())
+            return StemsPrepared::Stopped;
+        const qsizetype slash = FlagStart(line);
+        QByteArrayView word = slash < 0 ? line : line.first(slash);
+        if (const qsizetype tab = word.indexOf('\t'); tab >= 0)
+            word = word.first(tab);
+        word = word.trimmed();
+        if (word.isEmpty())
+            continue;
+        QString stem = utf8 ? QString::fromUtf8(word) : QString::fromLatin1(word);
+        stem.replace(QStringLiteral("\\/"), QStringLiteral("/"));
+        if (!keep(stem))
+            continue;
+        kept += line;
+        if (!kept.endsWith('\n'))
+            kept += '\n';
+        ++count;
+    }
+    if (stop.stop_requested())
+        return StemsPrepared::Stopped;
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray::number(count) + '\n') < 0 ||
+        file.write(kept) != kept.size() || !file.commit())
+        return StemsPrepared::Failed;
+    const QFileInfo written(path);
+    QDir folder = written.dir();
+    for (const QString& name :
+         folder.entryList({FilePrefix(TypeSourceLanguage(type), reads) + QStringLiteral("*.dic")}, QDir::Files))
+        if (name != written.fileName())
+            folder.remove(name);
+    return StemsPrepared::Written;
+}
+
+TypeStems::TypeStems(const DictionaryLibrary& library, Morphology& morphology) : library_(library), morphology_(morphology)
+{}
+
+TypeStems::~TypeStems() = default;
+
+HunspellDictionary* TypeStems::forType(const QString& type)
+{
+    if (!TypeHasStemsList(type))
+        return nullptr;
+    HunspellDictionary* full = morphology_.hunspell(TypeSourceLanguage(type));
+    if (!full)
+        return nullptr;
+    const QString path = TypeStemsPath(library_, type, *full);
+    if (path.isEmpty())
+        return nullptr;
+    std::lock_guard lock(lock_);
+    if (auto it = byPath_.find(path); it != byPath_.end())
+        return it->second.get();
+    // Once the whole word list is in memory, it answers.
+    if (full->loaded() || !QFileInfo::exists(path))
+        return nullptr;
+    return byPath_.emplace(path, std::make_unique<HunspellDictionary>(full->affPath(), path)).first->second.get();
+}
+
+void TypeStems::readLists()
+{
+    for (const QString& type : DictionaryTypes())
+        if (HunspellDictionary* list = forType(type))
+            list->load();
+}
+
+}  // namespace wm::site
