@@ -16,8 +16,9 @@
 #  - the first look-up in another dictionary type (en-tr) and the first one
 #    that needs the reverse tr-en table, each in a fresh wordmere-site sharing
 #    the run's cache folder (by then the program has had time to fill it),
-#    after the look-up the program makes at start-up (en-en "peace"), and
-#    again in a server that has answered nothing yet.
+#    after the look-up the program makes at start-up (en-en "peace"), the
+#    tr-en one also once the server's warm-up has run, and both again in a
+#    server that has answered nothing yet.
 # Usage: bench/app/program-bench.sh [build/bin]   (runs itself under xvfb-run when there is no display)
 set -euo pipefail
 bin=$(cd "${1:-$(dirname "$0")/../../build/bin}" && pwd)
@@ -180,12 +181,15 @@ after_pss=$(pss_mb $procs)
 after_count=$(echo $procs | wc -w)
 
 # The built-in site's first look-ups, each in a fresh server.
-site_first() { # path [earlier path] -> ms of the first request for path, after the earlier one
+site_first() { # path [earlier path [seconds]] -> ms of the first request for path, after the earlier one
   local port=$(( 20000 + RANDOM % 20000 )) server
   [ -x "$bin/wordmere-site" ] || { echo "-"; return; }
   "$bin/wordmere-site" --port "$port" >/dev/null 2>&1 & server=$!
   for _ in $(seq 1 200); do curl -s -o /dev/null "http://127.0.0.1:$port/en/" && break; sleep 0.05; done
   [ -n "${2:-}" ] && curl -s -o /dev/null "http://127.0.0.1:$port$2"
+  # Time for the server's warm-up (3 s after its start), as the program
+  # has had before a user's first look-up.
+  [ -n "${3:-}" ] && sleep "$3"
   curl -s -o /dev/null -w '%{time_total}' "http://127.0.0.1:$port$1" | awk '{ printf "%.0f", $1 * 1000 }'
   kill "$server"; wait "$server" 2>/dev/null || true
 }
@@ -198,6 +202,7 @@ english_type='/en/dictionary/popupdic.aspx?dic=en-tr&lng=1&word=house'
 reverse_type='/en/dictionary/popupdic.aspx?dic=tr-en&lng=1&word=bar%C4%B1%C5%9F'
 first_type=$(site_first "$english_type" "$start_page")
 first_reverse=$(site_first "$reverse_type" "$start_page")
+warm_reverse=$(site_first "$reverse_type" "$start_page" 5)
 fresh_type=$(site_first "$english_type")
 fresh_reverse=$(site_first "$reverse_type")
 
@@ -215,5 +220,5 @@ web_ratio() { awk -v v="$1" -v f="$web_pss" 'BEGIN { if (f > 0) printf "%.2fx ba
 echo "| memory, all processes (PSS) after start | ${start_pss} MB in ${start_count} processes ($(ratio "$start_pss" "$floor_pss"); $(web_ratio "$start_pss")) | ${floor_pss} MB; bare web view ${web_pss} MB | <= 130 MB |"
 echo "| memory after ten look-ups | ${after_pss} MB in ${after_count} processes ($(web_ratio "$after_pss")) | | <= 150 MB |"
 echo "| CPU used while idle, 30 s | ${idle_cpu} ms | | <= 50 ms |"
-echo "| first look-up in a type not used before (en-tr) / tr-en reverse table, after the start page | ${first_type} ms / ${first_reverse} ms (in a process that has answered nothing yet: ${fresh_type} ms / ${fresh_reverse} ms) | | <= 30 ms |"
+echo "| first look-up in a type not used before (en-tr) / tr-en reverse table, after the start page | ${first_type} ms / ${first_reverse} ms (tr-en after the warm-up: ${warm_reverse} ms; in a process that has answered nothing yet: ${fresh_type} ms / ${fresh_reverse} ms) | | <= 30 ms |"
 echo "processes after start: $start_kinds; bare web view: $web_kinds"

@@ -18,7 +18,7 @@ class Morphology;
 // A look-up shows a base form only when the type's dictionaries have
 // articles for it, directly or read backwards. A type's list keeps the
 // language's words that pass that test, and the same affix file reads it:
-// the Turkish list goes from 371,000 words, read in 0.2-0.4 s, to 15,000,
+// the Turkish list goes from 371,000 words, read in 0.2-0.4 s, to 17,000,
 // read in about 25 ms, and gives the words of the whole list the base forms
 // the page shows from the whole list (wordmere-bench-stems compares them).
 // English has none: WordNet answers it first, and its list reads in 20 ms.
