@@ -154,22 +154,30 @@ std::optional<Entry> Dictionary::article(std::uint32_t i)
     return entry;
 }
 
-std::vector<Dictionary::Hit> Dictionary::lookup(const QString& word)
+std::vector<std::uint32_t> Dictionary::headwordEntries(const QString& word)
 {
-    std::vector<Hit> hits;
     if (!load())
-        return hits;
+        return {};
     const std::string key = word.toStdString();
     auto found = index_->exact(key);
     if (found.empty())
         found = index_->folded(key);
-    for (std::uint32_t i : found) {
-        if (index_->isInfoRecord(i))
-            continue;
+    std::erase_if(found, [this](std::uint32_t i) { return index_->isInfoRecord(i); });
+    return found;
+}
+
+std::vector<Dictionary::Hit> Dictionary::lookup(const QString& word)
+{
+    std::vector<Hit> hits;
+    for (std::uint32_t i : headwordEntries(word))
         if (auto entry = article(i))
             hits.push_back(Hit{i, std::move(*entry)});
-    }
     return hits;
+}
+
+bool Dictionary::hasHeadword(const QString& word)
+{
+    return !headwordEntries(word).empty();
 }
 
 std::vector<QString> Dictionary::nearest(const QString& word, std::size_t count)
@@ -258,45 +266,31 @@ Dictionary::Prepared Dictionary::prepareReverseCache(const std::stop_token& stop
     return writeReverseCache(*table, identity) ? Prepared::Written : Prepared::Failed;
 }
 
-std::vector<Dictionary::Hit> Dictionary::reverseLookup(const QString& term)
+std::vector<std::uint32_t> Dictionary::reverseEntries(const QString& term)
 {
-    std::vector<Hit> hits;
     if (!load())
-        return hits;
+        return {};
     std::call_once(reverseOnce_, [this] { loadReverse(); });
     const bool turkish = to_ == QLatin1String("tur");
-    for (bool rule : {turkish, !turkish}) {
-        for (std::uint32_t i : reverse_->find(FoldKey(term.toStdString(), rule)))
-            if (auto entry = article(i))
-                hits.push_back(Hit{i, std::move(*entry)});
-        if (!hits.empty())
-            break;
-    }
-    // Shorter headwords first: "peace" before "peace treaty".
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const Hit& a, const Hit& b) { return a.entry.headword.size() < b.entry.headword.size(); });
-    return hits;
-}
-
-bool Dictionary::hasHeadword(const QString& word)
-{
-    if (!load())
-        return false;
-    const std::string key = word.toStdString();
-    auto found = index_->exact(key);
-    if (found.empty())
-        found = index_->folded(key);
-    return std::any_of(found.begin(), found.end(), [this](std::uint32_t i) { return !index_->isInfoRecord(i); });
+    std::vector<std::uint32_t> found = reverse_->find(FoldKey(term.toStdString(), turkish));
+    return found.empty() ? reverse_->find(FoldKey(term.toStdString(), !turkish)) : found;
 }
 
 bool Dictionary::hasReverse(const QString& term)
 {
-    if (!load())
-        return false;
-    std::call_once(reverseOnce_, [this] { loadReverse(); });
-    const bool turkish = to_ == QLatin1String("tur");
-    const std::string bytes = term.toStdString();
-    return !reverse_->find(FoldKey(bytes, turkish)).empty() || !reverse_->find(FoldKey(bytes, !turkish)).empty();
+    return !reverseEntries(term).empty();
+}
+
+std::vector<Dictionary::Hit> Dictionary::reverseLookup(const QString& term)
+{
+    std::vector<Hit> hits;
+    for (std::uint32_t i : reverseEntries(term))
+        if (auto entry = article(i))
+            hits.push_back(Hit{i, std::move(*entry)});
+    // Shorter headwords first: "peace" before "peace treaty".
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const Hit& a, const Hit& b) { return a.entry.headword.size() < b.entry.headword.size(); });
+    return hits;
 }
 
 std::size_t Dictionary::memoryBytes() const

@@ -93,6 +93,9 @@ public:
 
 private:
     void loadIndex();
+    // The index entries lookup and reverseLookup read the articles of.
+    std::vector<std::uint32_t> headwordEntries(const QString& word);
+    std::vector<std::uint32_t> reverseEntries(const QString& term);
     // The reverse table from every article, or nullptr when stopped.
     std::unique_ptr<ReverseTable> buildReverse(const std::stop_token& stop);
     QByteArray reverseIdentity() const;
