@@ -62,6 +62,23 @@ qsizetype FlagStart(QByteArrayView line)
     return -1;
 }
 
+// Whether the list at `path` is as written: its first line counts the
+// lines after it, the last one ended. Anything else (a file cut short, one
+// changed by hand) is made again.
+bool WholeList(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    const qsizetype firstEnd = bytes.indexOf('\n');
+    if (firstEnd < 0 || !bytes.endsWith('\n'))
+        return false;
+    bool number = false;
+    const qsizetype count = bytes.first(firstEnd).toLongLong(&number);
+    return number && count == bytes.count('\n') - 1;
+}
+
 }  // namespace
 
 QString TypeSourceLanguage(const QString& type)
@@ -105,7 +122,7 @@ StemsPrepared PrepareTypeStems(DictionaryLibrary& library, const QString& type, 
     const QString path = TypeStemsPath(library, type, full);
     if (path.isEmpty())
         return StemsPrepared::Failed;
-    if (QFileInfo::exists(path))
+    if (WholeList(path))
         return StemsPrepared::Fresh;
     const QByteArray encoding = AffixEncoding(full.affPath());
     const bool utf8 = encoding == "UTF-8" || encoding == "UTF8";
@@ -191,7 +208,7 @@ HunspellDictionary* TypeStems::forType(const QString& type)
     if (auto it = byPath_.find(path); it != byPath_.end())
         return it->second.get();
     // Once the whole word list is in memory, it answers.
-    if (full->loaded() || !QFileInfo::exists(path))
+    if (full->loaded() || !WholeList(path))
         return nullptr;
     return byPath_.emplace(path, std::make_unique<HunspellDictionary>(full->affPath(), path)).first->second.get();
 }

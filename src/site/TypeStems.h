@@ -38,8 +38,8 @@ bool TypeHasStemsList(const QString& type);
 QString TypeStemsPath(const DictionaryLibrary& library, const QString& type, const HunspellDictionary& full);
 
 enum class StemsPrepared { Fresh, Written, Failed, Stopped };
-// Makes the type's list when its file is missing (building it from the
-// type's dictionaries, which it loads), and removes the type's lists made
+// Makes the type's list when its file is missing or not whole (building it
+// from the type's dictionaries, which it loads), and removes the type's lists made
 // from earlier sources. `stop` is checked while the words are read; once
 // asked, nothing is written. Failed: no cache folder, unreadable sources, a
 // word list in an encoding it does not read, or a file that cannot be written.
@@ -47,7 +47,7 @@ StemsPrepared PrepareTypeStems(DictionaryLibrary& library, const QString& type, 
                                const std::stop_token& stop = {});
 
 // The pages' side: the cut-down dictionary for a type's look-ups, when its
-// list is there. Until then, and once the language's own dictionary has
+// list is there and whole. Until then, and once the language's own dictionary has
 // been read anyway (for spelling suggestions, say), the language's own
 // dictionary answers. Thread-safe.
 class TypeStems {

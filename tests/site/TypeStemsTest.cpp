@@ -177,6 +177,28 @@ TEST_F(TypeStemsTest, AChangedSourceMakesANewListAndTheOldOneGoes)
     }
 }
 
+TEST_F(TypeStemsTest, AListNotWholeIsNotUsedAndIsMadeAgain)
+{
+    ASSERT_TRUE(QDir().mkpath(cache()));
+    DictionaryLibrary library({dicts()}, cache());
+    Morphology morphology(QString(), {hunspellFolder()});
+    TypeStems stems(library, morphology);
+    const auto full = turkish();
+    const QString path = TypeStemsPath(library, QStringLiteral("tr-en"), *full);
+    ASSERT_EQ(PrepareTypeStems(library, QStringLiteral("tr-en"), *full), StemsPrepared::Written);
+    const QByteArray whole = read(path);
+    for (const QByteArray& damaged :
+         {whole.left(whole.size() / 2), whole.chopped(1), QByteArray("9\nkitap/1\n"), QByteArray("x\n"), QByteArray()}) {
+        put(path, damaged);
+        EXPECT_EQ(stems.forType(QStringLiteral("tr-en")), nullptr) << damaged.constData();
+        EXPECT_EQ(PrepareTypeStems(library, QStringLiteral("tr-en"), *full), StemsPrepared::Written) << damaged.constData();
+        EXPECT_EQ(read(path), whole);
+    }
+    ASSERT_NE(stems.forType(QStringLiteral("tr-en")), nullptr);
+    EXPECT_EQ(stems.forType(QStringLiteral("tr-en"))->stems(QStringLiteral("kitaplar")),
+              QStringList{QStringLiteral("kitap")});
+}
+
 TEST_F(TypeStemsTest, NothingIsMadeWithoutACacheFolderOrWithAnUnreadableList)
 {
     const auto full = turkish();
