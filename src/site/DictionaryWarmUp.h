@@ -12,8 +12,8 @@
 namespace wm::site {
 
 // What a warm-up did: the cache files it built ("wn index",
-// "freedict-eng-tur reverse", "tr-en stems"...), and whether it stopped early or found the
-// cache folder unwritable.
+// "freedict-eng-tur reverse", "tr-en stems"...), and whether it stopped
+// early or found the cache folder unwritable.
 struct WarmUpOutcome {
     QStringList built;
     bool stopped = false;

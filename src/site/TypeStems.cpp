@@ -201,16 +201,22 @@ HunspellDictionary* TypeStems::forType(const QString& type)
     HunspellDictionary* full = morphology_.hunspell(TypeSourceLanguage(type));
     if (!full)
         return nullptr;
+    std::lock_guard lock(lock_);
+    // A list once taken serves the type from then on, whatever happens to
+    // its file.
+    if (auto it = byType_.find(type); it != byType_.end())
+        return it->second;
     const QString path = TypeStemsPath(library_, type, *full);
     if (path.isEmpty())
         return nullptr;
-    std::lock_guard lock(lock_);
-    if (auto it = byPath_.find(path); it != byPath_.end())
-        return it->second.get();
-    // Once the whole word list is in memory, it answers.
-    if (full->loaded() || !WholeList(path))
-        return nullptr;
-    return byPath_.emplace(path, std::make_unique<HunspellDictionary>(full->affPath(), path)).first->second.get();
+    auto it = byPath_.find(path);
+    if (it == byPath_.end()) {
+        // Once the whole word list is in memory, it answers.
+        if (full->loaded() || !WholeList(path))
+            return nullptr;
+        it = byPath_.emplace(path, std::make_unique<HunspellDictionary>(full->affPath(), path)).first;
+    }
+    return byType_[type] = it->second.get();
 }
 
 void TypeStems::readLists()

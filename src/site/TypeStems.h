@@ -39,17 +39,18 @@ QString TypeStemsPath(const DictionaryLibrary& library, const QString& type, con
 
 enum class StemsPrepared { Fresh, Written, Failed, Stopped };
 // Makes the type's list when its file is missing or not whole (building it
-// from the type's dictionaries, which it loads), and removes the type's lists made
-// from earlier sources. `stop` is checked while the words are read; once
-// asked, nothing is written. Failed: no cache folder, unreadable sources, a
-// word list in an encoding it does not read, or a file that cannot be written.
+// from the type's dictionaries, which it loads), and removes the type's
+// lists made from earlier sources. `stop` is checked while the words are
+// read; once asked, nothing is written. Failed: no cache folder, unreadable
+// sources, a word list in an encoding it does not read, or a file that
+// cannot be written.
 StemsPrepared PrepareTypeStems(DictionaryLibrary& library, const QString& type, const HunspellDictionary& full,
                                const std::stop_token& stop = {});
 
 // The pages' side: the cut-down dictionary for a type's look-ups, when its
-// list is there and whole. Until then, and once the language's own dictionary has
-// been read anyway (for spelling suggestions, say), the language's own
-// dictionary answers. Thread-safe.
+// list is there and whole. Until then, and once the language's own
+// dictionary has been read anyway (for spelling suggestions, say), the
+// language's own dictionary answers. Thread-safe.
 class TypeStems {
 public:
     TypeStems(const DictionaryLibrary& library, Morphology& morphology);
@@ -66,7 +67,8 @@ private:
     const DictionaryLibrary& library_;
     Morphology& morphology_;
     std::mutex lock_;
-    std::map<QString, std::unique_ptr<HunspellDictionary>> byPath_;
+    std::map<QString, std::unique_ptr<HunspellDictionary>> byPath_;  // types reading the same dictionaries share one
+    std::map<QString, HunspellDictionary*> byType_;
 };
 
 }  // namespace wm::site
