@@ -30,9 +30,9 @@ QString FilePrefix(const QString& iso3, const TypeDictionaries& reads)
     return prefix + u'-';
 }
 
-// The character set an affix file names (its SET line), upper case;
-// Hunspell's default when it names none.
-QByteArray AffixEncoding(const QString& affPath)
+// The character set an affix file names (its SET line); Hunspell's
+// default when it names none.
+QString AffixEncoding(const QString& affPath)
 {
     QFile aff(affPath);
     if (!aff.open(QIODevice::ReadOnly))
@@ -40,9 +40,9 @@ QByteArray AffixEncoding(const QString& affPath)
     while (!aff.atEnd()) {
         const QByteArray line = aff.readLine(4096).trimmed();
         if (line.startsWith("SET ") || line.startsWith("SET\t"))
-            return line.mid(4).trimmed().toUpper();
+            return QString::fromLatin1(line.mid(4));
     }
-    return "ISO8859-1";
+    return QStringLiteral("ISO8859-1");
 }
 
 // Where a word list's line ends its word and starts its affix flags: the
@@ -124,10 +124,10 @@ StemsPrepared PrepareTypeStems(DictionaryLibrary& library, const QString& type, 
         return StemsPrepared::Failed;
     if (WholeList(path))
         return StemsPrepared::Fresh;
-    const QByteArray encoding = AffixEncoding(full.affPath());
-    const bool utf8 = encoding == "UTF-8" || encoding == "UTF8";
-    if (!utf8 && encoding != "ISO8859-1" && encoding != "ISO-8859-1")
+    const std::optional<bool> readsAsUtf8 = HunspellDictionary::ReadsAsUtf8(AffixEncoding(full.affPath()));
+    if (!readsAsUtf8)
         return StemsPrepared::Failed;
+    const bool utf8 = *readsAsUtf8;
     QFile source(full.dicPath());
     if (!source.open(QIODevice::ReadOnly))
         return StemsPrepared::Failed;

@@ -62,6 +62,16 @@ std::unique_ptr<HunspellDictionary> HunspellDictionary::ForLanguage(const QStrin
     return nullptr;
 }
 
+std::optional<bool> HunspellDictionary::ReadsAsUtf8(const QString& encoding)
+{
+    const QString name = encoding.trimmed().toUpper();
+    if (name == QLatin1String("UTF-8") || name == QLatin1String("UTF8"))
+        return true;
+    if (name == QLatin1String("ISO8859-1") || name == QLatin1String("ISO-8859-1"))
+        return false;
+    return std::nullopt;
+}
+
 HunspellDictionary::HunspellDictionary(QString affPath, QString dicPath)
     : affPath_(std::move(affPath)), dicPath_(std::move(dicPath))
 {}
@@ -75,12 +85,10 @@ bool HunspellDictionary::load()
             return;
         auto h =
             std::make_unique<Hunspell>(QFile::encodeName(affPath_).constData(), QFile::encodeName(dicPath_).constData());
-        const QString encoding = QString::fromStdString(h->get_dict_encoding()).toUpper();
-        utf8_ = encoding == QLatin1String("UTF-8") || encoding == QLatin1String("UTF8");
-        // Dictionaries in an 8-bit character set other than Latin-1 are
-        // left out rather than read wrongly.
-        if (!utf8_ && encoding != QLatin1String("ISO8859-1") && encoding != QLatin1String("ISO-8859-1"))
+        const std::optional<bool> utf8 = ReadsAsUtf8(QString::fromStdString(h->get_dict_encoding()));
+        if (!utf8)
             return;
+        utf8_ = *utf8;
         hunspell_ = std::move(h);
         loaded_ = true;
     });

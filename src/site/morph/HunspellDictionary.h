@@ -25,6 +25,10 @@ public:
     // (Debian's /usr/share/hunspell by default), or nullptr.
     static std::unique_ptr<HunspellDictionary> ForLanguage(const QString& iso3, const QStringList& folders);
     static QStringList DefaultFolders();
+    // How a word list in the character set `encoding` (an affix file's SET,
+    // any case) is read: true for UTF-8, false for Latin-1, nothing for a
+    // set this class leaves out rather than read wrongly.
+    static std::optional<bool> ReadsAsUtf8(const QString& encoding);
 
     bool load();
     // Whether the files have been read and taken (this reads nothing).
