@@ -97,10 +97,6 @@ int main(int argc, char** argv)
         // The whole list's words without affix flags are mostly inflected
         // forms: each one's base forms as a page would show them.
         const TypeDictionaries reads = DictionariesOfType(library, type);
-        const auto shown = [&reads](const QString& base) {
-            return (reads.direct && reads.direct->hasHeadword(base)) ||
-                   (reads.backwards && reads.backwards->hasReverse(base));
-        };
         HunspellDictionary cutDictionary(full->affPath(), path);
         const QList<QByteArray> lines = wholeWords.split('\n');
         long compared = 0, differ = 0, withForms = 0;
@@ -111,7 +107,7 @@ int main(int argc, char** argv)
             const QString w = QString::fromUtf8(word);
             QStringList a, b;
             for (const auto& f : morphology.baseForms(w, iso3, 3))
-                if (shown(f.base))
+                if (TypeHasArticlesFor(reads, f.base))
                     a << f.base;
             for (const auto& f : morphology.baseForms(w, iso3, 3, &cutDictionary))
                 b << f.base;

@@ -91,6 +91,11 @@ bool TypeHasStemsList(const QString& type)
     return DictionaryTypes().contains(type) && TypeSourceLanguage(type) != QLatin1String("eng");
 }
 
+bool TypeHasArticlesFor(const TypeDictionaries& reads, const QString& word)
+{
+    return (reads.direct && reads.direct->hasHeadword(word)) || (reads.backwards && reads.backwards->hasReverse(word));
+}
+
 QString TypeStemsPath(const DictionaryLibrary& library, const QString& type, const HunspellDictionary& full)
 {
     if (library.cacheFolder().isEmpty() || !TypeHasStemsList(type))
@@ -135,13 +140,11 @@ StemsPrepared PrepareTypeStems(DictionaryLibrary& library, const QString& type, 
     source.close();
 
     const TypeDictionaries reads = DictionariesOfType(library, type);
-    Dictionary* direct = reads.direct && reads.direct->load() ? reads.direct : nullptr;
-    Dictionary* backwards = reads.backwards && reads.backwards->load() ? reads.backwards : nullptr;
-    if (!direct && !backwards)
+    // Only dictionaries that can be read decide.
+    const TypeDictionaries readable{reads.direct && reads.direct->load() ? reads.direct : nullptr,
+                                    reads.backwards && reads.backwards->load() ? reads.backwards : nullptr};
+    if (!readable.direct && !readable.backwards)
         return StemsPrepared::Failed;
-    const auto keep = [direct, backwards](const QString& stem) {
-        return (direct && direct->hasHeadword(stem)) || (backwards && backwards->hasReverse(stem));
-    };
 
     QByteArray kept;
     qsizetype count = 0;
@@ -166,7 +169,7 @@ StemsPrepared PrepareTypeStems(DictionaryLibrary& library, const QString& type, 
             continue;
         QString stem = utf8 ? QString::fromUtf8(word) : QString::fromLatin1(word);
         stem.replace(QStringLiteral("\\/"), QStringLiteral("/"));
-        if (!keep(stem))
+        if (!TypeHasArticlesFor(readable, stem))
             continue;
         kept += line;
         if (!kept.endsWith('\n'))

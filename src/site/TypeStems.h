@@ -12,6 +12,7 @@ namespace wm::site {
 class DictionaryLibrary;
 class HunspellDictionary;
 class Morphology;
+struct TypeDictionaries;
 
 // Hunspell word lists cut down to what one dictionary type can show.
 //
@@ -31,6 +32,10 @@ class Morphology;
 QString TypeSourceLanguage(const QString& type);
 // Whether a type has a cut-down list: "tr-en" and "tr-tr" (one list).
 bool TypeHasStemsList(const QString& type);
+
+// Whether a type's dictionaries have an article for `word`, directly or
+// read backwards: the words a type's list keeps.
+bool TypeHasArticlesFor(const TypeDictionaries& reads, const QString& word);
 
 // The file that holds the type's list cut from `full`, whether it exists or
 // not; empty for a type without a list, without a cache folder, or when a
