@@ -65,12 +65,15 @@ MyVoice::MyVoice(QWidget* parent, SpeechEngineFactory factory) : QWidget(parent)
     volumeSldr_.OnChange([this] { volumeChanged(); });
     exportTimer_.setInterval(100);
     connect(&exportTimer_, &QTimer::timeout, this, &MyVoice::exportTick);
+    outputWatch_.setInterval(kOutputWatchMs);
+    connect(&outputWatch_, &QTimer::timeout, this, &MyVoice::RefreshAudioOutputs);
     buildPanel();
 }
 
 MyVoice::~MyVoice()
 {
     exportTimer_.stop();
+    outputWatch_.stop();
     if (engine_) {
         engine_->disconnect(this);
     }
@@ -160,6 +163,7 @@ void MyVoice::bindEngine()
     });
     connect(engine_.get(), &SpeechEngine::Word, this, [this](int pos, int length) { emit SpokenPos(pos, length); });
     connect(engine_.get(), &SpeechEngine::AudioOutputsChanged, this, &MyVoice::audioOutputsChanged);
+    connect(engine_.get(), &SpeechEngine::AudioFailed, this, &MyVoice::audioFailed);
     connect(engine_.get(), &SpeechEngine::VoiceChange, this, [this](const QString& description) {
         const int index = voiceCB_->findText(description, Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (index >= 0) {
@@ -278,6 +282,17 @@ void MyVoice::fillAudioOutputs()
         audioIds_ = ids;
         audioOutputCB_->setEnabled(enabled_);
     }
+    updateOutputWatch();
+}
+
+void MyVoice::updateOutputWatch()
+{
+    const bool watch = engine_ && noOutput_ && isVisible();
+    if (watch && !outputWatch_.isActive()) {
+        outputWatch_.start();
+    } else if (!watch) {
+        outputWatch_.stop();
+    }
 }
 
 int MyVoice::storedAudioOutput(bool* fallBack)
@@ -345,6 +360,16 @@ void MyVoice::audioOutputsChanged()
     if (!noOutput_) {
         g_toldNoOutput = false;
         applyStoredAudioOutput(false);
+    }
+}
+
+void MyVoice::audioFailed(const QString& description)
+{
+    // The speech has ended (Stopp came with the stream's end); one note per
+    // loss, and a speech request before an output is back adds none.
+    if (!g_toldNoOutput) {
+        g_toldNoOutput = true;
+        ShowNote(QStringLiteral("Speak Error: ") + description);
     }
 }
 

@@ -93,8 +93,12 @@ public:
     const QStringList& AudioOutputIds() const { return audioIds_; }
     bool HasAudioOutput() const { return !noOutput_; }
     // Takes in outputs that came or went since the last look (each speech
-    // request, showing the panel and opening the output list do this too).
+    // request, showing the panel and opening the output list do this too,
+    // and, while the panel shows and there is no output, a timer).
     void RefreshAudioOutputs();
+    // Whether the timer that looks for an output runs.
+    bool IsWatchingForOutput() const { return outputWatch_.isActive(); }
+    static constexpr int kOutputWatchMs = 2000;
     // The next speech request without an output tells the user again.
     static void ForgetNoOutputNote();
 
@@ -109,6 +113,7 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -124,6 +129,9 @@ private:
     void audioOutputSelected();
     void fillAudioOutputs();
     void audioOutputsChanged();
+    void audioFailed(const QString& description);
+    // Runs the output watch exactly while the panel shows without an output.
+    void updateOutputWatch();
     void storeAudioDevice(int index);
     // The index of the stored choice in the current list; `fallBack` when
     // its device is gone (the index is 0 then).
@@ -174,6 +182,7 @@ private:
     IntegerHolder volumeSldr_;
 
     QTimer exportTimer_;
+    QTimer outputWatch_;
     QStringList WaveLines;
     int WaveLineIndex = 0;
 };

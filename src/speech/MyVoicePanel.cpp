@@ -297,6 +297,13 @@ void MyVoice::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     RefreshAudioOutputs();
     LoadSpeechSettings();
+    updateOutputWatch();
+}
+
+void MyVoice::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    outputWatch_.stop();  // nobody sees the list now; a speech request still looks
 }
 
 void MyVoice::mouseMoveEvent(QMouseEvent* event)

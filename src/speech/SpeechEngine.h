@@ -71,6 +71,9 @@ signals:
     void VoiceChange(const QString& description);
     // Audio outputs came or went, or another one became the default.
     void AudioOutputsChanged();
+    // The output stopped working in the middle of speech (the sound server
+    // went away): the speech has ended, EndStream came first.
+    void AudioFailed(const QString& description);
 };
 
 // Creates an engine; throws SpeechError when none can be created.

@@ -139,6 +139,60 @@ TEST_F(SpeechControlTest, NoAudioOutputStartsQuietlyAndSpeakTellsOnce)
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
 }
 
+TEST_F(SpeechControlTest, ThePanelLooksForAnOutputWhileItShowsWithoutOne)
+{
+    MyVoice& v = make([](FakeSpeechEngine& e) { e.ChangeOutputs({}); });
+    EXPECT_FALSE(v.IsWatchingForOutput()) << "nobody sees the panel";
+    v.resize(300, 100);
+    v.show();
+    EXPECT_TRUE(v.IsWatchingForOutput());
+    v.hide();
+    EXPECT_FALSE(v.IsWatchingForOutput());
+    v.show();
+    const int before = fake->refreshes;
+    // The system gets an output; the next look finds it without a speech request.
+    fake->onRefresh = [this] { fake->ChangeOutputs({{QStringLiteral("Speakers"), QStringLiteral("speakers-id")}}); };
+    ASSERT_TRUE(wmtest::WaitFor([&] { return v.HasAudioOutput(); },
+                                std::chrono::milliseconds(3 * MyVoice::kOutputWatchMs)));
+    EXPECT_GT(fake->refreshes, before);
+    EXPECT_TRUE(v.AudioOutputCB()->isEnabled());
+    EXPECT_EQ(v.AudioOutputCB()->currentText(), QStringLiteral("Speakers"));
+    EXPECT_EQ(fake->output, 0);
+    EXPECT_FALSE(v.IsWatchingForOutput()) << "it goes on looking with an output there";
+    // The output goes away while the panel shows: it looks again.
+    fake->onRefresh = {};
+    fake->ChangeOutputs({});
+    EXPECT_FALSE(v.AudioOutputCB()->isEnabled());
+    EXPECT_TRUE(v.IsWatchingForOutput());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_TRUE(notes.isEmpty()) << notes.join(u'|').toStdString();
+}
+
+TEST_F(SpeechControlTest, AnOutputLostMidSpeechEndsLikeAStopWithOneNote)
+{
+    MyVoice& v = make();
+    v.speak(QStringLiteral("a long text"));
+    emit fake->StartStream();
+    events.clear();
+    // The engine ends the stream, then tells why.
+    emit fake->EndStream();
+    emit fake->AudioFailed(QStringLiteral("The connection to the sound server was lost"));
+    EXPECT_EQ(events, (QStringList{"Resumee", "Stopp 1"}));
+    EXPECT_FALSE(v.Speaking());
+    EXPECT_FALSE(v.StopBtn()->isEnabled());
+    EXPECT_FALSE(v.PauseBtn()->isEnabled());
+    EXPECT_EQ(notes, QStringList{QStringLiteral("Speak Error: The connection to the sound server was lost")});
+    // The outputs go with the server: speaking now adds no second note.
+    fake->ChangeOutputs({});
+    v.speak(QStringLiteral("again"));
+    EXPECT_EQ(notes.size(), 1) << notes.join(u'|').toStdString();
+    // Once an output is back, a new loss is told again.
+    fake->ChangeOutputs({{QStringLiteral("Speakers"), QStringLiteral("speakers-id")}});
+    emit fake->AudioFailed(QStringLiteral("gone"));
+    EXPECT_EQ(notes.size(), 2);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+}
+
 TEST_F(SpeechControlTest, ExportWorksWithoutAnAudioOutput)
 {
     MyVoice& v = make([](FakeSpeechEngine& e) { e.ChangeOutputs({}); });

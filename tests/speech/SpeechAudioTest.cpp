@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAudioDevice>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileInfo>

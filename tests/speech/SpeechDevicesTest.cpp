@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAudioDevice>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -215,7 +216,7 @@ TEST_F(SpeechDevicesTest, RemovingTheChosenSinkFallsBackToTheDefaultWithoutABox)
     }
     EXPECT_EQ(listed(), (QStringList{"SecondSink", "AnotherSink"}));
     EXPECT_EQ(voice->AudioOutputCB()->currentIndex(), 0);
-    EXPECT_EQ(static_cast<EspeakEngine*>(voice->Engine())->Device().description(), QStringLiteral("SecondSink"));
+    EXPECT_EQ(static_cast<EspeakEngine*>(voice->Engine())->Device().description, QStringLiteral("SecondSink"));
     EXPECT_EQ(stored("AudioDevice_"), chosen) << "the choice is kept for when the sink comes back";
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
     EXPECT_TRUE(notes.isEmpty()) << notes.join(u'|').toStdString();

@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <functional>
+
 // A speech engine that records every call; a call named in `failing` throws.
 // With `writesWaveFile`, OpenWaveFile creates the file and every Speak call
 // while it is open writes its text into it as a line. Tests raise the engine's
@@ -30,6 +32,15 @@ public:
     QStringList GetVoices() override { return call("GetVoices"), voices; }
     QStringList GetAudioOutputs() override { return call("GetAudioOutputs"), outputs; }
     QStringList GetAudioOutputIds() override { return outputIds; }
+    // Each look at the system's outputs; `onRefresh` plays the system.
+    int refreshes = 0;
+    std::function<void()> onRefresh;
+    void RefreshAudioOutputs() override
+    {
+        ++refreshes;
+        if (onRefresh)
+            onRefresh();
+    }
     // The system's outputs become these (description, identity) pairs.
     void ChangeOutputs(const QList<QPair<QString, QString>>& devices)
     {

@@ -6,42 +6,7 @@
 #include "platform/espeak/SpeechStream.h"
 #include "speech/SpeechError.h"
 
-#include <QAudioFormat>
-#include <QMediaDevices>
-
 namespace wm {
-
-namespace {
-
-QAudioFormat toAudioFormat(const SaftFormat& format)
-{
-    QAudioFormat audio;
-    audio.setSampleRate(format.sampleRate);
-    audio.setChannelCount(format.channels);
-    audio.setSampleFormat(format.bits == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
-    return audio;
-}
-
-}  // namespace
-
-QList<QAudioDevice> OrderedAudioOutputs()
-{
-    QList<QAudioDevice> devices = QMediaDevices::audioOutputs();
-    const QByteArray defaultId = QMediaDevices::defaultAudioOutput().id();
-    std::stable_sort(devices.begin(), devices.end(), [&](const QAudioDevice& a, const QAudioDevice& b) {
-        const bool aDefault = !defaultId.isEmpty() && a.id() == defaultId;
-        const bool bDefault = !defaultId.isEmpty() && b.id() == defaultId;
-        if (aDefault != bDefault) {
-            return aDefault;
-        }
-        const int byName = QString::compare(a.description(), b.description(), Qt::CaseInsensitive);
-        if (byName != 0) {
-            return byName < 0;
-        }
-        return a.id() < b.id();
-    });
-    return devices;
-}
 
 EspeakEngine::EspeakEngine() : format_(*SaftFormatByNumber(22))
 {
@@ -49,26 +14,38 @@ EspeakEngine::EspeakEngine() : format_(*SaftFormatByNumber(22))
         throw SpeechError{
             QStringLiteral("The espeak-ng speech synthesizer could not be started (are its voice data installed?)")};
     }
+    server_ = new PulseServer(this);
+    server_->Connect();
     // Like a new voice object: the system's default output.
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (!device.isNull()) {
-        device_ = device;
+    const QList<AudioOutput> outputs = server_->Outputs();
+    if (!outputs.isEmpty()) {
+        device_ = outputs.first();
         hasDevice_ = true;
     }
     knownOutputs_ = GetAudioOutputIds() + GetAudioOutputs();
-    // Qt announces device changes on some systems only (not on PulseAudio
-    // with Qt 6.4): the control also asks at each speech request.
-    devices_ = new QMediaDevices(this);
-    connect(devices_, &QMediaDevices::audioOutputsChanged, this, &EspeakEngine::RefreshAudioOutputs);
+    connect(server_, &PulseServer::OutputsChanged, this, &EspeakEngine::outputsChanged);
 }
 
-void EspeakEngine::RefreshAudioOutputs()
+void EspeakEngine::outputsChanged()
 {
+    // A server that went away takes the speech with it; the playing stream
+    // notices at its next tick, a paused one only here.
+    if (playback_) {
+        playback_->CheckOutput();
+    }
     const QStringList outputs = GetAudioOutputIds() + GetAudioOutputs();
     if (outputs != knownOutputs_) {
         knownOutputs_ = outputs;
         emit AudioOutputsChanged();
     }
+}
+
+void EspeakEngine::RefreshAudioOutputs()
+{
+    // Without a connection (no server at start, or it went away), look for
+    // one again; a server that is not there answers at once.
+    server_->Connect();
+    outputsChanged();
 }
 
 EspeakEngine::~EspeakEngine()
@@ -94,8 +71,8 @@ QStringList EspeakEngine::GetVoices()
 QStringList EspeakEngine::GetAudioOutputs()
 {
     QStringList descriptions;
-    for (const QAudioDevice& device : OrderedAudioOutputs()) {
-        descriptions.append(device.description());
+    for (const AudioOutput& output : server_->Outputs()) {
+        descriptions.append(output.description);
     }
     return descriptions;
 }
@@ -103,8 +80,8 @@ QStringList EspeakEngine::GetAudioOutputs()
 QStringList EspeakEngine::GetAudioOutputIds()
 {
     QStringList ids;
-    for (const QAudioDevice& device : OrderedAudioOutputs()) {
-        ids.append(QString::fromUtf8(device.id()));
+    for (const AudioOutput& output : server_->Outputs()) {
+        ids.append(QString::fromUtf8(output.id));
     }
     return ids;
 }
@@ -119,7 +96,7 @@ void EspeakEngine::SetVoice(int token)
 
 void EspeakEngine::SetAudioOutput(int token)
 {
-    const QList<QAudioDevice> devices = OrderedAudioOutputs();
+    const QList<AudioOutput> devices = server_->Outputs();
     if (token < 0 || token >= devices.size()) {
         throw SpeechError{devices.isEmpty() ? QStringLiteral("No audio output device is available")
                                             : QStringLiteral("There is no audio output number %1").arg(token)};
@@ -134,9 +111,6 @@ void EspeakEngine::SetOutputFormat(int formatNumber)
     const SaftFormat* format = SaftFormatByNumber(formatNumber);
     if (!format) {
         throw SpeechError{QStringLiteral("Unknown audio format %1").arg(formatNumber)};
-    }
-    if (hasDevice_ && !device_.isFormatSupported(toAudioFormat(*format))) {
-        throw SpeechError{QStringLiteral("The audio output does not play %1").arg(format->name)};
     }
     format_ = *format;
 }
@@ -209,7 +183,8 @@ void EspeakEngine::Speak(const QString& text, int flags)
         speakToFile(segments);
         return;
     }
-    if (!hasDevice_) {
+    std::shared_ptr<PulseConnection> connection = server_->Connection();
+    if (!hasDevice_ || !connection) {
         throw SpeechError{QStringLiteral("No audio output device is available")};
     }
     // One request plays at a time: a new one replaces what is playing.
@@ -224,7 +199,7 @@ void EspeakEngine::Speak(const QString& text, int flags)
             [&](const RenderEvent& event) { stream->AddEvent(event); }, [&] { stream->WaitForRoom(); });
         stream->Finish();
     });
-    playback_ = std::make_unique<SpeechPlayback>(device_, stream, paused_);
+    playback_ = std::make_unique<SpeechPlayback>(std::move(connection), device_.id, stream, paused_);
     SpeechPlayback* playback = playback_.get();
     connect(playback, &SpeechPlayback::Started, this, [this] {
         streamOpen_ = true;
@@ -235,6 +210,15 @@ void EspeakEngine::Speak(const QString& text, int flags)
     connect(playback, &SpeechPlayback::Finished, this, [this] {
         streamOpen_ = false;
         emit EndStream();
+    });
+    connect(playback, &SpeechPlayback::Failed, this, [this](const QString& description) {
+        // The renderer would wait for room that never comes.
+        if (stream_) {
+            stream_->Cancel();
+        }
+        streamOpen_ = false;
+        emit EndStream();
+        emit AudioFailed(description);
     });
 }
 

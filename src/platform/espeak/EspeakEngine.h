@@ -1,32 +1,27 @@
 #pragma once
 
+#include "platform/espeak/PulseServer.h"
 #include "platform/espeak/SpeechRenderer.h"
 #include "platform/espeak/WaveFileWriter.h"
 #include "speech/SaftFormats.h"
 #include "speech/SpeechEngine.h"
 
-#include <QAudioDevice>
 #include <QList>
 
 #include <memory>
 #include <thread>
-
-class QMediaDevices;
 
 namespace wm {
 
 class SpeechPlayback;
 class SpeechStream;
 
-// The audio outputs in the order the engine lists them: the system's default
-// first, then the others by description (and identity), so that the first
-// one is the default on every machine.
-QList<QAudioDevice> OrderedAudioOutputs();
-
-// The speech engine on espeak-ng (voices and synthesis) and Qt Multimedia
-// (audio outputs). Speech for a device is rendered piece by piece in a worker
-// thread, a little ahead of the sound, and played from the user-interface
-// thread; speech into a wave file is rendered in the calling thread.
+// The speech engine on espeak-ng (voices and synthesis) and the sound server
+// (audio outputs, listed with the system's default first, then the others by
+// description, so that the first one is the default on every machine).
+// Speech for a device is rendered piece by piece in a worker thread, a little
+// ahead of the sound, and played from the user-interface thread; speech into
+// a wave file is rendered in the calling thread.
 class EspeakEngine : public SpeechEngine {
     Q_OBJECT
 public:
@@ -55,8 +50,8 @@ public:
     int Voice() const { return voice_; }
     // Ends any speech and lets go of the audio device.
     void ReleaseAudio();
-    // The device later speech goes to (null when there is none).
-    QAudioDevice Device() const { return hasDevice_ ? device_ : QAudioDevice(); }
+    // The device later speech goes to (empty when there is none).
+    AudioOutput Device() const { return hasDevice_ ? device_ : AudioOutput(); }
     // Whether the player polls the device (it does not while paused).
     bool IsPolling() const;
     // The most speech that has waited in the current stream, in milliseconds
@@ -72,6 +67,7 @@ private:
     void speakToFile(const QList<struct SpeechSegment>& segments);
     void playbackEvent(const RenderEvent& event);
     void queue(std::function<void()> emitter);
+    void outputsChanged();
     RenderSettings settings() const;
 
     int voice_ = 0;
@@ -80,7 +76,7 @@ private:
     int priority_ = 0;
     SaftFormat format_;
     bool hasDevice_ = false;
-    QAudioDevice device_;
+    AudioOutput device_;
     bool paused_ = false;
 
     std::shared_ptr<SpeechStream> stream_;
@@ -88,7 +84,7 @@ private:
     std::unique_ptr<SpeechPlayback> playback_;
     bool streamOpen_ = false;  // StartStream raised, EndStream not yet
     WaveFileWriter wave_;
-    QMediaDevices* devices_ = nullptr;
+    PulseServer* server_ = nullptr;
     QStringList knownOutputs_;  // identities and descriptions at the last look
 };
 

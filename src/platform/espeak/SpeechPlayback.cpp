@@ -1,22 +1,11 @@
 #include "platform/espeak/SpeechPlayback.h"
 
-#include <QAudioFormat>
-#include <QAudioSink>
-
-#include <limits>
+#include "platform/espeak/PulseServer.h"
+#include "platform/espeak/PulseStream.h"
 
 namespace wm {
 
 namespace {
-
-QAudioFormat toAudioFormat(const SaftFormat& format)
-{
-    QAudioFormat audio;
-    audio.setSampleRate(format.sampleRate);
-    audio.setChannelCount(format.channels);
-    audio.setSampleFormat(format.bits == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
-    return audio;
-}
 
 // How long the device may report no progress after the last sample was
 // handed over before the stream counts as played.
@@ -24,18 +13,11 @@ constexpr qint64 kStallLimitMs = 1500;
 
 }  // namespace
 
-SpeechPlayback::SpeechPlayback(const QAudioDevice& device, std::shared_ptr<SpeechStream> stream, bool paused,
-                               QObject* parent)
+SpeechPlayback::SpeechPlayback(std::shared_ptr<PulseConnection> connection, const QByteArray& sink,
+                               std::shared_ptr<SpeechStream> stream, bool paused, QObject* parent)
     : QObject(parent), stream_(std::move(stream)), paused_(paused)
 {
-    const SaftFormat& format = stream_->Format();
-    sink_ = std::make_unique<QAudioSink>(device, toAudioFormat(format));
-    // About a tenth of a second queued in the device keeps events in step.
-    sink_->setBufferSize(format.sampleRate * format.BytesPerFrame() / 10);
-    io_ = sink_->start();
-    if (paused_) {
-        sink_->suspend();
-    }
+    sink_ = std::make_unique<PulseStream>(std::move(connection), sink, stream_->Format());
     timer_.setInterval(10);
     connect(&timer_, &QTimer::timeout, this, &SpeechPlayback::tick);
     timer_.start();
@@ -45,16 +27,13 @@ SpeechPlayback::SpeechPlayback(const QAudioDevice& device, std::shared_ptr<Speec
 SpeechPlayback::~SpeechPlayback()
 {
     timer_.stop();
-    if (sink_) {
-        sink_->stop();
-    }
 }
 
 void SpeechPlayback::Pause()
 {
     paused_ = true;
     if (sink_) {
-        sink_->suspend();
+        sink_->Suspend();
     }
     // Nothing to watch while paused; the stream is still announced first.
     if (announced_) {
@@ -66,7 +45,7 @@ void SpeechPlayback::Resume()
 {
     paused_ = false;
     if (sink_) {
-        sink_->resume();
+        sink_->Resume();
     }
     stalled_.restart();
     if (!finished_) {
@@ -77,15 +56,24 @@ void SpeechPlayback::Resume()
 void SpeechPlayback::Stop()
 {
     timer_.stop();
-    if (sink_) {
-        sink_->stop();
-    }
+    sink_.reset();  // the sound ends now
     finished_ = true;
+}
+
+void SpeechPlayback::CheckOutput()
+{
+    if (finished_ || !announced_ || !sink_) {
+        return;  // the first tick looks
+    }
+    const QString error = sink_->Error();
+    if (!error.isEmpty()) {
+        fail(error);
+    }
 }
 
 void SpeechPlayback::tick()
 {
-    if (finished_) {
+    if (finished_ || !sink_) {
         return;
     }
     if (!announced_) {
@@ -99,20 +87,13 @@ void SpeechPlayback::tick()
         timer_.stop();  // Resume starts it again
         return;
     }
-    if (!io_ || sink_->error() == QAudio::OpenError || sink_->error() == QAudio::FatalError) {
-        // The device cannot play: the sound is dropped so that rendering
-        // goes on, and the events still come, then the end.
-        stream_->Read(std::numeric_limits<qint64>::max());
-        if (stream_->AllRead()) {
-            for (const RenderEvent& event : stream_->TakeAllEvents()) {
-                emit Event(event);
-            }
-            finish();
-        }
+    const QString error = sink_->Error();
+    if (!error.isEmpty()) {
+        fail(error);
         return;
     }
     // Hand the device what it can take.
-    qint64 room = sink_->bytesFree();
+    qint64 room = sink_->BytesFree();
     while (room > 0) {
         if (pending_.isEmpty()) {
             pending_ = stream_->Read(room);
@@ -120,7 +101,7 @@ void SpeechPlayback::tick()
                 break;
             }
         }
-        const qint64 written = io_->write(pending_);
+        const qint64 written = sink_->Write(pending_);
         if (written <= 0) {
             break;
         }
@@ -131,7 +112,13 @@ void SpeechPlayback::tick()
         pending_.remove(0, written);
         room -= written;
     }
-    const qint64 played = sink_->processedUSecs();
+    // A short text, or the tail of a long one, may be less than the server
+    // waits for before it starts to play.
+    if (stream_->AllRead() && pending_.isEmpty() && !triggered_) {
+        triggered_ = true;
+        sink_->Trigger();
+    }
+    const qint64 played = sink_->PlayedUSecs();
     for (const RenderEvent& event : stream_->TakeEventsUpTo(played)) {
         emit Event(event);
         if (finished_) {
@@ -159,11 +146,18 @@ void SpeechPlayback::finish()
         return;
     }
     timer_.stop();
-    if (sink_) {
-        sink_->stop();
-    }
     finished_ = true;
     emit Finished();
+}
+
+void SpeechPlayback::fail(const QString& description)
+{
+    if (finished_) {
+        return;
+    }
+    timer_.stop();
+    finished_ = true;
+    emit Failed(description);
 }
 
 }  // namespace wm
