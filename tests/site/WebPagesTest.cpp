@@ -10,6 +10,7 @@
 #include "site/learn/MyWords.h"
 
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -183,6 +184,83 @@ TEST(FlashCardsWeb, ASessionSchedulesTheAnswersAndRepeatsTheMissedCard)
     wmtest::Pause(std::chrono::milliseconds(500), "an answer that must not be sent would have arrived by now");
     EXPECT_EQ(myWords->find(kitaplar)->reviews, 1);
     EXPECT_EQ(myWords->find(kitaplar)->card.repetitions, 0);
+
+    wm::InstallSiteResponder(wm::site::MakeSiteResponder());
+}
+
+namespace {
+
+// A wave file of `ms` milliseconds of a quiet tone, 8 kHz 16-bit mono.
+QByteArray toneWave(int ms)
+{
+    const int samples = 8 * ms;
+    QByteArray data;
+    for (int i = 0; i < samples; ++i) {
+        const qint16 value = qint16((i / 8) % 2 ? 2000 : -2000);
+        data.append(char(value & 0xff)).append(char((value >> 8) & 0xff));
+    }
+    auto le32 = [](quint32 v) {
+        QByteArray bytes;
+        for (int i = 0; i < 4; ++i)
+            bytes.append(char((v >> (8 * i)) & 0xff));
+        return bytes;
+    };
+    auto le16 = [&](quint16 v) { return le32(v).left(2); };
+    return "RIFF" + le32(36 + quint32(data.size())) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(8000) +
+           le32(16000) + le16(2) + le16(16) + "data" + le32(quint32(data.size())) + data;
+}
+
+}  // namespace
+
+// "Listen" with speech that plays: the status line names the word while it is
+// heard and is empty again once it has been said, not left behind.
+TEST(FlashCardsWeb, TheSpeakingLineGoesWhenTheWordHasBeenSaid)
+{
+    QTemporaryDir folder;
+    auto myWords = std::make_shared<wm::site::MyWords>(wm::site::MyWords::PathIn(folder.path()));
+    auto router = std::make_shared<wm::site::SiteRouter>(
+        std::make_shared<wm::site::DictionaryLibrary>(QStringList{QStringLiteral("/usr/share/dictd")}));
+    router->setMyWords(myWords);
+    int asked = 0;
+    router->setSpeaker([&asked](const QString&, const QString&) -> std::optional<QByteArray> {
+        ++asked;
+        return toneWave(400);
+    });
+    router->serveHttpTarget(QStringLiteral("/en/dictionary/popupdic.aspx?dic=en-tr&lng=1&word=peace"));
+    wm::InstallSiteResponder(router);
+
+    wm::WebView view;
+    view.resize(800, 600);
+    view.show();
+    QStringList complete;
+    QObject::connect(&view, &wm::WebView::DocumentComplete, [&](const QString& a) { complete << a; });
+    view.Navigate(QStringLiteral("wordmere://home/en/games/flashcards/flashcards.aspx"));
+    ASSERT_TRUE(wmtest::WaitFor([&] { return !complete.isEmpty(); }, std::chrono::seconds(30)));
+    const auto script = [&view](const QString& code) {
+        std::optional<QVariant> result;
+        view.RunScript(code, [&](const QVariant& v) { result = v; });
+        EXPECT_TRUE(wmtest::WaitFor([&] { return result.has_value(); }));
+        return result.value_or(QVariant());
+    };
+    const auto spoken = [&] { return script(QStringLiteral("document.getElementById('spoken').textContent")).toString(); };
+    // The card "peace" comes from the look-up above.
+    ASSERT_TRUE(wmtest::WaitFor([&] {
+        return script(QStringLiteral("document.getElementById('card').textContent")).toString() == QLatin1String("peace");
+    }));
+
+    // A click of the user's own (pages play sound only after one).
+    const QVariantList box = script(QStringLiteral("(function(){var r=document.getElementById('btnListen')"
+                                                   ".getBoundingClientRect();return [r.left+r.width/2,r.top+r.height/2];})()"))
+                                 .toList();
+    ASSERT_EQ(box.size(), 2);
+    QWidget* target = view.focusProxy() ? view.focusProxy() : &view;
+    QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(box[0].toInt(), box[1].toInt()));
+    ASSERT_TRUE(wmtest::WaitFor([&] { return asked == 1; }));
+    EXPECT_TRUE(wmtest::WaitFor([&] { return spoken() == QLatin1String("Speaking: peace"); }))
+        << qPrintable(spoken());
+    // The tone lasts 0.4 s; after it the line is empty.
+    EXPECT_TRUE(wmtest::WaitFor([&] { return spoken().isEmpty(); }, std::chrono::seconds(10)))
+        << "left behind: " << qPrintable(spoken());
 
     wm::InstallSiteResponder(wm::site::MakeSiteResponder());
 }

@@ -247,11 +247,13 @@ function check() {
   reveal();
   return false;
 }
+var saying = 0;  // the latest request to speak; only it may change the line
 function listen() {
   if (at < 0) return;
-  var w = WORDS[at];
-  var failed = function () { $("spoken").textContent = "Speech is not available."; };
-  $("spoken").textContent = "";
+  var w = WORDS[at], mine = ++saying;
+  var say = function (text) { if (mine === saying) $("spoken").textContent = text; };
+  var failed = function () { say("Speech is not available."); };
+  say("");
   // XMLHttpRequest, as the page's own scheme is not open to fetch().
   var xhr = new XMLHttpRequest();
   xhr.open("GET", "say.aspx?lang=" + encodeURIComponent(w[4]) + "&text=" + encodeURIComponent(w[0]));
@@ -259,8 +261,12 @@ function listen() {
   xhr.onload = function () {
     var b = xhr.response;
     if (xhr.status !== 200 || !b || b.type.indexOf("audio/") !== 0) { failed(); return; }
-    $("spoken").textContent = "Speaking: " + w[0];
-    var audio = new Audio(URL.createObjectURL(b));
+    say("Speaking: " + w[0]);
+    var address = URL.createObjectURL(b);
+    var audio = new Audio(address);
+    // The line tells what is heard now: it goes when the word has been said.
+    audio.onended = function () { say(""); URL.revokeObjectURL(address); };
+    audio.onerror = failed;
     var played = audio.play();
     if (played && played.catch) played.catch(failed);
   };
