@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAudioDevice>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
