@@ -60,15 +60,17 @@ Balloon::Balloon(ChannelRead read, ChannelWrite write, OpenAddress open)
     InstallPickMenuAccessibility();
     setObjectName(QStringLiteral("Balloon"));
     setWindowTitle(PickChannel::kCaption);
-    // No border and no taskbar button; shown without taking the focus.
-    // Under Wayland the compositor manages XWayland's windows and gives a
+    // No border and no taskbar button, and never the active window: shown,
+    // hovered and clicked without taking the focus from the program the text
+    // was copied from, so what the user types next goes there. Esc reaches
+    // the main program's input engine, which closes the menu. Under Wayland the compositor manages XWayland's windows and gives a
     // new one the focus whatever it asks for: there the menu is left
     // unmanaged (override-redirect), placed at its X position, and the
     // focus stays in the program the text was copied from.
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
                    (pointerStaleOffXWindows_ ? Qt::X11BypassWindowManagerHint : Qt::WindowFlags()));
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
     QPalette background = palette();
     background.setColor(QPalette::Window, PickMenuArt::kCyan);
@@ -216,13 +218,6 @@ void Balloon::mouseMoveEvent(QMouseEvent* event)
     setLinkUnderlined(false);
     timer1_.stop();
     QWidget::mouseMoveEvent(event);
-}
-
-void Balloon::mousePressEvent(QMouseEvent* event)
-{
-    // A click on the menu makes it the active window, so it hears Esc.
-    activateWindow();
-    QWidget::mousePressEvent(event);
 }
 
 void Balloon::keyPressEvent(QKeyEvent* event)

@@ -5,6 +5,7 @@
 #include "pickpad/Balloon.h"
 #include "pickpad/SpareStart.h"
 #include "platform/x11/DisplayCheck.h"
+#include "platform/x11/PassiveWindow.h"
 #include "platform/x11/PointerButtons.h"
 
 #include <QApplication>
@@ -28,6 +29,9 @@ int main(int argc, char** argv)
     // Before the window: it was designed in the dialog font.
     QApplication::setFont(wm::DialogFont());
     wm::Balloon balloon;
+    // Window managers read these when they take the window on: before it is
+    // first shown.
+    wm::x11::KeepPassive(balloon.winId());
     // Closing the window, for whatever reason, ends the program.
     QObject::connect(&balloon, &wm::Balloon::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     // Started ahead of need by the main program: shown when it asks.

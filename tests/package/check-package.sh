@@ -2,7 +2,8 @@
 # The Debian package as a user gets it. Builds it from build/ (scripts/package.sh),
 # checks its control fields, lintian (errors fail), the menu entry and the
 # software centre's entry; then extracts it into a read-only root and runs
-# its programs from there (package_installed_program_test) with a HOME and
+# its programs from there (package_installed_program_test, and the pick menu's
+# focus test pickpad_focus_test) with a HOME and
 # XDG folders of their own. Needs an X display with a window manager and a
 # tray: scripts/test.sh runs it on the desktop test bed.
 set -euo pipefail
@@ -71,11 +72,21 @@ run=(env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION -u DBUS_SESSION_BUS_ADDRESS
   HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data"
   PATH="$root/usr/bin:$PATH" WORDMERE_INSTALLED_ROOT="$root" WORDMERE_PROGRAM_FOLDER="$root/usr/lib/wordmere"
   QT_QPA_PLATFORM=xcb "$test_program")
-if [ "$(id -u)" -eq 0 ]; then
-  # shellcheck disable=SC2016
-  unshare --mount --propagation private sh -c 'mount --bind -o ro "$0" "$0" && exec "$@"' "$root" "${run[@]}" ||
-    fail "the installed programs' test failed"
-else
-  "${run[@]}" || fail "the installed programs' test failed"
-fi
+# The installed pick menu under window managers with a taskbar: it never
+# takes the focus.
+focus_program=build/tests-bin/pickpad_focus_test/pickpad_focus_test
+[ -x "$focus_program" ] || fail "$focus_program is not built"
+focus_run=("${run[@]}")
+focus_run[${#focus_run[@]}-1]="$focus_program"
+for what in run focus_run; do
+  declare -n cmd=$what
+  if [ "$(id -u)" -eq 0 ]; then
+    # shellcheck disable=SC2016
+    unshare --mount --propagation private sh -c 'mount --bind -o ro "$0" "$0" && exec "$@"' "$root" "${cmd[@]}" ||
+      fail "the installed programs' test failed (${cmd[-1]})"
+  else
+    "${cmd[@]}" || fail "the installed programs' test failed (${cmd[-1]})"
+  fi
+  unset -n cmd
+done
 echo "check-package: passed"

@@ -157,16 +157,16 @@ TEST_F(PickpadX11, RightButtonOnTheThirdRowChoosesSpeech)
     EXPECT_EQ(value("unloadwithchoice"), "1");
 }
 
-TEST_F(PickpadX11, ClickOnTheMenuThenEsc)
+// The menu never takes the keyboard: Esc is heard by the main program's
+// input engine, which closes it (the hotkey road's tests).
+TEST_F(PickpadX11, ClickOnTheTitleChoosesNothing)
 {
     set("Left", "3000");
     set("Top", "3000");
     start();
     click(120, 14);  // the title: no entry
-    EXPECT_EQ(pickpad.state(), QProcess::Running);
-    run({"key", "Escape"});
-    ASSERT_TRUE(ended(std::chrono::milliseconds(5000)));
-    EXPECT_EQ(value("unload"), "1");
+    EXPECT_FALSE(ended(std::chrono::milliseconds(500)));
+    EXPECT_EQ(value("unload"), "0");
     EXPECT_EQ(value("unloadwithchoice"), "0");
 }
 
