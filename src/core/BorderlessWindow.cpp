@@ -3,6 +3,7 @@
 #include "assets/Artwork.h"
 #include "core/DragByLabel.h"
 #include "core/Fonts.h"
+#include "core/ScreenFit.h"
 #include "core/Twips.h"
 #include "core/WindowHelpers.h"
 
@@ -13,10 +14,14 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
+#include <utility>
+
 namespace wm {
 
 BorderlessWindow::BorderlessWindow(const QString& caption, QSize designSize, const QString& background, QWidget* parent)
-    : QWidget(parent, Qt::Window), designSize_(designSize), minimum_(designSize), background_(background)
+    : QWidget(parent, Qt::Window), designSize_(designSize), minimum_(designSize), background_(background),
+      fit_(new ScreenFit(this))
 {
     setWindowTitle(caption);
     setWindowIcon(AppIcon());
@@ -24,6 +29,30 @@ BorderlessWindow::BorderlessWindow(const QString& caption, QSize designSize, con
     resize(designSize);
     setAutoFillBackground(false);
     ApplyRoundedShape(this, designSize.width(), designSize.height());
+}
+
+void BorderlessWindow::setCentreOnFirstShow(bool on)
+{
+    fit_->setCentreOnFirstShow(on);
+}
+
+void BorderlessWindow::setStretching(const QList<QWidget*>& stretching, int smallestHeight)
+{
+    if (stretching.isEmpty())
+        return;
+    // Heights and tops as designed: the window is at its design height now.
+    const int offset = height() - designSize_.height();
+    const QWidget* box = stretching.first();
+    const int boxBottom = box->mapTo(this, QPoint(0, box->height())).y() - offset;
+    stretching_.clear();
+    below_.clear();
+    for (QWidget* widget : stretching)
+        stretching_.append({widget, widget->height() - offset});
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isWindow() && !stretching.contains(child) && child->y() - offset >= boxBottom)
+            below_.append({child, child->y() - offset});
+    }
+    fit_->setSmallest(QSize(designSize_.width(), std::min(smallestHeight, designSize_.height())));
 }
 
 void BorderlessWindow::PlaceTwips(QWidget* child, int left, int top, int width, int height)
@@ -113,16 +142,26 @@ void BorderlessWindow::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-void BorderlessWindow::showEvent(QShowEvent* event)
+QPixmap BorderlessWindow::backgroundFor(QSize size) const
 {
-    if (!shownOnce_) {
-        shownOnce_ = true;
-        if (centreOnFirstShow_) {
-            if (const QScreen* screen = QGuiApplication::primaryScreen())
-                move(screen->geometry().center() - rect().center());
-        }
-    }
-    QWidget::showEvent(event);
+    // Lower than designed: the picture keeps its title band and its bottom
+    // edge, and gives up the height in between.
+    if (size.height() >= designSize_.height() || size.height() <= 0)
+        return Art(background_, size);
+    const QPixmap whole = Art(background_, QSize(size.width(), designSize_.height()));
+    if (whole.isNull())
+        return whole;
+    const qreal ratio = whole.devicePixelRatio();
+    QPixmap lower(QSize(size.width(), size.height()) * ratio);
+    lower.setDevicePixelRatio(ratio);
+    lower.fill(Qt::transparent);
+    QPainter painter(&lower);
+    const int bottom = std::min(kBackgroundBottom, size.height() / 2);
+    const int top = size.height() - bottom;
+    painter.drawPixmap(QRectF(0, 0, size.width(), top), whole, QRectF(0, 0, size.width() * ratio, top * ratio));
+    painter.drawPixmap(QRectF(0, top, size.width(), bottom), whole,
+                       QRectF(0, (designSize_.height() - bottom) * ratio, size.width() * ratio, bottom * ratio));
+    return lower;
 }
 
 void BorderlessWindow::paintEvent(QPaintEvent*)
@@ -130,7 +169,7 @@ void BorderlessWindow::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), ResolveColour(kCyan));
     if (backgroundPixmap_.isNull() || backgroundPixmap_.deviceIndependentSize().toSize() != size())
-        backgroundPixmap_ = Art(background_, size());
+        backgroundPixmap_ = backgroundFor(size());
     painter.drawPixmap(0, 0, backgroundPixmap_);
 }
 
@@ -146,9 +185,14 @@ void BorderlessWindow::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
         return;
-    const QSize grown = size().expandedTo(minimum_);
+    const QSize grown = size().expandedTo(fit_->MinimumOnScreen(minimum_));
     if (grown != size())
         QTimer::singleShot(0, this, [this, grown] { resize(grown); });
+    const int offset = height() - designSize_.height();
+    for (const auto& [widget, designHeight] : std::as_const(stretching_))
+        widget->resize(widget->width(), std::max(0, designHeight + offset));
+    for (const auto& [widget, designTop] : std::as_const(below_))
+        widget->move(widget->x(), designTop + offset);
     ApplyRoundedShape(this, width(), height());
 }
 

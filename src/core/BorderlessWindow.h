@@ -4,6 +4,7 @@
 #include "core/Colour.h"
 
 #include <QFont>
+#include <QList>
 #include <QPixmap>
 #include <QRect>
 #include <QWidget>
@@ -13,6 +14,7 @@
 namespace wm {
 
 class DragByLabel;
+class ScreenFit;
 
 // The title bar of a borderless window, in twips: the program's icon at the
 // left end (optional), the title label the window is dragged by, and the
@@ -49,7 +51,9 @@ struct TitleBar {
 // The borderless window every main window of the program is: no caption
 // bar, its design size in pixels, cyan under a background picture, the
 // rounded shape one pixel larger than the window, never maximised, and grown
-// back to its minimum size when made smaller.
+// back to its minimum size when made smaller. It is kept on the screen
+// (ScreenFit): a window that may be lower than its design (its page or text
+// box gives up the height) is made lower on a screen too small for it.
 class BorderlessWindow : public QWidget {
     Q_OBJECT
 public:
@@ -58,7 +62,14 @@ public:
     QSize designSize() const { return designSize_; }
     void setMinimumDesignSize(QSize size) { minimum_ = size; }
     // Windows that are centred on the screen when first shown.
-    void setCentreOnFirstShow(bool on) { centreOnFirstShow_ = on; }
+    void setCentreOnFirstShow(bool on);
+    // Lets the window be lower than its design, down to `smallestHeight`
+    // pixels, on a screen that has no room for it: the first widget (a page
+    // or text box of the window) gives up the height, the others listed
+    // (what fills that box) with it, and the window's controls below the box
+    // move up with the window's bottom. Called once the layout is made.
+    void setStretching(const QList<QWidget*>& stretching, int smallestHeight);
+    ScreenFit* screenFit() const { return fit_; }
 
     // Places a child at a position (and size) given in twips.
     static void PlaceTwips(QWidget* child, int left, int top, int width = -1, int height = -1);
@@ -80,20 +91,27 @@ public:
     TitleBar AddTitleBar(const TitleBarDesign& design);
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The rows at the bottom of a background picture kept whole when the
+    // window is lower than designed.
+    static constexpr int kBackgroundBottom = 24;
+    QPixmap backgroundFor(QSize size) const;
+
     ClickLabel* escape_ = nullptr;
     QSize designSize_;
     QSize minimum_;
     QString background_;
     QPixmap backgroundPixmap_;
-    bool centreOnFirstShow_ = false;
-    bool shownOnce_ = false;
+    ScreenFit* fit_;
+    // The widgets that follow the window's height, with their design
+    // heights, and the controls below them, with their design tops.
+    QList<QPair<QWidget*, int>> stretching_;
+    QList<QPair<QWidget*, int>> below_;
 };
 
 }  // namespace wm

@@ -1,5 +1,6 @@
 #include "core/Browser.h"
 
+#include "core/ScreenFit.h"
 #include "core/WebView.h"
 
 #include <QDesktopServices>
@@ -21,6 +22,8 @@ PageWindow::PageWindow(const QString& address, QWidget* parent) : QWidget(parent
         setWindowTitle(title.isEmpty() ? QStringLiteral("Wordmere") : title + QStringLiteral(" - Wordmere"));
     });
     resize(900, 680);
+    // On a smaller screen the page is made smaller.
+    new ScreenFit(this, kSmallestSize);
     view_->setSilent(true);
     view_->Navigate(address);
 }

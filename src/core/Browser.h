@@ -13,6 +13,9 @@ class WebView;
 class PageWindow : public QWidget {
     Q_OBJECT
 public:
+    // The least size it is made on a small screen.
+    static constexpr QSize kSmallestSize{320, 240};
+
     explicit PageWindow(const QString& address, QWidget* parent = nullptr);
     WebView* view() const { return view_; }
 

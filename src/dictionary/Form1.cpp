@@ -46,6 +46,9 @@ Form1::Form1(AppShell& shell, SpeechEngineFactory speechEngine, const HotkeyPlat
     buildControls(std::move(speechEngine));
     buildMenu();
     load();
+    // On a screen too low for it, the result page gives up the height; the
+    // speak bar stays below it.
+    setStretching({frame_->parentWidget(), frame_}, kSmallestHeight);
     wireResultView();
     wireUpdateCheck();
     wireHotkeys(hotkeyPlatform);

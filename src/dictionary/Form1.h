@@ -36,6 +36,9 @@ public:
     // for this window.
     using HotkeyPlatformFactory = std::function<std::unique_ptr<HotkeyPlatform>(Form1&)>;
 
+    // The least height, in pixels, the window is made on a low screen.
+    static constexpr int kSmallestHeight = 260;
+
     Form1(AppShell& shell, SpeechEngineFactory speechEngine, const HotkeyPlatformFactory& hotkeyPlatform,
           QWidget* parent = nullptr);
     ~Form1() override;

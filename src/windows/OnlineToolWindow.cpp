@@ -2,6 +2,7 @@
 
 #include "assets/Artwork.h"
 #include "core/LoadingIndicator.h"
+#include "core/ScreenFit.h"
 #include "core/Twips.h"
 #include "core/WebView.h"
 
@@ -11,7 +12,7 @@
 namespace wm {
 
 OnlineToolWindow::OnlineToolWindow(const QString& caption, const QString& page, bool withLoadingBox, QWidget* parent)
-    : QWidget(parent, Qt::Window), page_(page), view_(new WebView(this))
+    : QWidget(parent, Qt::Window), page_(page), view_(new WebView(this)), fit_(new ScreenFit(this, kSmallestSize))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(caption);
@@ -47,11 +48,12 @@ void OnlineToolWindow::resizeEvent(QResizeEvent* event)
     if (state & Qt::WindowMinimized)
         return;
     if (!(state & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
-        const QSize grown = size().expandedTo(kNormalSize);
+        // Grown back to its normal size, as far as the screen has room for it.
+        const QSize grown = size().expandedTo(fit_->MinimumOnScreen(kNormalSize));
         if (grown != size())
             QTimer::singleShot(0, this, [this] {
                 if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
-                    resize(size().expandedTo(kNormalSize));
+                    resize(size().expandedTo(fit_->MinimumOnScreen(kNormalSize)));
             });
     }
     view_->setGeometry(rect());

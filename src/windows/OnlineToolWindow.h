@@ -5,15 +5,19 @@
 namespace wm {
 
 class LoadingIndicator;
+class ScreenFit;
 class WebView;
 
 // An ordinary framed window showing one of the home site's vocabulary tools
 // full-window. It opens maximised, keeps at least its normal size of
-// 800 x 600 pixels, and is unloaded (deleted) when closed.
+// 800 x 600 pixels (where the screen has room for it: on a smaller screen
+// the page is made smaller), and is unloaded (deleted) when closed.
 class OnlineToolWindow : public QWidget {
     Q_OBJECT
 public:
     static constexpr QSize kNormalSize{800, 600};
+    // The least size it is made on a small screen.
+    static constexpr QSize kSmallestSize{320, 240};
 
     WebView* WebBrowser1() const { return view_; }
     // nullptr for a window without a loading box.
@@ -31,6 +35,7 @@ private:
     QString page_;
     WebView* view_;
     LoadingIndicator* loading_ = nullptr;
+    ScreenFit* fit_;
 };
 
 }  // namespace wm

@@ -35,6 +35,8 @@ Translator::Translator(QWidget* parent)
     frame_ = page.frame;
     view_ = page.view;
     loading_ = page.loading;
+    // On a screen too low for it, the page gives up the height.
+    setStretching({page.box, frame_}, kSmallestHeight);
 
     connect(view_, &WebView::BeforeNavigate2, this, &Translator::beforeNavigate);
     connect(view_, &WebView::DocumentComplete, this, &Translator::documentComplete);

@@ -18,6 +18,9 @@ class Translator : public BorderlessWindow {
 public:
     explicit Translator(QWidget* parent = nullptr);
 
+    // The least height, in pixels, the window is made on a low screen.
+    static constexpr int kSmallestHeight = 260;
+
     static QString PageAddress();
 
     // Keeps `text`, shows the window, puts the text into the page's source

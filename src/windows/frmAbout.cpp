@@ -6,6 +6,7 @@
 #include "core/ClickLabel.h"
 #include "core/Fonts.h"
 #include "core/MessageBoxes.h"
+#include "core/ScreenFit.h"
 #include "core/Sites.h"
 
 #include <QDialogButtonBox>
@@ -137,7 +138,10 @@ void frmAbout::centre()
     const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QPoint at = CentredOn(screen->geometry(), frameGeometry().size());
+    // Centred on the whole screen, then kept within its free area (clear of
+    // the desktop's panels).
+    const QSize size = frameGeometry().size();
+    const QPoint at = FitOnScreen(QRect(CentredOn(screen->geometry(), size), size), screen->availableGeometry()).topLeft();
     if (frameGeometry().topLeft() != at)
         move(at);
 }

@@ -137,6 +137,9 @@ tts::tts(SpeechEngineFactory speechEngine, QWidget* parent)
     export_->setFocusRect(true);
 
     setReadingOrder();
+    // On a screen too low for it, the text box gives up the height; the
+    // banner and the speak bar stay below it.
+    setStretching({textFrame_}, kSmallestHeight);
 
     // Load steps, in order.
     hide();

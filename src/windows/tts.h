@@ -28,6 +28,9 @@ class WebView;
 class tts : public BorderlessWindow {
     Q_OBJECT
 public:
+    // The least height, in pixels, the window is made on a low screen.
+    static constexpr int kSmallestHeight = 320;
+
     // Asks where to save a wave file; an empty answer cancels.
     using SaveFileChooser = std::function<QString(QWidget* parent)>;
 

@@ -38,6 +38,8 @@ wordsoftheday::wordsoftheday(QWidget* parent)
     frame_ = page.frame;
     view_ = page.view;
     loading_ = page.loading;
+    // On a screen too low for it, the page gives up the height.
+    setStretching({page.box, frame_}, kSmallestHeight);
 
     check_ = new QCheckBox(QStringLiteral("Don't show on start up / Baslangicta gosterme"), this);
     check_->hide();

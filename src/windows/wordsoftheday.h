@@ -20,6 +20,9 @@ class wordsoftheday : public BorderlessWindow {
 public:
     explicit wordsoftheday(QWidget* parent = nullptr);
 
+    // The least height, in pixels, the window is made on a low screen.
+    static constexpr int kSmallestHeight = 260;
+
     static QString PageAddress();
 
     WebView* WebBrowser1() const { return view_; }
