@@ -29,6 +29,9 @@ function lookup() {
   window.location.href = "dictionary.aspx?dic=" + dictionaryType() + "&word=" + encodeURIComponent(word);
   return false;
 }
+document.addEventListener("DOMContentLoaded", function () {
+  document.getElementById("searchform").addEventListener("submit", function (e) { e.preventDefault(); lookup(); });
+});
 )";
 
 QString ResultLink(const QString& dic, const QString& word, bool withLng)
@@ -322,12 +325,13 @@ PageReply SearchBoxPage()
 {
     // The page lives in the pop-up dictionary's small page area (about
     // 325 x 43 pixels): one line for the box, one for the four types.
-    const QString body = QStringLiteral(
-        "<style>header{display:none}main{padding:1px 3px}#searchform{margin:0;font-size:11px;line-height:1.25}"
+    const QString style = QStringLiteral(
+        "header{display:none}main{padding:1px 3px}#searchform{margin:0;font-size:11px;line-height:1.25}"
         "#txtSearch{width:220px;font-size:12px;padding:1px 2px}#btnSearch{font-size:11px;margin:0 0 0 3px;"
         "padding:1px 8px}label{white-space:nowrap;margin-right:6px}input[type=radio]{margin:1px 2px 0 0;"
-        "vertical-align:-2px}</style>"
-        "<form id=\"searchform\" onsubmit=\"return lookup();\">"
+        "vertical-align:-2px}");
+    const QString body = QStringLiteral(
+        "<form id=\"searchform\">"
         "<input type=\"text\" id=\"txtSearch\" name=\"word\" size=\"30\" autocomplete=\"off\" autofocus "
         "aria-label=\"Word to look up\">"
         "<button type=\"submit\" id=\"btnSearch\">Search</button><br>"
@@ -340,7 +344,7 @@ PageReply SearchBoxPage()
         "<label title=\"Turkish–Turkish\"><input type=\"radio\" name=\"dictype\" id=\"trtr\" value=\"tr-tr\">"
         "TR–TR</label>"
         "</form>");
-    return HtmlPage(QStringLiteral("Dictionary search"), body, QString::fromLatin1(kSearchScript));
+    return HtmlPage(QStringLiteral("Dictionary search"), body, QString::fromLatin1(kSearchScript), 200, {}, style);
 }
 
 const QStringList& DictionaryTypes()

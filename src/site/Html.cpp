@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
+#include <QRandomGenerator>
 #include <QUrl>
 
 namespace wm::site {
@@ -57,19 +58,40 @@ QString ScriptString(const QString& text)
     return json;
 }
 
-PageReply HtmlPage(const QString& title, const QString& bodyHtml, const QString& script, int status, const QString& head)
+QByteArray ContentSecurityPolicy(const QByteArray& nonce, PolicyPlace place)
 {
+    const QByteArray byNonce = nonce.isEmpty() ? QByteArray() : " 'nonce-" + nonce + '\'';
+    QByteArray policy = "default-src 'self'; script-src 'self'" + byNonce + "; style-src 'self'" + byNonce +
+                        "; img-src 'self' data:; media-src 'self' http: https: blob:; connect-src 'self'; "
+                        "frame-src 'none'; object-src 'none'; form-action 'self'; base-uri 'none'";
+    if (place == PolicyPlace::Header)
+        policy += "; frame-ancestors 'none'";
+    return policy;
+}
+
+PageReply HtmlPage(const QString& title, const QString& bodyHtml, const QString& script, int status, const QString& head,
+                   const QString& style)
+{
+    // 128 random bits, base64 (the characters a nonce may have).
+    quint32 random[4];
+    QRandomGenerator::system()->fillRange(random);
+    const QByteArray nonce = QByteArray(reinterpret_cast<const char*>(random), sizeof random).toBase64();
+    const QString withNonce = QStringLiteral(" nonce=\"") + QString::fromLatin1(nonce) + u'"';
+    // The policy comes first, before anything it governs.
     QString html = QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
-                                  "<meta name=\"viewport\" content=\"width=device-width\">") +
-                   head + QStringLiteral("<title>") + Escape(title) + QStringLiteral("</title><style>") +
-                   QString::fromLatin1(kStyle) + QStringLiteral("</style>");
+                                  "<meta http-equiv=\"Content-Security-Policy\" content=\"") +
+                   QString::fromLatin1(ContentSecurityPolicy(nonce, PolicyPlace::Page)) +
+                   QStringLiteral("\"><meta name=\"viewport\" content=\"width=device-width\">") + head +
+                   QStringLiteral("<title>") + Escape(title) + QStringLiteral("</title><style") + withNonce + u'>' +
+                   QString::fromLatin1(kStyle) + style + QStringLiteral("</style>");
     if (!script.isEmpty())
-        html += QStringLiteral("<script>") + script + QStringLiteral("</script>");
+        html += QStringLiteral("<script") + withNonce + u'>' + script + QStringLiteral("</script>");
     html += QStringLiteral("</head><body><header>") + Escape(title) + QStringLiteral("</header><main>") + bodyHtml +
             QStringLiteral("</main></body></html>\n");
     PageReply reply;
     reply.status = status;
     reply.body = html.toUtf8();
+    reply.nonce = nonce;
     return reply;
 }
 

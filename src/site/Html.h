@@ -11,7 +11,20 @@ struct PageReply {
     int status = 200;
     QByteArray mimeType = "text/html; charset=utf-8";
     QByteArray body;
+    // The nonce the page's own <script> and <style> elements carry, made
+    // afresh for each page (empty for answers that are not pages).
+    QByteArray nonce;
 };
+
+// Where a content security policy is given: in the answer's header, or in
+// the page itself (a <meta> element, where frame-ancestors has no effect).
+enum class PolicyPlace { Header, Page };
+
+// The content security policy of an answer: everything from the site
+// itself, scripts and styles only from the site or with the page's `nonce`,
+// media (the news reader's podcasts) also from the web, no frames, and, in
+// the header, no framing by other pages.
+QByteArray ContentSecurityPolicy(const QByteArray& nonce, PolicyPlace place);
 
 // Text made safe for HTML element content and double-quoted attributes.
 QString Escape(const QString& text);
@@ -20,11 +33,13 @@ QString QueryValue(const QString& text);
 // A JSON string literal safe inside a <script> element ("<" is escaped).
 QString ScriptString(const QString& text);
 
-// A whole page: the site's style sheet, a title bar and `bodyHtml`.
-// `bodyHtml` must already be escaped. `script` is put in the head as is, and
-// so is `head` (meta elements) before it.
+// A whole page: its content security policy, the site's style sheet with
+// `style` added, a title bar and `bodyHtml`. `bodyHtml` must already be
+// escaped and holds no script, event handler attribute, style element or
+// style attribute: the policy blocks them. `script` is put in the head as is
+// (with the page's nonce), and so is `head` (meta elements) before it.
 PageReply HtmlPage(const QString& title, const QString& bodyHtml, const QString& script = {}, int status = 200,
-                   const QString& head = {});
+                   const QString& head = {}, const QString& style = {});
 
 // A short page that explains a problem with the request.
 PageReply MessagePage(const QString& title, const QString& message, int status);

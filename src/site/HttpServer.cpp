@@ -1,10 +1,15 @@
 #include "site/HttpServer.h"
 
+#include "site/HttpAccess.h"
+
 #include <QHostAddress>
+#include <QSet>
 #include <QTcpSocket>
 #include <QTimer>
 
 #include <sys/socket.h>
+
+#include <algorithm>
 
 namespace wm::site {
 
@@ -15,14 +20,20 @@ QByteArray StatusText(int status)
     switch (status) {
     case 200:
         return "OK";
+    case 303:
+        return "See Other";
     case 400:
         return "Bad Request";
+    case 403:
+        return "Forbidden";
     case 404:
         return "Not Found";
     case 405:
         return "Method Not Allowed";
     case 408:
         return "Request Timeout";
+    case 421:
+        return "Misdirected Request";
     case 431:
         return "Request Header Fields Too Large";
     case 503:
@@ -32,23 +43,75 @@ QByteArray StatusText(int status)
     }
 }
 
-QByteArray Response(const PageReply& page, bool withBody)
+// Every answer carries the same rules for the browser: the page's content
+// security policy, no framing, no referrer, no guessing of types, no cache.
+QByteArray Response(const PageReply& page, bool withBody, const QByteArray& extraHeaders = {})
 {
     QByteArray out = "HTTP/1.1 " + QByteArray::number(page.status) + ' ' + StatusText(page.status) + "\r\n";
     out += "Content-Type: " + page.mimeType + "\r\n";
     out += "Content-Length: " + QByteArray::number(page.body.size()) + "\r\n";
-    out += "Cache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\nConnection: close\r\n\r\n";
+    out += "Content-Security-Policy: " + ContentSecurityPolicy(page.nonce, PolicyPlace::Header) + "\r\n";
+    out += "X-Frame-Options: DENY\r\nReferrer-Policy: no-referrer\r\nX-Content-Type-Options: nosniff\r\n"
+           "Cache-Control: no-store\r\n";
+    out += extraHeaders;
+    out += "Connection: close\r\n\r\n";
     if (withBody)
         out += page.body;
     return out;
 }
 
-QByteArray Problem(const QString& title, const QString& text, int status)
+QByteArray Problem(const QString& title, const QString& text, int status, bool withBody = true)
 {
-    return Response(MessagePage(title, text, status), true);
+    return Response(MessagePage(title, text, status), withBody);
+}
+
+bool IsUpper(char c)
+{
+    return c >= 'A' && c <= 'Z';
 }
 
 }  // namespace
+
+bool MayBeRequestLine(QByteArrayView bytes)
+{
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    const auto at = [&bytes](qsizetype k) { return static_cast<unsigned char>(bytes[k]); };
+    // The method: a short word of capitals.
+    while (i < n && i < 20 && IsUpper(bytes[i]))
+        ++i;
+    if (i == n)
+        return true;
+    if (i == 0 || bytes[i] != ' ')
+        return false;
+    if (++i == n)
+        return true;
+    // The target: a path, no spaces or control characters.
+    if (bytes[i] != '/')
+        return false;
+    while (i < n && at(i) > 0x20 && at(i) != 0x7f)
+        ++i;
+    if (i == n)
+        return true;
+    if (bytes[i] != ' ')
+        return false;
+    ++i;
+    for (const char c : QByteArrayView("HTTP/1.")) {
+        if (i == n)
+            return true;
+        if (bytes[i++] != c)
+            return false;
+    }
+    if (i == n)
+        return true;
+    if (bytes[i] < '0' || bytes[i] > '9')
+        return false;
+    if (++i == n)
+        return true;
+    if (bytes[i] == '\r' && ++i == n)
+        return true;
+    return bytes[i] == '\n' && i + 1 == n;
+}
 
 RequestReader::State RequestReader::feed(QByteArrayView bytes)
 {
@@ -56,6 +119,15 @@ RequestReader::State RequestReader::feed(QByteArrayView bytes)
         return state_;
     // Only what can still belong to the head is kept.
     buffer_.append(bytes.first(std::min(bytes.size(), kMaxHead + 4 - buffer_.size())));
+    // The first line is checked as it comes: junk is refused at once.
+    if (lineChecked_ >= 0) {
+        const qsizetype lineEnd = buffer_.indexOf('\n', lineChecked_);
+        if (!MayBeRequestLine(QByteArrayView(buffer_).first(lineEnd < 0 ? buffer_.size() : lineEnd + 1))) {
+            buffer_.clear();
+            return state_ = State::NotHttp;
+        }
+        lineChecked_ = lineEnd < 0 ? buffer_.size() : -1;
+    }
     // The head ends at an empty line: LF, then an optional CR, then LF.
     for (qsizetype i = buffer_.indexOf('\n', scanned_); i >= 0; i = buffer_.indexOf('\n', i + 1)) {
         qsizetype next = i + 1;
@@ -100,7 +172,42 @@ std::optional<RequestLine> ParseRequestLine(const QByteArray& head)
     return RequestLine{parts[0], parts[1]};
 }
 
-HttpServer::HttpServer(SiteRouter& router, QObject* parent) : QObject(parent), router_(router)
+QList<QByteArray> RequestHead::values(QByteArrayView lowerName) const
+{
+    QList<QByteArray> out;
+    for (const auto& [name, value] : fields)
+        if (name == lowerName)
+            out << value;
+    return out;
+}
+
+std::optional<RequestHead> ParseRequestHead(const QByteArray& head)
+{
+    const auto line = ParseRequestLine(head);
+    if (!line)
+        return std::nullopt;
+    RequestHead out{*line, {}};
+    const QList<QByteArray> lines = head.split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        QByteArrayView text = lines[i];
+        if (text.endsWith('\r'))
+            text.chop(1);
+        const qsizetype colon = text.indexOf(':');
+        // A field name is a token: no spaces, and a line that continues the
+        // one before (obsolete folding) is not accepted either.
+        if (colon <= 0)
+            return std::nullopt;
+        const QByteArrayView name = text.first(colon);
+        for (char c : name)
+            if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f)
+                return std::nullopt;
+        out.fields.append({name.toByteArray().toLower(), text.sliced(colon + 1).trimmed().toByteArray()});
+    }
+    return out;
+}
+
+HttpServer::HttpServer(SiteRouter& router, QByteArray token, QObject* parent)
+    : QObject(parent), router_(router), token_(std::move(token))
 {
     server_.setListenBacklogSize(kMaxConnections);
     connect(&server_, &QTcpServer::newConnection, this, &HttpServer::onNewConnection);
@@ -111,38 +218,118 @@ bool HttpServer::listen(quint16 port)
     return server_.listen(QHostAddress::LocalHost, port);
 }
 
+QByteArray HttpServer::address() const
+{
+    return "http://127.0.0.1:" + QByteArray::number(port()) + "/?token=" + token_;
+}
+
 QByteArray HttpServer::answer(const QByteArray& requestHead)
 {
-    const auto line = ParseRequestLine(requestHead);
-    if (!line)
+    const auto request = ParseRequestHead(requestHead);
+    if (!request)
         return Problem(QStringLiteral("Bad request"), QStringLiteral("The request could not be read."), 400);
-    const bool head = line->method == "HEAD";
-    if (line->method != "GET" && !head)
-        return Problem(QStringLiteral("Not allowed"), QStringLiteral("This site only answers GET."), 405);
-    return Response(router_.serveHttpTarget(QString::fromLatin1(line->target)), !head);
+    const bool head = request->line.method == "HEAD";
+    const bool withBody = !head;
+
+    // Only requests for the site's own address: a page of a host name that
+    // was made to point here cannot read the site.
+    const QList<QByteArray> hosts = request->values("host");
+    if (hosts.size() != 1 || !IsOwnHost(hosts.first(), port())) {
+        PageReply misdirected;
+        misdirected.status = 421;
+        misdirected.mimeType = "text/plain; charset=utf-8";
+        misdirected.body = "This server answers only for its own address.\n";
+        return Response(misdirected, withBody);
+    }
+    if (request->line.method != "GET" && !head)
+        return Problem(QStringLiteral("Not allowed"), QStringLiteral("This site only answers GET."), 405, withBody);
+
+    // The token, from the address printed at the start or from the cookie
+    // its first use left.
+    const QByteArray cookieName = AccessCookieName(port());
+    const std::optional<QByteArray> cookie = CookieValue(request->values("cookie"), cookieName);
+    const bool cookieRight = cookie && SameSecret(*cookie, token_);
+    const TakenParameter token = TakeQueryParameter(request->line.target, "token");
+    if (token.value && (cookieRight || SameSecret(QByteArray::fromPercentEncoding(*token.value), token_))) {
+        PageReply moved;
+        moved.status = 303;
+        moved.mimeType = "text/plain; charset=utf-8";
+        moved.body = "See " + token.target + '\n';
+        QByteArray headers = "Location: " + token.target + "\r\n";
+        if (!cookieRight)
+            headers += "Set-Cookie: " + cookieName + '=' + token_ + "; HttpOnly; SameSite=Strict; Path=/\r\n";
+        return Response(moved, withBody, headers);
+    }
+    if (!cookieRight)
+        return Problem(QStringLiteral("Wordmere site"),
+                       QStringLiteral("Open this site with the address that wordmere-site printed where it was "
+                                      "started: the one that ends with ?token=..."),
+                       403, withBody);
+
+    // Another site's page may load the site's pages but change nothing.
+    const QList<QByteArray> fetchSite = request->values("sec-fetch-site");
+    const QList<QByteArray> origins = request->values("origin");
+    const bool crossSite = std::any_of(fetchSite.begin(), fetchSite.end(), [](const QByteArray& v) {
+        return v.compare("cross-site", Qt::CaseInsensitive) == 0 || v.compare("same-site", Qt::CaseInsensitive) == 0;
+    });
+    const bool foreignOrigin =
+        std::any_of(origins.begin(), origins.end(), [this](const QByteArray& v) { return !IsOwnOrigin(v, port()); });
+    const bool foreign = crossSite || foreignOrigin;
+    // This server speaks no WebSocket; a handshake from another origin is
+    // refused outright rather than served as a plain request.
+    if (!request->values("upgrade").isEmpty() && (foreign || origins.isEmpty()))
+        return Problem(QStringLiteral("Refused"), QStringLiteral("Only this site's own pages may ask for that."), 403,
+                       withBody);
+    return Response(router_.serveHttpTarget(QString::fromLatin1(token.target),
+                                             foreign ? SiteRouter::Caller::Foreign : SiteRouter::Caller::Own),
+                    withBody);
 }
 
 void HttpServer::onNewConnection()
 {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
-        ++open_;
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-            pending_.remove(socket);
-            --open_;
-            socket->deleteLater();
-        });
-        // The connection's whole life, answer included, is bounded.
-        QTimer::singleShot(kRequestMs, socket, [this, socket] { onTimeout(socket); });
-        if (open_ > kMaxConnections) {
+        // At the bound, the connection that has waited longest without
+        // sending its head makes room: slow clients cannot shut out others.
+        if (open_.size() >= kMaxConnections && !dropOldestPending()) {
+            open_.insert(socket);
+            connect(socket, &QTcpSocket::disconnected, this, [this, socket] { forget(socket); });
+            QTimer::singleShot(kRequestMs, socket, [socket] { socket->abort(); });
             reply(socket, Problem(QStringLiteral("Busy"), QStringLiteral("Too many requests at once."), 503));
             continue;
         }
+        open_.insert(socket);
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] { forget(socket); });
+        // The head has a short time to come; the connection's whole life,
+        // answer included, a longer one.
+        QTimer::singleShot(kHeadMs, socket, [this, socket] { onHeadTimeout(socket); });
+        QTimer::singleShot(kRequestMs, socket, [socket] { socket->abort(); });
         socket->setReadBufferSize(64 * 1024);
-        pending_.insert(socket, {});
+        pending_.insert(socket, Pending{{}, ++arrivals_});
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         if (socket->bytesAvailable() > 0)
             onReadyRead(socket);
     }
+}
+
+bool HttpServer::dropOldestPending()
+{
+    QTcpSocket* oldest = nullptr;
+    quint64 arrival = 0;
+    for (auto it = pending_.cbegin(); it != pending_.cend(); ++it)
+        if (!oldest || it.value().arrival < arrival)
+            oldest = it.key(), arrival = it.value().arrival;
+    if (!oldest)
+        return false;
+    forget(oldest);
+    oldest->abort();
+    return true;
+}
+
+void HttpServer::forget(QTcpSocket* socket)
+{
+    pending_.remove(socket);
+    if (open_.remove(socket))
+        socket->deleteLater();
 }
 
 void HttpServer::onReadyRead(QTcpSocket* socket)
@@ -152,15 +339,17 @@ void HttpServer::onReadyRead(QTcpSocket* socket)
         socket->readAll();  // after the answer: read and dropped
         return;
     }
-    switch (it.value().feed(socket->readAll())) {
+    switch (it.value().reader.feed(socket->readAll())) {
     case RequestReader::State::NeedMore:
         return;
     case RequestReader::State::TooLarge:
-        pending_.erase(it);
         reply(socket, Problem(QStringLiteral("Request too large"), QStringLiteral("The request is too large."), 431));
         return;
+    case RequestReader::State::NotHttp:
+        reply(socket, Problem(QStringLiteral("Bad request"), QStringLiteral("This is not an HTTP request."), 400));
+        return;
     case RequestReader::State::Complete: {
-        const QByteArray head = it.value().head();
+        const QByteArray head = it.value().reader.head();
         pending_.erase(it);
         reply(socket, answer(head));
         return;
@@ -184,17 +373,14 @@ void HttpServer::reply(QTcpSocket* socket, const QByteArray& bytes)
     shutWhenSent();
 }
 
-void HttpServer::onTimeout(QTcpSocket* socket)
+void HttpServer::onHeadTimeout(QTcpSocket* socket)
 {
-    if (pending_.contains(socket)) {
-        // The request did not come whole in time: say so, then give the
-        // client a moment to take the answer.
-        reply(socket,
-              Problem(QStringLiteral("Request timeout"), QStringLiteral("The request did not arrive in time."), 408));
-        QTimer::singleShot(1000, socket, [socket] { socket->abort(); });
+    if (!pending_.contains(socket))
         return;
-    }
-    socket->abort();
+    // The head did not come whole in time: say so, then give the client a
+    // moment to take the answer.
+    reply(socket, Problem(QStringLiteral("Request timeout"), QStringLiteral("The request did not arrive in time."), 408));
+    QTimer::singleShot(1000, socket, [socket] { socket->abort(); });
 }
 
 }  // namespace wm::site

@@ -82,18 +82,25 @@ PageReply SiteRouter::serveSchemeUrl(const QUrl& url, LookUp lookUp)
     return NotFoundPage(url.toDisplayString());
 }
 
-PageReply SiteRouter::serveHttpTarget(const QString& target)
+PageReply SiteRouter::serveHttpTarget(const QString& target, Caller caller)
 {
     const qsizetype q = target.indexOf(u'?');
     const QString rawPath = q < 0 ? target : target.left(q);
     const QString query = q < 0 ? QString() : target.mid(q + 1);
     const QString path = QUrl::fromPercentEncoding(rawPath.toUtf8());
     const QString lower = NormalPath(path);
+    // Every changing request carries the key.
+    if (caller == Caller::Foreign && Query(query).value(QStringLiteral("key")))
+        return MessagePage(QStringLiteral("Refused"),
+                           QStringLiteral("Another web site asked for this change; it was refused. Open the page "
+                                          "here and repeat."),
+                           403);
+    const LookUp lookUp = caller == Caller::Own ? LookUp::Recorded : LookUp::NotRecorded;
     if (lower == QLatin1String("/catalog") || lower.startsWith(QLatin1String("/catalog/")))
-        return serve(Site::Catalog, path.mid(8), query);
+        return serve(Site::Catalog, path.mid(8), query, lookUp);
     if (lower.startsWith(QLatin1String("/cgi-bin/")))
-        return serve(Site::Babylon, path, query);
-    return serve(Site::Home, path, query);
+        return serve(Site::Babylon, path, query, lookUp);
+    return serve(Site::Home, path, query, lookUp);
 }
 
 PageReply SiteRouter::serve(Site site, const QString& path, const QString& rawQuery, LookUp lookUp)

@@ -42,8 +42,13 @@ public:
     SiteReply respondUnasked(const QUrl& url) override;
     // A request of the custom scheme, with its status.
     PageReply serveSchemeUrl(const QUrl& url, LookUp lookUp = LookUp::Recorded);
-    // An HTTP request target ("/path?query").
-    PageReply serveHttpTarget(const QString& target);
+    // Who sends an HTTP request: the site's own pages (or the user at the
+    // browser's address bar, or a program), or a page of another site.
+    enum class Caller { Own, Foreign };
+    // An HTTP request target ("/path?query"). Another site's page changes
+    // nothing: its requests that carry the pages' key are refused, and its
+    // look-ups are answered but not recorded.
+    PageReply serveHttpTarget(const QString& target, Caller caller = Caller::Own);
     PageReply serve(Site site, const QString& path, const QString& rawQuery, LookUp lookUp = LookUp::Recorded);
 
     // The date the daily pages use (today unless a test says otherwise).

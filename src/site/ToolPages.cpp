@@ -65,6 +65,10 @@ function swapLanguages() {
   var a = document.getElementById("lngsource"), b = document.getElementById("lngtarget");
   var t = a.value; a.value = b.value; b.value = t;
 }
+document.addEventListener("DOMContentLoaded", function () {
+  document.getElementById("translator").addEventListener("submit", function (e) { e.preventDefault(); translateText(); });
+  document.getElementById("btnSwap").addEventListener("click", swapLanguages);
+});
 )";
 
 QString WordsArray(const std::vector<PoolWord>& words)
@@ -132,7 +136,11 @@ function choose(k) {
   ask();
 }
 function restart() { round = 0; score = 0; document.getElementById("score").textContent = "Score: 0"; ask(); }
-document.addEventListener("DOMContentLoaded", function () { showScores(scores()); ask(); });
+document.addEventListener("DOMContentLoaded", function () {
+  document.getElementById("btnRestart").addEventListener("click", restart);
+  showScores(scores());
+  ask();
+});
 )";
 
 }  // namespace
@@ -140,11 +148,10 @@ document.addEventListener("DOMContentLoaded", function () { showScores(scores())
 PageReply TranslatorPage()
 {
     const QString body =
-        QStringLiteral("<style>") + QString::fromLatin1(kTranslatorStyle) + QStringLiteral("</style>") +
-        QStringLiteral("<form id=\"translator\" onsubmit=\"return translateText();\">"
+        QStringLiteral("<form id=\"translator\">"
                        "<p><label>From <select id=\"lngsource\">") +
         LanguageOptions(QStringLiteral("en")) +
-        QStringLiteral("</select></label> <button type=\"button\" id=\"btnSwap\" onclick=\"swapLanguages()\" "
+        QStringLiteral("</select></label> <button type=\"button\" id=\"btnSwap\" "
                        "aria-label=\"Swap languages\">⇄</button> "
                        "<label>To <select id=\"lngtarget\">") +
         LanguageOptions(QStringLiteral("tr")) +
@@ -156,7 +163,8 @@ PageReply TranslatorPage()
                        "not a full translation: each word is replaced by its first dictionary meaning, and words "
                        "without an entry stay in [brackets].</p>"
                        "<textarea id=\"txtresult\" rows=\"10\" readonly aria-label=\"Translation\"></textarea></form>");
-    return HtmlPage(QStringLiteral("Multilingual Translator"), body, QString::fromLatin1(kTranslatorScript));
+    return HtmlPage(QStringLiteral("Multilingual Translator"), body, QString::fromLatin1(kTranslatorScript), 200, {},
+                    QString::fromLatin1(kTranslatorStyle));
 }
 
 QString WordByWordGloss(DictionaryLibrary& library, const QString& text, const QString& from, const QString& to,
@@ -229,8 +237,7 @@ PageReply WordsOfTheDayPage(DictionaryLibrary& library, const Query& query, cons
     const bool mine = !words.empty();
     if (!mine)
         words = DrawWords(library, 5, seed, true);
-    QString body = QStringLiteral("<div id=\"wordsoftheday\" style=\"max-width:") + QString::number(width) +
-                   QStringLiteral("px\"><p class=\"muted\" id=\"day\">") + Escape(day.toString(Qt::ISODate)) +
+    QString body = QStringLiteral("<div id=\"wordsoftheday\"><p class=\"muted\" id=\"day\">") + Escape(day.toString(Qt::ISODate)) +
                    QStringLiteral("</p>");
     if (words.empty())
         body += QStringLiteral("<p id=\"missing\">The English–Turkish dictionary is not installed, so there are no "
@@ -246,7 +253,8 @@ PageReply WordsOfTheDayPage(DictionaryLibrary& library, const Query& query, cons
             body += QStringLiteral("<p>") + Escape(w.definition) + QStringLiteral("</p>");
         body += QStringLiteral("</div>");
     }
-    return HtmlPage(QStringLiteral("Words of the Day"), body + QStringLiteral("</div>"));
+    return HtmlPage(QStringLiteral("Words of the Day"), body + QStringLiteral("</div>"), {}, 200, {},
+                    QStringLiteral("#wordsoftheday{max-width:") + QString::number(width) + QStringLiteral("px}"));
 }
 
 PageReply WordGamePage(DictionaryLibrary& library, MyWords* myWords)
@@ -257,14 +265,15 @@ PageReply WordGamePage(DictionaryLibrary& library, MyWords* myWords)
         words = DrawWords(library, 40, seed, false);
     const QString body = QStringLiteral(
         "<p class=\"muted\">Pick the Turkish meaning of each English word. Ten rounds; your best scores are kept "
-        "on this computer.</p><p id=\"question\" style=\"font-size:20px\"></p><div id=\"choices\"></div>"
-        "<p id=\"feedback\"></p><p id=\"score\">Score: 0</p><button id=\"btnRestart\" onclick=\"restart()\">New "
+        "on this computer.</p><p id=\"question\"></p><div id=\"choices\"></div>"
+        "<p id=\"feedback\"></p><p id=\"score\">Score: 0</p><button id=\"btnRestart\">New "
         "game</button>"
         "<h2>High scores</h2><table><thead><tr><th>#</th><th>Score</th><th>Date</th></tr></thead>"
         "<tbody id=\"highscores\"></tbody></table>");
     return HtmlPage(QStringLiteral("Word Game"), body,
                     QStringLiteral("var WORDS = ") + WordsArray(words) + QStringLiteral(";\n") +
-                        QString::fromLatin1(kGameScript));
+                        QString::fromLatin1(kGameScript),
+                    200, {}, QStringLiteral("#question{font-size:20px}"));
 }
 
 }  // namespace wm::site

@@ -13,11 +13,18 @@
 // Home-site pages are at http://127.0.0.1:N/en/..., the multilingual search at
 // http://127.0.0.1:N/cgi-bin/bis.fcgi?..., the catalogue site under
 // http://127.0.0.1:N/catalog/. With --port 0 a free port is chosen. The first
-// line written to standard output names the address.
+// line written to standard output is the address to open, with the run's
+// token:
+//
+//   Wordmere site: http://127.0.0.1:N/?token=T
+//
+// Only a browser that opened it (and so holds the token's cookie) is served;
+// other local users and other web sites are not.
 
 #include "core/ProgramInfo.h"
 #include "site/DictionaryLibrary.h"
 #include "site/DictionaryWarmUp.h"
+#include "site/HttpAccess.h"
 #include "site/HttpServer.h"
 #include "site/SiteRouter.h"
 #include "site/learn/MyWords.h"
@@ -38,7 +45,11 @@ int main(int argc, char** argv)
                               "\n"
                               "Serves Wordmere's built-in site over HTTP on 127.0.0.1 (port 0: a free one).\n"
                               "--dicts adds a folder of dictd dictionaries before /usr/share/dictd.\n"
-                              "--data keeps the user's words and news feeds in FOLDER.\n");
+                              "--data keeps the user's words and news feeds in FOLDER.\n"
+                              "\n"
+                              "The first line printed is the address to open, with a token made for this run:\n"
+                              "  Wordmere site: http://127.0.0.1:N/?token=T\n"
+                              "Requests without the token (or the cookie it leaves) are refused.\n");
     if (answered >= 0)
         return answered;
     QCoreApplication app(argc, argv);
@@ -79,12 +90,12 @@ int main(int argc, char** argv)
         router.setNews(
             std::make_shared<wm::site::NewsService>(wm::site::FeedList::PathIn(data), data + QStringLiteral("/news-cache")));
     }
-    wm::site::HttpServer server(router);
+    wm::site::HttpServer server(router, wm::site::MakeAccessToken());
     if (!server.listen(static_cast<quint16>(port))) {
         std::fprintf(stderr, "wordmere-site: cannot listen on 127.0.0.1:%d: %s\n", port, qPrintable(server.errorString()));
         return 1;
     }
-    std::printf("wordmere-site listening on http://127.0.0.1:%u/\n", static_cast<unsigned>(server.port()));
+    std::printf("Wordmere site: %s\n", server.address().constData());
     std::fflush(stdout);
     // The dictionaries' tables, built on disk in the background a little
     // after the start, for the look-ups that have not come yet.

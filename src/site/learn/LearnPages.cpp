@@ -75,6 +75,10 @@ QString SourceLanguage(const QString& pair)
 
 const char kMyWordsScript[] = R"(
 function confirmClear() { return confirm("Remove every word from My words?"); }
+document.addEventListener("DOMContentLoaded", function () {
+  var clear = document.getElementById("clear");
+  if (clear) clear.addEventListener("click", function (e) { if (!confirmClear()) e.preventDefault(); });
+});
 )";
 
 }  // namespace
@@ -153,7 +157,7 @@ PageReply MyWordsPage(const LearnContext& context, const Query& query)
                            "href=\"../games/flashcards/flashcards.aspx\">FlashCards</a>");
     if (!words->empty())
         body += QStringLiteral(" · <a id=\"clear\" href=\"mywords.aspx?clear=1") + key +
-                QStringLiteral("\" onclick=\"return confirmClear();\">Clear all</a>");
+                QStringLiteral("\">Clear all</a>");
     body += QStringLiteral("</p>");
     if (words->empty()) {
         body += QStringLiteral("<p id=\"empty\">No words yet. Look a word up and it appears here.</p>");
@@ -216,8 +220,8 @@ function next() {
 }
 function show() {
   var done = at < 0;
-  $("session").style.display = done ? "none" : "";
-  $("done").style.display = done ? "" : "none";
+  $("session").hidden = done;
+  $("done").hidden = !done;
   $("progress").textContent = (done ? 0 : queue.length + 1) + " left, " + reviewed + " answered";
   if (done) return;
   var w = WORDS[at];
@@ -228,9 +232,9 @@ function show() {
   $("card").textContent = front;
   $("back").textContent = revealed ? (mode === "match" ? w[1] : w[0] + " \u2014 " + w[1]) : "";
   $("more").textContent = revealed ? w[2] : "";
-  $("write").style.display = mode === "write" && !revealed ? "" : "none";
-  $("btnShow").style.display = revealed ? "none" : "";
-  $("answers").style.display = revealed ? "" : "none";
+  $("write").hidden = !(mode === "write" && !revealed);
+  $("btnShow").hidden = revealed;
+  $("answers").hidden = !revealed;
 }
 function reveal() { revealed = true; show(); }
 function revealByKey(e) {
@@ -293,7 +297,20 @@ function grade(name) {
   if (name === "again" || name === "hard") queue.push(at);
   next();
 }
-document.addEventListener("DOMContentLoaded", start);
+document.addEventListener("DOMContentLoaded", function () {
+  ["match", "listen", "write"].forEach(function (m) {
+    $("mode" + m).addEventListener("click", function () { setMode(m); });
+  });
+  $("card").addEventListener("click", reveal);
+  $("card").addEventListener("keydown", revealByKey);
+  $("write").addEventListener("submit", function (e) { e.preventDefault(); check(); });
+  $("btnShow").addEventListener("click", reveal);
+  $("btnListen").addEventListener("click", listen);
+  ["again", "hard", "good", "easy"].forEach(function (name) {
+    $("btn" + name.charAt(0).toUpperCase() + name.substr(1)).addEventListener("click", function () { grade(name); });
+  });
+  start();
+});
 )";
 
 const char kFlashStyle[] = R"(
@@ -382,32 +399,32 @@ PageReply FlashCardsPage(const LearnContext& context, const Query& query)
     }
 
     const QString body =
-        QStringLiteral("<style>") + QString::fromLatin1(kFlashStyle) + QStringLiteral("</style>") + intro +
+        intro +
         QStringLiteral(
-            "<p id=\"modes\"><button id=\"modematch\" class=\"on\" onclick=\"setMode('match')\">Match</button>"
-            "<button id=\"modelisten\" onclick=\"setMode('listen')\">Listen</button>"
-            "<button id=\"modewrite\" onclick=\"setMode('write')\">Write</button></p>"
-            "<div id=\"session\"><div id=\"card\" class=\"card\" role=\"button\" tabindex=\"0\" "
-            "onclick=\"reveal()\" onkeydown=\"revealByKey(event)\"></div>"
+            "<p id=\"modes\"><button id=\"modematch\" class=\"on\">Match</button>"
+            "<button id=\"modelisten\">Listen</button>"
+            "<button id=\"modewrite\">Write</button></p>"
+            "<div id=\"session\"><div id=\"card\" class=\"card\" role=\"button\" tabindex=\"0\"></div>"
             "<p id=\"back\" aria-live=\"polite\"></p><p class=\"note\" id=\"more\"></p>"
-            "<form id=\"write\" onsubmit=\"return check();\" style=\"display:none\">"
+            "<form id=\"write\" hidden>"
             "<input id=\"answer\" autocomplete=\"off\" placeholder=\"Type the word\" aria-label=\"The word\"> "
             "<button type=\"submit\" id=\"btnCheck\">Check</button></form><p id=\"verdict\" aria-live=\"polite\"></p>"
-            "<p><button id=\"btnShow\" onclick=\"reveal()\">Show the answer</button>"
-            "<button id=\"btnListen\" onclick=\"listen()\">Listen</button></p>"
-            "<p id=\"answers\" style=\"display:none\">"
-            "<button id=\"btnAgain\" onclick=\"grade('again')\">Again</button>"
-            "<button id=\"btnHard\" onclick=\"grade('hard')\">Hard</button>"
-            "<button id=\"btnGood\" onclick=\"grade('good')\">Good</button>"
-            "<button id=\"btnEasy\" onclick=\"grade('easy')\">Easy</button></p></div>"
-            "<p id=\"done\" class=\"tip\" style=\"display:none\">") +
+            "<p><button id=\"btnShow\">Show the answer</button>"
+            "<button id=\"btnListen\">Listen</button></p>"
+            "<p id=\"answers\" hidden>"
+            "<button id=\"btnAgain\">Again</button>"
+            "<button id=\"btnHard\">Hard</button>"
+            "<button id=\"btnGood\">Good</button>"
+            "<button id=\"btnEasy\">Easy</button></p></div>"
+            "<p id=\"done\" class=\"tip\" hidden>") +
         Escape(doneText) +
         QStringLiteral("</p><p id=\"progress\" class=\"muted\"></p><p id=\"saved\" class=\"muted\"></p>"
                        "<p id=\"spoken\" class=\"muted\"></p>"
                        "<p class=\"muted\"><a href=\"../../dictionary/mywords.aspx\">My words</a></p>");
     return HtmlPage(QStringLiteral("FlashCards"), body,
                     QStringLiteral("var WORDS = ") + CardsArray(cards) + QStringLiteral(";\nvar KEY = ") +
-                        ScriptString(context.actionKey) + QStringLiteral(";\n") + QString::fromLatin1(kFlashScript));
+                        ScriptString(context.actionKey) + QStringLiteral(";\n") + QString::fromLatin1(kFlashScript),
+                    200, {}, QString::fromLatin1(kFlashStyle));
 }
 
 PageReply SayReply(const Speaker& speaker, const Query& query)

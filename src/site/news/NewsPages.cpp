@@ -14,13 +14,6 @@ namespace {
 
 constexpr int kMaxWordLength = 60;
 
-// The page asks nothing of other sites but the media files of its articles:
-// no remote script, picture, frame or style, whatever slips into an article.
-const char kPolicy[] =
-    "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'self'; script-src 'unsafe-inline'; "
-    "style-src 'unsafe-inline'; img-src 'self' data:; media-src http: https: blob:; connect-src 'self'; "
-    "frame-src 'none'; object-src 'none'; form-action 'none'; base-uri 'none'\">";
-
 const char kNewsStyle[] = R"(
 #news{display:flex;gap:14px;align-items:flex-start}
 #listside{flex:0 0 34%;max-width:420px}
@@ -162,7 +155,7 @@ function openArticle(id) {
     li.className = li.dataset && li.dataset.id === id ? "on" : "";
   });
   request("article.aspx?id=" + encodeURIComponent(id), function (a) {
-    if (!a.id) { $("articletitle").textContent = a.message || ""; $("article").style.display = ""; return; }
+    if (!a.id) { $("articletitle").textContent = a.message || ""; $("article").hidden = false; return; }
     $("articletitle").textContent = a.title;
     $("articlesource").textContent = a.source + (a.date ? " · " + when(a.date) : "") +
         (a.fetched ? " · fetched " + when(a.fetched) : "");
@@ -186,7 +179,7 @@ function openArticle(id) {
       media.appendChild(player);
     });
     $("hint").style.display = "";
-    $("article").style.display = "";
+    $("article").hidden = false;
   });
 }
 function dictionaryFor(lang) { return (lang || "en").toLowerCase().indexOf("tr") === 0 ? "tr-en" : "en-tr"; }
@@ -247,6 +240,11 @@ function addWord() {
           "&word=" + encodeURIComponent(panelWord), function (r) { $("meaningnote").textContent = r.message; });
 }
 document.addEventListener("DOMContentLoaded", function () {
+  $("btnRefresh").addEventListener("click", refresh);
+  $("feedform").addEventListener("submit", function (e) { e.preventDefault(); addFeed(); });
+  $("meaningclose").addEventListener("click", hideMeaning);
+  $("btnSpeak").addEventListener("click", speak);
+  $("btnAddWord").addEventListener("click", addWord);
   showFeeds(FEEDS);
   $("articletext").addEventListener("dblclick", function (ev) {
     var text = String(window.getSelection ? window.getSelection() : "");
@@ -291,39 +289,38 @@ PageReply readerPage(const NewsContext& context)
                            QStringLiteral("This copy of the site keeps no list of feeds (start wordmere-site with "
                                           "--data FOLDER to read news)."),
                            200);
-    const QString body =
-        QStringLiteral("<style>") + QString::fromLatin1(kNewsStyle) +
-        QStringLiteral(
-            "</style>"
+    const QString body = QStringLiteral(
             "<div id=\"news\"><section id=\"listside\" aria-label=\"Articles\">"
-            "<p id=\"tools\"><button type=\"button\" id=\"btnRefresh\" onclick=\"refresh()\">Refresh</button> "
+            "<p id=\"tools\"><button type=\"button\" id=\"btnRefresh\">Refresh</button> "
             "<span id=\"busy\" class=\"muted\" role=\"status\"></span></p>"
             "<div id=\"feedstatus\"></div>"
             "<ul id=\"articles\"></ul>"
             "<details id=\"feededitor\"><summary>Feeds</summary><ul id=\"feedlist\"></ul>"
-            "<form onsubmit=\"return addFeed();\"><input type=\"url\" id=\"feedaddress\" placeholder=\"https://...\" "
+            "<form id=\"feedform\"><input type=\"url\" id=\"feedaddress\" placeholder=\"https://...\" "
             "aria-label=\"Address of an RSS or Atom feed\"> <button type=\"submit\" id=\"btnAddFeed\">Add</button></form>"
             "<p id=\"feedmessage\" class=\"muted\" role=\"status\"></p></details></section>"
             "<section id=\"articleside\" aria-label=\"Article\">"
             "<p id=\"hint\" class=\"muted\">Double-click any word of an article to see its meaning.</p>"
-            "<article id=\"article\" style=\"display:none\"><h1 id=\"articletitle\"></h1>"
+            "<article id=\"article\" hidden><h1 id=\"articletitle\"></h1>"
             "<p id=\"articlesource\" class=\"muted\"></p><div id=\"media\"></div><div id=\"articletext\"></div>"
             "<p id=\"articlelink\"></p></article></section></div>"
             "<div id=\"meaning\" role=\"dialog\" aria-labelledby=\"meaningword\">"
-            "<button type=\"button\" id=\"meaningclose\" onclick=\"hideMeaning()\" aria-label=\"Close\">×</button>"
+            "<button type=\"button\" id=\"meaningclose\" aria-label=\"Close\">×</button>"
             "<h2 id=\"meaningword\"></h2><select id=\"meaningdic\" aria-label=\"Dictionary\">"
             "<option value=\"en-tr\">English–Turkish</option><option value=\"en-en\">English–English</option>"
             "<option value=\"tr-en\">Turkish–English</option></select>"
             "<div id=\"meaningtext\"></div>"
-            "<p><button type=\"button\" id=\"btnSpeak\" onclick=\"speak()\">Speak</button>"
-            "<button type=\"button\" id=\"btnAddWord\" onclick=\"addWord()\">Add to my words</button></p>"
+            "<p><button type=\"button\" id=\"btnSpeak\">Speak</button>"
+            "<button type=\"button\" id=\"btnAddWord\">Add to my words</button></p>"
             "<p id=\"meaningnote\" class=\"muted\" role=\"status\"></p></div>");
     const QString script = QStringLiteral("var KEY = ") + ScriptString(context.actionKey) +
                            QStringLiteral(";\nvar FEEDS = ") +
                            QString::fromUtf8(QJsonDocument(feedsJson(context.news->feeds())).toJson(QJsonDocument::Compact))
                                .replace(u'<', QStringLiteral("\\u003c")) +
                            QStringLiteral(";\nvar AUTOREFRESH = true;\n") + QString::fromUtf8(kNewsScript);
-    return HtmlPage(QStringLiteral("News Reader"), body, script, 200, QString::fromLatin1(kPolicy));
+    // The policy every page has asks nothing of other sites but media files:
+    // no remote script, picture, frame or style, whatever slips into an article.
+    return HtmlPage(QStringLiteral("News Reader"), body, script, 200, {}, QString::fromLatin1(kNewsStyle));
 }
 
 PageReply changeFeeds(const NewsContext& context, const Query& query)
@@ -360,8 +357,9 @@ PageReply changeFeeds(const NewsContext& context, const Query& query)
         else if (action == QLatin1String("down") && at + 1 < feeds.size())
             feeds.move(at, at + 1);
     }
-    if (!context.news->setFeeds(feeds))
-        return answer(false, QStringLiteral("The list of feeds could not be saved."));
+    QString why;
+    if (!context.news->setFeeds(feeds, &why))
+        return answer(false, QStringLiteral("The list of feeds was not saved: %1.").arg(why));
     return answer(true, QStringLiteral("The list is saved."));
 }
 
