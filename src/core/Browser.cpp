@@ -1,25 +1,39 @@
 #include "core/Browser.h"
 
+#include "core/MessageBoxes.h"
 #include "core/ScreenFit.h"
 #include "core/WebView.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QUrl>
 #include <QVBoxLayout>
 
 namespace wm {
 
+QString PageWindowTitle(const QString& pageTitle)
+{
+    const QString title = pageTitle.simplified();
+    if (title.isEmpty())
+        return kProgramTitle;
+    static const QRegularExpression named(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(kProgramTitle)),
+                                          QRegularExpression::CaseInsensitiveOption);
+    if (named.match(title).hasMatch())
+        return title;
+    return title + QStringLiteral(" - ") + kProgramTitle;
+}
+
 PageWindow::PageWindow(const QString& address, QWidget* parent) : QWidget(parent), view_(new WebView(this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Wordmere"));
+    setWindowTitle(PageWindowTitle(QString()));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
     connect(view_, &QWebEngineView::titleChanged, this, [this](const QString& title) {
-        setWindowTitle(title.isEmpty() ? QStringLiteral("Wordmere") : title + QStringLiteral(" - Wordmere"));
+        setWindowTitle(PageWindowTitle(title));
     });
     resize(900, 680);
     // On a smaller screen the page is made smaller.

@@ -23,6 +23,12 @@ private:
     WebView* view_;
 };
 
+// The title of a page window showing a page titled `pageTitle`: the page's
+// title with the program's name after it, or the page's title alone when it
+// names the program already ("Wordmere", "How to use Wordmere"), or the
+// program's name alone for a page without a title.
+QString PageWindowTitle(const QString& pageTitle);
+
 // Opens the address in a new page window of the program, shown and brought
 // to the front.
 PageWindow* OpenInPageWindow(const QString& address);
