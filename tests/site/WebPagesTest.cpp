@@ -206,8 +206,8 @@ QByteArray toneWave(int ms)
         return bytes;
     };
     auto le16 = [&](quint16 v) { return le32(v).left(2); };
-    return "RIFF" + le32(36 + quint32(data.size())) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(8000) +
-           le32(16000) + le16(2) + le16(16) + "data" + le32(quint32(data.size())) + data;
+    return "RIFF" + le32(36 + quint32(data.size())) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(8000) + le32(16000) +
+           le16(2) + le16(16) + "data" + le32(quint32(data.size())) + data;
 }
 
 }  // namespace
@@ -249,15 +249,15 @@ TEST(FlashCardsWeb, TheSpeakingLineGoesWhenTheWordHasBeenSaid)
     }));
 
     // A click of the user's own (pages play sound only after one).
-    const QVariantList box = script(QStringLiteral("(function(){var r=document.getElementById('btnListen')"
-                                                   ".getBoundingClientRect();return [r.left+r.width/2,r.top+r.height/2];})()"))
-                                 .toList();
+    const QVariantList box =
+        script(QStringLiteral("(function(){var r=document.getElementById('btnListen')"
+                              ".getBoundingClientRect();return [r.left+r.width/2,r.top+r.height/2];})()"))
+            .toList();
     ASSERT_EQ(box.size(), 2);
     QWidget* target = view.focusProxy() ? view.focusProxy() : &view;
     QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(box[0].toInt(), box[1].toInt()));
     ASSERT_TRUE(wmtest::WaitFor([&] { return asked == 1; }));
-    EXPECT_TRUE(wmtest::WaitFor([&] { return spoken() == QLatin1String("Speaking: peace"); }))
-        << qPrintable(spoken());
+    EXPECT_TRUE(wmtest::WaitFor([&] { return spoken() == QLatin1String("Speaking: peace"); })) << qPrintable(spoken());
     // The tone lasts 0.4 s; after it the line is empty.
     EXPECT_TRUE(wmtest::WaitFor([&] { return spoken().isEmpty(); }, std::chrono::seconds(10)))
         << "left behind: " << qPrintable(spoken());

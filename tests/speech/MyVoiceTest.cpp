@@ -152,8 +152,7 @@ TEST_F(SpeechControlTest, ThePanelLooksForAnOutputWhileItShowsWithoutOne)
     const int before = fake->refreshes;
     // The system gets an output; the next look finds it without a speech request.
     fake->onRefresh = [this] { fake->ChangeOutputs({{QStringLiteral("Speakers"), QStringLiteral("speakers-id")}}); };
-    ASSERT_TRUE(wmtest::WaitFor([&] { return v.HasAudioOutput(); },
-                                std::chrono::milliseconds(3 * MyVoice::kOutputWatchMs)));
+    ASSERT_TRUE(wmtest::WaitFor([&] { return v.HasAudioOutput(); }, std::chrono::milliseconds(3 * MyVoice::kOutputWatchMs)));
     EXPECT_GT(fake->refreshes, before);
     EXPECT_TRUE(v.AudioOutputCB()->isEnabled());
     EXPECT_EQ(v.AudioOutputCB()->currentText(), QStringLiteral("Speakers"));

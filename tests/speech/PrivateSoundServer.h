@@ -20,11 +20,12 @@ public:
         QDir(dir_.path()).mkpath(QStringLiteral("home"));
         QFile::setPermissions(dir_.filePath(QStringLiteral("runtime")),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        write(QStringLiteral("test.pa"), QStringLiteral("load-module module-native-protocol-unix socket=%1 auth-anonymous=1\n"
-                                                        "load-module module-null-sink sink_name=nullsink norewinds=1 "
-                                                        "sink_properties=device.description=NullSink\n"
-                                                        "set-default-sink nullsink\n")
-                                             .arg(Socket()));
+        write(QStringLiteral("test.pa"),
+              QStringLiteral("load-module module-native-protocol-unix socket=%1 auth-anonymous=1\n"
+                             "load-module module-null-sink sink_name=nullsink norewinds=1 "
+                             "sink_properties=device.description=NullSink\n"
+                             "set-default-sink nullsink\n")
+                  .arg(Socket()));
         write(QStringLiteral("client.conf"), QStringLiteral("autospawn = no\n"));
     }
     ~PrivateSoundServer() { Kill(); }
@@ -52,10 +53,9 @@ public:
         server_.setProcessEnvironment(env);
         server_.setStandardOutputFile(QProcess::nullDevice());
         server_.setStandardErrorFile(QProcess::nullDevice());
-        server_.start(QStringLiteral("pulseaudio"),
-                      {"--daemonize=no", "-n", "-F", dir_.filePath(QStringLiteral("test.pa")), "--exit-idle-time=-1",
-                       "--use-pid-file=no", "--disallow-exit=yes",
-                       "--log-target=file:" + dir_.filePath(QStringLiteral("server.log"))});
+        server_.start(QStringLiteral("pulseaudio"), {"--daemonize=no", "-n", "-F", dir_.filePath(QStringLiteral("test.pa")),
+                                                     "--exit-idle-time=-1", "--use-pid-file=no", "--disallow-exit=yes",
+                                                     "--log-target=file:" + dir_.filePath(QStringLiteral("server.log"))});
         if (!server_.waitForStarted(5000)) {
             return false;
         }

@@ -39,12 +39,12 @@ struct Control {
         if (auto* engine = static_cast<EspeakEngine*>(voice.Engine()))
             engine->ReleaseAudio();
     }
-    bool listEnabled() const
+    bool ListEnabled() const
     {
         return voice.AudioOutputCB()->isEnabled() && voice.AudioOutputCB()->currentText() == QLatin1String("NullSink");
     }
     // Speaks the sentence to its end; the level heard on the sink's monitor.
-    double speakAndListen()
+    double SpeakAndListen()
     {
         MonitorRecording monitor;
         const int before = stopps;
@@ -110,16 +110,17 @@ TEST_F(SoundServerComesAndGoesTest, AServerThatStartsLaterIsUsedWithoutARestart)
 
     ASSERT_TRUE(server.Start()) << "the sound server did not start: " << server.Log().toStdString();
     // The shown panel finds the output by itself and stops looking.
-    EXPECT_TRUE(wmtest::WaitFor([&] { return shown.listEnabled(); }, 3 * std::chrono::milliseconds(MyVoice::kOutputWatchMs)));
+    EXPECT_TRUE(
+        wmtest::WaitFor([&] { return shown.ListEnabled(); }, 3 * std::chrono::milliseconds(MyVoice::kOutputWatchMs)));
     EXPECT_FALSE(shown.voice.IsWatchingForOutput());
     EXPECT_FALSE(hidden.voice.AudioOutputCB()->isEnabled()) << "nothing looked for the hidden control";
 
     // The hidden one finds it at its next speech request, which is heard.
-    EXPECT_GT(hidden.speakAndListen(), -40) << "no sound reached the sink after the server came";
-    EXPECT_TRUE(hidden.listEnabled());
+    EXPECT_GT(hidden.SpeakAndListen(), -40) << "no sound reached the sink after the server came";
+    EXPECT_TRUE(hidden.ListEnabled());
     EXPECT_EQ(hidden.words, 13);
     EXPECT_EQ(hidden.events.last(), QStringLiteral("Stopp 1"));
-    EXPECT_GT(shown.speakAndListen(), -40);
+    EXPECT_GT(shown.SpeakAndListen(), -40);
     EXPECT_EQ(notes, QStringList{kNoOutput});
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
 }
@@ -131,7 +132,7 @@ TEST_F(SoundServerComesAndGoesTest, AServerThatGoesAwayMidSpeechEndsItAsAStopAnd
     c.voice.resize(300, 100);
     c.voice.show();
     c.voice.Initialize();
-    ASSERT_TRUE(c.listEnabled());
+    ASSERT_TRUE(c.ListEnabled());
 
     QString longText;
     for (int i = 0; i < 20; ++i)
@@ -163,8 +164,8 @@ TEST_F(SoundServerComesAndGoesTest, AServerThatGoesAwayMidSpeechEndsItAsAStopAnd
 
     // The server comes back (restarted): speech is heard again.
     ASSERT_TRUE(server.Start()) << "the sound server did not start again: " << server.Log().toStdString();
-    EXPECT_TRUE(wmtest::WaitFor([&] { return c.listEnabled(); }, 3 * std::chrono::milliseconds(MyVoice::kOutputWatchMs)));
-    EXPECT_GT(c.speakAndListen(), -40) << "no sound after the server came back";
+    EXPECT_TRUE(wmtest::WaitFor([&] { return c.ListEnabled(); }, 3 * std::chrono::milliseconds(MyVoice::kOutputWatchMs)));
+    EXPECT_GT(c.SpeakAndListen(), -40) << "no sound after the server came back";
     EXPECT_EQ(notes.size(), 1) << notes.join(u'|').toStdString();
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
 }

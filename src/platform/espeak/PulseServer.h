@@ -38,11 +38,11 @@ struct PulseConnection {
     pa_context* context = nullptr;
     int serial = 0;  // tells this connection from a later one
 
-    bool ready = false;         // the context was ready once
-    bool timedOut = false;      // a bounded wait ran out
-    bool listed = false;        // a full list of the sinks has come
-    bool querying = false;      // a list is being asked for
-    bool askAgain = false;      // something changed while it was
+    bool ready = false;     // the context was ready once
+    bool timedOut = false;  // a bounded wait ran out
+    bool listed = false;    // a full list of the sinks has come
+    bool querying = false;  // a list is being asked for
+    bool askAgain = false;  // something changed while it was
     QList<AudioOutput> sinks;
     QList<AudioOutput> building;  // the list being received
     QByteArray defaultSink;

@@ -61,8 +61,8 @@ PulseStream::PulseStream(std::shared_ptr<PulseConnection> connection, const QByt
     attr.fragsize = uint32_t(-1);
     const auto flags =
         pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY);
-    if (pa_stream_connect_playback(stream_, sink.isEmpty() ? nullptr : sink.constData(), &attr, flags, nullptr,
-                                   nullptr) < 0) {
+    if (pa_stream_connect_playback(stream_, sink.isEmpty() ? nullptr : sink.constData(), &attr, flags, nullptr, nullptr) <
+        0) {
         setupError_ = QString::fromUtf8(pa_strerror(pa_context_errno(connection_->context)));
     }
 }
@@ -159,7 +159,7 @@ void PulseStream::Resume()
 
 QString PulseStream::Error()
 {
-    if (!setupError_.isEmpty()) {
+    if (!setupError_.isEmpty() || !stream_) {
         return setupError_;
     }
     const LoopLock hold(*connection_);

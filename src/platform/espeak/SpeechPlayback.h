@@ -22,8 +22,8 @@ class PulseStream;
 class SpeechPlayback : public QObject {
     Q_OBJECT
 public:
-    SpeechPlayback(std::shared_ptr<PulseConnection> connection, const QByteArray& sink,
-                   std::shared_ptr<SpeechStream> stream, bool paused, QObject* parent = nullptr);
+    SpeechPlayback(std::shared_ptr<PulseConnection> connection, const QByteArray& sink, std::shared_ptr<SpeechStream> stream,
+                   bool paused, QObject* parent = nullptr);
     ~SpeechPlayback() override;
 
     void Pause();
