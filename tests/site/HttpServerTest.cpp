@@ -3,6 +3,7 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
@@ -25,10 +26,15 @@ protected:
         server.start();
         ASSERT_TRUE(server.waitForStarted(10000));
         ASSERT_TRUE(wmtest::WaitFor([&] { return server.canReadLine(); }));
+        // The first line is the address to open, with the run's token.
         const QString line = QString::fromUtf8(server.readLine()).trimmed();
-        ASSERT_TRUE(line.startsWith(QStringLiteral("wordmere-site listening on http://127.0.0.1:"))) << qPrintable(line);
-        port = static_cast<quint16>(line.section(u':', -1).remove(u'/').toUInt());
+        static const QRegularExpression address(
+            QStringLiteral("^Wordmere site: http://127\\.0\\.0\\.1:([0-9]+)/\\?token=([A-Za-z0-9_-]{22,})$"));
+        const QRegularExpressionMatch m = address.match(line);
+        ASSERT_TRUE(m.hasMatch()) << qPrintable(line);
+        port = static_cast<quint16>(m.captured(1).toUInt());
         ASSERT_GT(port, 0);
+        token = m.captured(2).toLatin1();
     }
     virtual QStringList extraArguments() const { return {}; }
     void TearDown() override
@@ -54,10 +60,17 @@ protected:
         r.status = all.mid(9, 3).toInt();
         return r;
     }
-    Response get(const QByteArray& target) { return send("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"); }
+    // The header fields of a browser that opened the address with the token.
+    QByteArray own() const
+    {
+        return "Host: 127.0.0.1:" + QByteArray::number(port) + "\r\nCookie: wordmere-site-" + QByteArray::number(port) +
+               '=' + token + "\r\n";
+    }
+    Response get(const QByteArray& target) { return send("GET " + target + " HTTP/1.1\r\n" + own() + "\r\n"); }
 
     QProcess server;
     quint16 port = 0;
+    QByteArray token;
 };
 
 }  // namespace
@@ -89,9 +102,9 @@ TEST_F(HttpServerTest, ErrorsAreClearPagesNeverServerErrors)
     const Response bad = get("/en/dictionary/popupdic.aspx?word=x");
     EXPECT_EQ(bad.status, 400);
     EXPECT_TRUE(bad.body.contains("Unknown dictionary type"));
-    EXPECT_EQ(send("POST /en/dictionary/searchbox.aspx HTTP/1.1\r\nContent-Length: 0\r\n\r\n").status, 405);
+    EXPECT_EQ(send("POST /en/dictionary/searchbox.aspx HTTP/1.1\r\n" + own() + "Content-Length: 0\r\n\r\n").status, 405);
     EXPECT_EQ(send("garbage\r\n\r\n").status, 400);
-    const Response head = send("HEAD /en/dictionary/searchbox.aspx HTTP/1.1\r\n\r\n");
+    const Response head = send("HEAD /en/dictionary/searchbox.aspx HTTP/1.1\r\n" + own() + "\r\n");
     EXPECT_EQ(head.status, 200);
     EXPECT_TRUE(head.body.isEmpty());
     const Response escaped = get("/en/dictionary/popupdic.aspx?dic=en-en&word=%3Cscript%3Ealert(1)%3C/script%3E");
