@@ -119,7 +119,8 @@ void Form1::load()
 {
     // Load steps, in order; each goes on whatever the one before did.
     hide();
-    AddTrayIcon(this, AppIcon(), title_->text());
+    // Among other programs' icons the tip names the program first.
+    AddTrayIcon(this, AppIcon(), kProgramTitle + QStringLiteral(" - ") + title_->text());
     connect(&SysTray::instance(), &SysTray::trayMessage, this, &Form1::HandleTrayMessage);
     resize(610, 500);
     resultView_->setRegisterAsBrowser(true);

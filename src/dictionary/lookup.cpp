@@ -249,6 +249,17 @@ void lookup::SavePosition()
     WriteIni(kSection, SettingsKeys::kLookupTop, QString::number(PixelsToTwips(y())));
 }
 
+void lookup::changeEvent(QEvent* event)
+{
+    BorderlessWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
+        return;
+    // The keys go to the page's search box, whichever control had them.
+    WebBrowser1()->setFocus(Qt::ActiveWindowFocusReason);
+    WebBrowser1()->RunScript(QStringLiteral(
+        "(function(){var t=document.getElementById('txtSearch');if(t){t.focus();t.select();}})();"));
+}
+
 void lookup::mouseMoveEvent(QMouseEvent* event)
 {
     setHover(nullptr);

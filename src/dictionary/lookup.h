@@ -47,6 +47,9 @@ public:
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
+    // Each time the bar becomes the active window its word is selected, so
+    // what the user types next replaces it.
+    void changeEvent(QEvent* event) override;
 
 private:
     void beforeNavigate(const QString& address, bool* cancel);

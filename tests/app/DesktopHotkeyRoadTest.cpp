@@ -99,4 +99,34 @@ TEST_F(DesktopHotkeyRoad, ReleaseOverAnotherProgramsWindowClosesThePickMenu)
     EXPECT_TRUE(pickMenuGone());
 }
 
+// The search bar comes up with its last word selected: what the user types
+// replaces it.
+TEST_F(DesktopHotkeyRoad, TheSearchBarSelectsItsWordSoTypingReplacesIt)
+{
+    wm::WebView* search = popup->WebBrowser1();
+    search->SetElementValue(QStringLiteral("txtSearch"), QStringLiteral("children"));
+    wmtest::Xdotool({"key", "--delay", "80", "Control_L", "Control_L"});
+    ASSERT_TRUE(wmtest::WaitFor([&] { return popup->isVisible() && popup->isActiveWindow(); }, 10s));
+    // Once shown, a second double tap finds the word selected all the same.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        pump(300ms);
+        wmtest::Xdotool({"type", "--delay", "40", "house"});
+        std::optional<QString> value;
+        EXPECT_TRUE(wmtest::WaitFor(
+            [&] {
+                search->ElementValue(QStringLiteral("txtSearch"), [&](std::optional<QString> v) { value = v; });
+                pump(50ms);
+                return value == QStringLiteral("house");
+            },
+            5s))
+            << (value ? value->toStdString() : std::string("(none)"));
+        form1->show();
+        form1->activateWindow();
+        ASSERT_TRUE(wmtest::WaitFor([&] { return !popup->isActiveWindow(); }, 5s));
+        wmtest::Xdotool({"key", "--delay", "80", "Control_L", "Control_L"});
+        ASSERT_TRUE(wmtest::WaitFor([&] { return popup->isActiveWindow(); }, 10s));
+    }
+}
+
 }  // namespace

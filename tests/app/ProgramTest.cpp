@@ -337,6 +337,7 @@ TEST_F(ProgramTest, ExitUnloadsEveryWindowAndRemovesTheTrayIcon)
 {
     startNormally();
     EXPECT_TRUE(wm::SysTray::instance().shown());
+    EXPECT_EQ(wm::SysTray::instance().tip(), QStringLiteral("Wordmere - Multilingual Dictionary"));
     program->Exit();
     EXPECT_FALSE(wm::SysTray::instance().shown());
     EXPECT_TRUE(program->windows().LoadedWindows().isEmpty());
