@@ -45,6 +45,13 @@ QString Visible(const QString& html)
     return main;
 }
 
+// A page without its nonce, which is new in every answer.
+QString WithoutNonce(QString html)
+{
+    static const QRegularExpression nonce(QStringLiteral("nonce(-|=\")[A-Za-z0-9+/=]+"));
+    return html.replace(nonce, QStringLiteral("nonce"));
+}
+
 }  // namespace
 
 TEST(ResultPage, EnglishTurkishPeaceGivesBaris)
@@ -178,7 +185,9 @@ TEST(SearchBoxPage, MeetsItsContract)
         EXPECT_TRUE(a.body.contains(QStringLiteral("id=\"%1\"").arg(QLatin1String(id)))) << id;
     EXPECT_TRUE(a.body.contains(QStringLiteral("function lookup()")));
     EXPECT_TRUE(a.body.contains(QStringLiteral("\"dictionary.aspx?dic=\"")));
-    EXPECT_TRUE(a.body.contains(QStringLiteral("onsubmit=\"return lookup();\"")));
+    // Submitting the form runs lookup().
+    EXPECT_TRUE(a.body.contains(QStringLiteral("<form id=\"searchform\">")));
+    EXPECT_TRUE(a.body.contains(QStringLiteral("getElementById(\"searchform\").addEventListener(\"submit\"")));
 }
 
 TEST(ToolPages, TranslatorAndGloss)
@@ -207,7 +216,7 @@ TEST(ToolPages, WordsOfTheDayFollowTheDate)
 {
     const Answer first = Get(QStringLiteral("/en/dictionary/wordofthedayscript.aspx?size=500"));
     const Answer again = Get(QStringLiteral("/en/dictionary/wordofthedayscript.aspx?size=500"));
-    EXPECT_EQ(first.body, again.body);
+    EXPECT_EQ(WithoutNonce(first.body), WithoutNonce(again.body));
     EXPECT_EQ(first.body.count(QStringLiteral("class=\"word tip\"")), 5);
     EXPECT_TRUE(first.body.contains(QStringLiteral("2024-03-01")));
     EXPECT_TRUE(first.body.contains(QStringLiteral("max-width:500px")));
@@ -226,7 +235,8 @@ TEST(ToolPages, GamesCarryTheirWordsSafely)
          {"/en/games/flashcards/flashcards.aspx", "/en/games/games.aspx", "/en/games/awwg/popup_highscore.aspx"}) {
         const Answer a = Get(QString::fromLatin1(address));
         EXPECT_EQ(a.status, 200) << address;
-        const QString script = a.body.section(QStringLiteral("<script>"), 1).section(QStringLiteral("</script>"), 0, 0);
+        const QString script = a.body.section(QRegularExpression(QStringLiteral("<script nonce=\"[^\"]+\">")), 1)
+                                   .section(QStringLiteral("</script>"), 0, 0);
         EXPECT_TRUE(script.startsWith(QStringLiteral("var WORDS = [["))) << address;
         // The dictionary's words travel as escaped literals: nothing in them can end the script.
         EXPECT_FALSE(script.section(u'\n', 0, 0).contains(u'<')) << address;
