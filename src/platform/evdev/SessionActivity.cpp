@@ -1,49 +1,63 @@
 #include "platform/evdev/SessionActivity.h"
 
-#include <QFile>
+#include <systemd/sd-login.h>
 
 #include <unistd.h>
+
+#include <cstdlib>
 
 namespace wm::evdev {
 
 namespace {
 
-constexpr qint64 kReadEveryMs = 250;
+constexpr qint64 kAskEveryMs = 250;
+
+// Takes a string sd-login allocated.
+QString taken(char* text)
+{
+    const QString value = text ? QString::fromUtf8(text) : QString();
+    std::free(text);
+    return value;
+}
+
+class SdLoginSessions : public LoginSessions {
+public:
+    QString OwnSession() override
+    {
+        const QString named = qEnvironmentVariable("XDG_SESSION_ID");
+        if (!named.isEmpty())
+            return named;
+        char* session = nullptr;
+        if (sd_pid_get_session(0, &session) >= 0)
+            return taken(session);
+        if (sd_uid_get_display(getuid(), &session) >= 0)
+            return taken(session);
+        return {};
+    }
+
+    std::optional<bool> IsActive(const QString& session) override
+    {
+        const int answer = sd_session_is_active(session.toUtf8().constData());
+        if (answer < 0)
+            return std::nullopt;
+        return answer > 0;
+    }
+};
 
 }  // namespace
 
-LogindSessionActivity::LogindSessionActivity(QString runFolder) : runFolder_(std::move(runFolder)) {}
-
-QString LogindSessionActivity::StateValue(const QString& path, const QString& key)
+std::unique_ptr<LoginSessions> SystemLoginSessions()
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray prefix = key.toUtf8() + '=';
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine(4096).trimmed();
-        if (line.startsWith(prefix))
-            return QString::fromUtf8(line.mid(prefix.size()));
-    }
-    return {};
+    return std::make_unique<SdLoginSessions>();
 }
 
-bool LogindSessionActivity::read() const
-{
-    QString session = qEnvironmentVariable("XDG_SESSION_ID");
-    if (session.isEmpty())
-        session = StateValue(runFolder_ + QStringLiteral("/users/") + QString::number(getuid()), QStringLiteral("DISPLAY"));
-    // Session ids are names of files in one folder: nothing else is read.
-    if (session.isEmpty() || session.contains(u'/') || session.startsWith(u'.'))
-        return true;
-    const QString active = StateValue(runFolder_ + QStringLiteral("/sessions/") + session, QStringLiteral("ACTIVE"));
-    return active != QLatin1String("0");
-}
+LogindSessionActivity::LogindSessionActivity(std::unique_ptr<LoginSessions> login) : login_(std::move(login)) {}
 
 bool LogindSessionActivity::Active()
 {
-    if (!age_.isValid() || age_.elapsed() >= kReadEveryMs) {
-        active_ = read();
+    if (!age_.isValid() || age_.elapsed() >= kAskEveryMs) {
+        const QString session = login_->OwnSession();
+        active_ = session.isEmpty() || login_->IsActive(session).value_or(true);
         age_.start();
     }
     return active_;

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace wm::evdev {
 
@@ -16,23 +17,31 @@ public:
     virtual bool Active() = 0;
 };
 
-// systemd-logind's view, from its state files: the session's ACTIVE flag in
-// /run/systemd/sessions/ID, the session being XDG_SESSION_ID or else the
-// user's display session (/run/systemd/users/UID). Without logind (no such
-// files) the session counts as active. The files are read at most every
-// quarter second.
+// What systemd-logind says of sessions.
+class LoginSessions {
+public:
+    virtual ~LoginSessions() = default;
+    // The session this program runs in: XDG_SESSION_ID, else the session of
+    // the process itself, else the user's display session; empty if none.
+    virtual QString OwnSession() = 0;
+    // Whether `session` is the one in front of its seat; nothing when logind
+    // cannot tell (not running, no such session).
+    virtual std::optional<bool> IsActive(const QString& session) = 0;
+};
+
+// logind through libsystemd's sd-login.
+std::unique_ptr<LoginSessions> SystemLoginSessions();
+
+// The own session's activity as logind tells it, asked at most every quarter
+// second. Where logind cannot tell, the session counts as active: the
+// program reads only devices its user may read anyway.
 class LogindSessionActivity : public SessionActivity {
 public:
-    explicit LogindSessionActivity(QString runFolder = QStringLiteral("/run/systemd"));
+    explicit LogindSessionActivity(std::unique_ptr<LoginSessions> login = SystemLoginSessions());
     bool Active() override;
 
-    // The value of `key` in a logind state file ("KEY=value" lines).
-    static QString StateValue(const QString& path, const QString& key);
-
 private:
-    bool read() const;
-
-    QString runFolder_;
+    std::unique_ptr<LoginSessions> login_;
     QElapsedTimer age_;
     bool active_ = true;
 };

@@ -4,6 +4,7 @@
 #include "platform/evdev/helper/DevicePath.h"
 #include "platform/evdev/helper/Forwarder.h"
 #include "platform/evdev/helper/KeyFilter.h"
+#include "platform/evdev/helper/SeatCheck.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -16,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <map>
 #include <thread>
 
 namespace {
@@ -204,6 +207,119 @@ TEST(HelperForwarder, ForwardsOverTheSocketAndReleasesAGoneDevicesKeys)
     EXPECT_EQ(result, 0);
     ::close(mouse[1]);
     ::close(socket[1]);
+}
+
+// The keys pass while the user in front changes: what is typed meanwhile
+// is dropped, and keys held when the seat went to another user come up.
+TEST(HelperForwarder, PassesOnlyWhileTheUserIsInFront)
+{
+    int keyboard[2], socket[2];
+    ASSERT_EQ(pipe2(keyboard, O_CLOEXEC | O_NONBLOCK), 0);
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, socket), 0);
+    std::atomic<bool> inFront{true};
+    int result = -1;
+    std::thread forwarder(
+        [&] { result = wm::helper::RunForwarder({keyboard[0]}, socket[1], [&] { return inFront.load(); }); });
+    std::string received;
+    const auto receive = [&](std::size_t records) {
+        while (received.size() < records * sizeof(input_event)) {
+            pollfd p{socket[0], POLLIN, 0};
+            if (poll(&p, 1, 5000) <= 0)
+                break;
+            char buffer[512];
+            const ssize_t got = ::read(socket[0], buffer, sizeof buffer);
+            if (got <= 0)
+                break;
+            received.append(buffer, std::size_t(got));
+        }
+        return describe(parse(received));
+    };
+    const auto send = [&](const std::string& bytes) {
+        ASSERT_EQ(::write(keyboard[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    };
+
+    send(wmtest::Frame(KEY_LEFTCTRL, 1));
+    EXPECT_EQ(receive(2), (std::vector<std::string>{"KEY 29 1", "SYN"}));
+    // Another user takes the seat: Ctrl comes up, their Ctrl+C is not passed.
+    inFront = false;
+    send(wmtest::Frame(KEY_LEFTCTRL, 1) + wmtest::Frame(KEY_C, 1) + wmtest::Frame(KEY_C, 0));
+    EXPECT_EQ(receive(4), (std::vector<std::string>{"KEY 29 1", "SYN", "KEY 29 0", "SYN"}));
+    // Back in front: the next keys pass again.
+    inFront = true;
+    send(wmtest::Frame(KEY_LEFTCTRL, 0) + wmtest::Frame(KEY_LEFTCTRL, 1));
+    EXPECT_EQ(receive(6), (std::vector<std::string>{"KEY 29 1", "SYN", "KEY 29 0", "SYN", "KEY 29 1", "SYN"}));
+    ::close(socket[0]);
+    ::close(keyboard[1]);
+    forwarder.join();
+    EXPECT_EQ(result, 0);
+    ::close(socket[1]);
+}
+
+// logind as a test sets it.
+class FakeSeats : public wm::helper::LoginSeats {
+public:
+    bool running = true;
+    std::map<std::string, std::optional<uid_t>> seats;
+    int asked = 0;
+    bool Running() override
+    {
+        ++asked;
+        return running;
+    }
+    std::vector<std::string> Seats() override
+    {
+        std::vector<std::string> names;
+        for (const auto& [name, user] : seats)
+            names.push_back(name);
+        return names;
+    }
+    std::optional<uid_t> ActiveUser(const std::string& seat) override { return seats.at(seat); }
+};
+
+TEST(HelperSeats, OnlyTheUserOfASeatsActiveSessionIsInFront)
+{
+    const uid_t me = 1000;
+    const struct {
+        const char* name;
+        bool running;
+        std::map<std::string, std::optional<uid_t>> seats;
+        bool withoutLogind;
+        bool expected;
+    } cases[] = {
+        {"my session is in front", true, {{"seat0", me}}, false, true},
+        {"another user's session is in front", true, {{"seat0", 1001}}, false, false},
+        {"a greeter: nobody's session in front", true, {{"seat0", std::nullopt}}, false, false},
+        {"no seats at all (a server)", true, {}, false, false},
+        {"in front on the second seat", true, {{"seat0", 1001}, {"seat1", me}}, false, true},
+        {"root's session is in front, not mine", true, {{"seat0", 0}}, false, false},
+        {"no logind, installed setgid: nobody", false, {{"seat0", me}}, false, false},
+        {"no logind, the user's own rights: served", false, {}, true, true},
+    };
+    for (const auto& c : cases) {
+        FakeSeats login;
+        login.running = c.running;
+        login.seats = c.seats;
+        EXPECT_EQ(wm::helper::UserInFront(login, me, c.withoutLogind), c.expected) << c.name;
+    }
+}
+
+std::int64_t fakeNow = 0;
+
+TEST(HelperSeats, TheCheckAsksLogindAtMostEveryQuarterSecond)
+{
+    auto owned = std::make_unique<FakeSeats>();
+    FakeSeats& login = *owned;
+    login.seats = {{"seat0", 1000}};
+    wm::helper::InFrontCheck check(std::move(owned), 1000, false, [] { return fakeNow; });
+    fakeNow = 10000;
+    EXPECT_TRUE(check());
+    login.seats = {{"seat0", 1001}};
+    fakeNow += 100;
+    EXPECT_TRUE(check()) << "the last answer holds within the quarter second";
+    EXPECT_EQ(login.asked, 1);
+    fakeNow += 150;
+    EXPECT_FALSE(check());
+    EXPECT_EQ(login.asked, 2);
 }
 
 }  // namespace

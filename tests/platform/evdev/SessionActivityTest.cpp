@@ -1,59 +1,51 @@
 #include "platform/evdev/SessionActivity.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& text)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text);
-}
+// logind as a test sets it.
+class FakeSessions : public wm::evdev::LoginSessions {
+public:
+    QString own;
+    std::map<QString, bool> sessions;
+    QString OwnSession() override { return own; }
+    std::optional<bool> IsActive(const QString& session) override
+    {
+        const auto found = sessions.find(session);
+        return found == sessions.end() ? std::nullopt : std::optional<bool>(found->second);
+    }
+};
 
-// logind's state files in a folder of the test's own.
-TEST(LogindSessionActivity, FollowsTheSessionsActiveFlag)
+TEST(LogindSessionActivity, FollowsTheOwnSessionsActivity)
 {
-    QTemporaryDir run;
-    writeFile(run.filePath("sessions/4"), "# This is private data.\nUID=1000\nACTIVE=1\nSTATE=active\n");
-    writeFile(run.filePath("sessions/7"), "UID=1000\nACTIVE=0\nSTATE=online\n");
-    writeFile(run.filePath("sessions/8"), "UID=1000\nSTATE=online\n");
-    writeFile(run.filePath(QStringLiteral("users/%1").arg(getuid())), "NAME=me\nDISPLAY=7\nSESSIONS=7 4\n");
     const struct {
-        const char* sessionId;  // XDG_SESSION_ID; empty: unset
+        const char* name;
+        const char* own;
         bool active;
     } cases[] = {
-        {"4", true},          {"7", false}, {"8", true},  // no flag: active
-        {"9", true},                                      // no such session: active
-        {"", false},                                      // unset: the user's display session, 7
-        {"../users/x", true},                             // never read outside the sessions
+        {"in front", "4", true},
+        {"another session in front", "7", false},
+        {"logind knows no such session", "9", true},
+        {"no session at all (started outside a login)", "", true},
     };
-    const QByteArray saved = qgetenv("XDG_SESSION_ID");
     for (const auto& c : cases) {
-        if (*c.sessionId)
-            qputenv("XDG_SESSION_ID", c.sessionId);
-        else
-            qunsetenv("XDG_SESSION_ID");
-        wm::evdev::LogindSessionActivity activity(run.path());
-        EXPECT_EQ(activity.Active(), c.active) << "session " << c.sessionId;
+        auto login = std::make_unique<FakeSessions>();
+        login->own = QString::fromLatin1(c.own);
+        login->sessions = {{QStringLiteral("4"), true}, {QStringLiteral("7"), false}};
+        wm::evdev::LogindSessionActivity activity(std::move(login));
+        EXPECT_EQ(activity.Active(), c.active) << c.name;
     }
-    qputenv("XDG_SESSION_ID", saved);
-    if (saved.isEmpty())
-        qunsetenv("XDG_SESSION_ID");
 }
 
-TEST(LogindSessionActivity, WithoutLogindTheSessionIsActive)
+// On this machine's own logind, or none: a session that does not exist is
+// not taken for one in the background.
+TEST(LogindSessionActivity, TheSystemsLogindCannotTellOfAnUnknownSession)
 {
-    qunsetenv("XDG_SESSION_ID");
-    wm::evdev::LogindSessionActivity activity(QStringLiteral("/nonexistent/systemd"));
-    EXPECT_TRUE(activity.Active());
+    const auto login = wm::evdev::SystemLoginSessions();
+    EXPECT_EQ(login->IsActive(QStringLiteral("no-such-session-4711")), std::nullopt);
 }
 
 }  // namespace

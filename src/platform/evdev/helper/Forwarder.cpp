@@ -65,12 +65,16 @@ bool readDevice(Reader& reader, std::size_t index, KeyFilter& filter, std::vecto
 
 }  // namespace
 
-int RunForwarder(const std::vector<int>& devices, int out)
+int RunForwarder(const std::vector<int>& devices, int out, const std::function<bool()>& inFront)
 {
     std::vector<Reader> readers;
     for (const int fd : devices)
         readers.push_back({fd});
     KeyFilter filter;
+    // Takes what is read while another user is in front; never written.
+    KeyFilter dropping;
+    std::vector<input_event> dropped;
+    bool passing = true;
     std::size_t open = readers.size();
     while (open > 0) {
         std::vector<pollfd> polls;
@@ -86,10 +90,18 @@ int RunForwarder(const std::vector<int>& devices, int out)
         if (polls[0].revents & (POLLHUP | POLLERR | POLLNVAL))
             return 0;
         std::vector<input_event> records;
+        const bool pass = !inFront || inFront();
+        if (passing && !pass) {
+            for (std::size_t i = 0; i < readers.size(); ++i)
+                if (readers[i].fd >= 0)
+                    filter.Gone(i, records);
+        }
+        passing = pass;
         for (std::size_t i = 0; i < readers.size(); ++i) {
             if (readers[i].fd < 0 || polls[i + 1].revents == 0)
                 continue;
-            if (!readDevice(readers[i], i, filter, records)) {
+            dropped.clear();
+            if (!readDevice(readers[i], i, pass ? filter : dropping, pass ? records : dropped)) {
                 filter.Gone(i, records);
                 ::close(readers[i].fd);
                 readers[i].fd = -1;  // poll skips negative descriptors

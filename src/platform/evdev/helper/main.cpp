@@ -6,9 +6,11 @@
 // It opens only /dev/input/event* nodes, gives the group up before reading
 // anything, and passes on only what the hotkeys need (see KeyFilter.h): the
 // modifiers, Esc, letters typed with Ctrl held, that some other key was
-// pressed, and the mouse buttons and wheel.
+// pressed, and the mouse buttons and wheel; and only while the user who
+// started it has the active session of a seat, as systemd-logind tells.
 #include "platform/evdev/helper/DevicePath.h"
 #include "platform/evdev/helper/Forwarder.h"
+#include "platform/evdev/helper/SeatCheck.h"
 
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -51,6 +53,16 @@ int main(int argc, char** argv)
                      "given event nodes to its standard output.\n");
         return argc < 2 ? 2 : 0;
     }
+    // Installed setgid, it reads keyboards the user could not: then the keys
+    // go only to the user in front, and where nobody can say who that is
+    // (no logind) it does not serve at all.
+    const bool elevated = getegid() != getgid() || geteuid() != getuid();
+    auto login = wm::helper::SystemLoginSeats();
+    if (elevated && !login->Running()) {
+        std::fprintf(stderr, "wordmere-input-helper: systemd-logind is not running, so whose session is in front "
+                             "cannot be told; not reading the keyboards\n");
+        return 1;
+    }
     std::vector<int> devices;
     for (int i = 1; i < argc; ++i) {
         std::string why;
@@ -67,5 +79,6 @@ int main(int argc, char** argv)
     if (devices.empty())
         return 1;
     std::signal(SIGPIPE, SIG_IGN);
-    return wm::helper::RunForwarder(devices, STDOUT_FILENO);
+    wm::helper::InFrontCheck inFront(std::move(login), getuid(), !elevated);
+    return wm::helper::RunForwarder(devices, STDOUT_FILENO, [&] { return inFront(); });
 }
