@@ -1,12 +1,12 @@
 #include "app/CommandLine.h"
 
+#include "core/AtomicWrite.h"
 #include "core/ProgramInfo.h"
 #include "core/SettingsFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace wm {
@@ -158,8 +158,10 @@ QString UsageText()
                           "  --version        print the version\n"
                           "\n"
                           "Settings (dicini.ini, TTS.ini) are kept beside the program while its folder\n"
-                          "is writable, otherwise in $XDG_CONFIG_HOME/wordmere/ (~/.config/wordmere/).\n"
-                          "This copy keeps them in %2\n")
+                          "is yours and writable, otherwise in $XDG_CONFIG_HOME/wordmere/\n"
+                          "(~/.config/wordmere/). This copy keeps them in %2\n"
+                          "My words (mywords.sqlite) are kept in $XDG_DATA_HOME/wordmere/\n"
+                          "(~/.local/share/wordmere/).\n")
         .arg(AutostartEntryPath(), SettingsFolder());
 }
 
@@ -196,9 +198,9 @@ QString SetAutostart(bool on, const QString& program)
     }
     if (!MakeSettingsFolder(QFileInfo(path).absolutePath()))
         return QStringLiteral("cannot make the folder %1").arg(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(AutostartEntryText(program).toUtf8()) < 0 || !file.commit())
-        return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+    QString error;
+    if (!WriteFileAtomically(path, AutostartEntryText(program).toUtf8(), &error))
+        return QStringLiteral("cannot write %1: %2").arg(path, error);
     return QString();
 }
 

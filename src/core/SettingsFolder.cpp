@@ -24,12 +24,27 @@ QString ConfigHomeFolder()
     return folder;
 }
 
+QString DataHomeFolder()
+{
+    const QString configured = QFile::decodeName(qgetenv("XDG_DATA_HOME"));
+    QString folder = !configured.isEmpty() && QDir::isAbsolutePath(configured)
+                         ? configured
+                         : QDir::homePath() + QStringLiteral("/.local/share");
+    while (folder.size() > 1 && folder.endsWith(u'/'))
+        folder.chop(1);
+    return folder;
+}
+
 QString SettingsFolderFor(const QString& programFolder)
 {
     QString beside = programFolder;
     if (!beside.endsWith(u'/'))
         beside += u'/';
-    if (::access(QFile::encodeName(beside).constData(), W_OK) == 0)
+    // Writable is not enough: root may write anywhere, and an installed
+    // copy's folder belongs to the system, whoever runs it.
+    const QByteArray native = QFile::encodeName(beside);
+    struct stat st {};
+    if (::stat(native.constData(), &st) == 0 && st.st_uid == ::geteuid() && ::access(native.constData(), W_OK) == 0)
         return beside;
     return ConfigHomeFolder() + QStringLiteral("/wordmere/");
 }

@@ -10,9 +10,14 @@ namespace wm {
 // path, otherwise ~/.config. No "/" at the end.
 QString ConfigHomeFolder();
 
+// The user's data folder: $XDG_DATA_HOME when it is an absolute path,
+// otherwise ~/.local/share. No "/" at the end.
+QString DataHomeFolder();
+
 // The folder for the settings of a program that lives in `programFolder`:
-// that folder itself while it is writable (a build folder, a copy in the
-// user's home), otherwise ConfigHomeFolder() + "/wordmere/". Ends with "/".
+// that folder itself while it belongs to the effective user and is writable
+// (a build folder, a copy in the user's home), otherwise ConfigHomeFolder() +
+// "/wordmere/" (an installed copy, also when root runs it). Ends with "/".
 QString SettingsFolderFor(const QString& programFolder);
 
 // SettingsFolderFor(AppFolder()), decided anew at every call.

@@ -6,11 +6,12 @@
 #include "site/morph/HunspellDictionary.h"
 #include "site/morph/Morphology.h"
 
+#include "core/AtomicWrite.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace wm::site {
 
@@ -179,9 +180,8 @@ StemsPrepared PrepareTypeStems(DictionaryLibrary& library, const QString& type, 
     if (stop.stop_requested())
         return StemsPrepared::Stopped;
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray::number(count) + '\n') < 0 ||
-        file.write(kept) != kept.size() || !file.commit())
+    AtomicFile file(path);
+    if (!file.open() || !file.write(QByteArray::number(count) + '\n') || !file.write(kept) || !file.commit())
         return StemsPrepared::Failed;
     const QFileInfo written(path);
     QDir folder = written.dir();

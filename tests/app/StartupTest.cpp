@@ -9,15 +9,20 @@
 #include "core/WebEngineStart.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <memory>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -446,6 +451,91 @@ TEST(InstanceLock, ACrashedRunLeavesNoStuckLock)
     EXPECT_TRUE(afterCrash.acquired());
     ::close(ready[0]);
     ::close(ready[1]);
+}
+
+// Without XDG_RUNTIME_DIR the locks live in "wordmere-<uid>" in the
+// temporary folder, which anybody could have made first.
+TEST(InstanceLock, TheTemporaryFolderFallbackIsUsedOnlyWhenItIsOursAndPrivate)
+{
+    QTemporaryDir tmp, elsewhere;
+    const QByteArray oldTmp = qgetenv("TMPDIR"), oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QString fallback = tmp.path() + QStringLiteral("/wordmere-") + QString::number(::geteuid());
+    const QByteArray native = QFile::encodeName(fallback);
+    const auto modeOf = [](const QString& path) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0u;
+    };
+    const QString program = QStringLiteral("/opt/wordmere-fallback-test/");
+
+    {
+        SCOPED_TRACE("made by the program");
+        wm::InstanceLock first(program);
+        EXPECT_TRUE(first.acquired());
+        EXPECT_TRUE(first.path().startsWith(fallback + u'/')) << first.path().toStdString();
+        EXPECT_EQ(modeOf(fallback), 0700u);
+        EXPECT_EQ(modeOf(first.path()), 0600u);
+        wm::InstanceLock second(program);
+        EXPECT_FALSE(second.acquired()) << "a second start finds the first";
+    }
+    ASSERT_TRUE(QDir(fallback).removeRecursively());
+
+    ASSERT_EQ(::chmod(QFile::encodeName(elsewhere.path()).constData(), 0755), 0);
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        QString examined;  // whose permissions must stay as they were
+    };
+    const Case cases[] = {
+        {"a folder others may write",
+         [&] {
+             ASSERT_EQ(::mkdir(native.constData(), 0777), 0);
+             ASSERT_EQ(::chmod(native.constData(), 0777), 0);
+         },
+         fallback},
+        {"a link to another folder",
+         [&] { ASSERT_EQ(::symlink(QFile::encodeName(elsewhere.path()).constData(), native.constData()), 0); },
+         elsewhere.path()},
+        {"another user's folder",
+         [&] {
+             ASSERT_EQ(::mkdir(native.constData(), 0700), 0);
+             if (::geteuid() == 0)
+                 ASSERT_EQ(::chown(native.constData(), 65534, 65534), 0);
+             else
+                 ASSERT_EQ(::chmod(native.constData(), 0750), 0);  // not private: as good as someone else's
+         },
+         fallback},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        const mode_t before = modeOf(c.examined);
+        {
+            wm::InstanceLock lock(program);
+            EXPECT_TRUE(lock.acquired());
+            EXPECT_FALSE(lock.path().isEmpty());
+            EXPECT_FALSE(lock.path().startsWith(fallback + u'/')) << lock.path().toStdString();
+            EXPECT_FALSE(lock.path().startsWith(elsewhere.path())) << lock.path().toStdString();
+            EXPECT_EQ(modeOf(QFileInfo(lock.path()).absolutePath()), 0700u);
+            EXPECT_EQ(modeOf(c.examined), before) << "never changed";
+            EXPECT_TRUE(QDir(elsewhere.path()).isEmpty()) << "nothing made through the link";
+        }
+        // The run's own folder goes with it.
+        EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                  QStringList{QFileInfo(fallback).fileName()});
+        QFile::remove(fallback);
+        QDir(fallback).removeRecursively();
+        ::rmdir(native.constData());
+    }
+
+    if (oldTmp.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", oldTmp);
+    if (hadRuntime)
+        qputenv("XDG_RUNTIME_DIR", oldRuntime);
 }
 
 }  // namespace

@@ -128,4 +128,37 @@ TEST(SettingsFolder, AWriteFailsWhenTheFolderCannotBeMade)
                                        QStringLiteral("b"), QStringLiteral("c")));
 }
 
+TEST(SettingsFolder, AProgramFolderOfAnotherUserIsNeverWrittenEvenByRoot)
+{
+    // An installed copy's folder belongs to the system; root may write it,
+    // and must not: its settings go where anyone else's would.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a folder to another user here; the permissions test covers other users";
+    QTemporaryDir programs, config;
+    const EnvironmentValue xdg("XDG_CONFIG_HOME", config.path().toUtf8());
+    constexpr uid_t kNobody = 65534;
+    ASSERT_EQ(::chown(QFile::encodeName(programs.path()).constData(), kNobody, kNobody), 0);
+    ASSERT_EQ(::access(QFile::encodeName(programs.path()).constData(), W_OK), 0) << "root can write it";
+    EXPECT_EQ(wm::SettingsFolderFor(programs.path()), config.path() + QStringLiteral("/wordmere/"));
+    ASSERT_EQ(::chown(QFile::encodeName(programs.path()).constData(), 0, 0), 0);
+    EXPECT_EQ(wm::SettingsFolderFor(programs.path()), programs.path() + u'/') << "root's own folder is used";
+}
+
+TEST(SettingsFolder, TheUsersDataFolderFollowsXdgDataHome)
+{
+    QTemporaryDir home;
+    const EnvironmentValue homeVar("HOME", home.path().toUtf8());
+    const QString inHome = home.path() + QStringLiteral("/.local/share");
+    const std::pair<std::optional<QByteArray>, QString> cases[] = {
+        {std::nullopt, inHome},
+        {QByteArray(), inHome},
+        {QByteArray("/srv/data/"), QStringLiteral("/srv/data")},
+        {QByteArray("relative/data"), inHome},
+    };
+    for (const auto& [value, expected] : cases) {
+        const EnvironmentValue xdg("XDG_DATA_HOME", value);
+        EXPECT_EQ(wm::DataHomeFolder(), expected);
+    }
+}
+
 }  // namespace

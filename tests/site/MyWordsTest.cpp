@@ -6,6 +6,7 @@
 #include "site/SiteRouter.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -262,3 +263,94 @@ TEST_F(MyWordsTest, APageShownUnaskedIsNotRecorded)
         get(QStringLiteral("/en/dictionary/mywords.aspx?clear=1&key=") + key());
     }
 }
+
+namespace {
+
+// My words moved from beside the settings to the user's data folder.
+class MyWordsMoveTest : public testing::Test {
+protected:
+    QString former() const { return MyWords::PathIn(settings.path()); }
+    QString moved() const { return MyWords::PathIn(data.path() + QStringLiteral("/wordmere")); }
+    // Records `word` in the list at `path`.
+    static void Record(const QString& path, const QString& word)
+    {
+        MyWords words(path);
+        ASSERT_EQ(words.record(word, QStringLiteral("en-tr"), word, QStringLiteral("meaning")), MyWords::Recorded::Yes);
+    }
+    static QStringList Words(const QString& path)
+    {
+        MyWords words(path);
+        QStringList list;
+        if (const auto all = words.list())
+            for (const MyWord& w : *all)
+                list << w.word;
+        return list;
+    }
+
+    QTemporaryDir settings, data;
+};
+
+TEST_F(MyWordsMoveTest, TheFormerListIsMovedOnceWithEveryWord)
+{
+    Record(former(), QStringLiteral("peace"));
+    Record(former(), QStringLiteral("war"));
+    QString note;
+    EXPECT_EQ(MyWords::MoveFormerFile(former(), moved(), &note), moved());
+    EXPECT_TRUE(note.isEmpty()) << note.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(former()));
+    EXPECT_FALSE(QFileInfo::exists(former() + QStringLiteral("-wal")));
+    EXPECT_EQ(Words(moved()), (QStringList{QStringLiteral("war"), QStringLiteral("peace")}));
+
+    // The next start finds nothing to move and keeps the list.
+    Record(moved(), QStringLiteral("love"));
+    EXPECT_EQ(MyWords::MoveFormerFile(former(), moved()), moved());
+    EXPECT_EQ(Words(moved()).size(), 3);
+}
+
+TEST_F(MyWordsMoveTest, WordsStillInTheLogAreMovedToo)
+{
+    // A program that ended without folding its log into the file: the log
+    // is all a copy of the file alone would lose.
+    MyWords open(former());
+    ASSERT_EQ(
+        open.record(QStringLiteral("peace"), QStringLiteral("en-tr"), QStringLiteral("peace"), QStringLiteral("meaning")),
+        MyWords::Recorded::Yes)
+        << open.problem().toStdString();
+    ASSERT_TRUE(QFile::copy(former(), settings.path() + QStringLiteral("/copy.sqlite")));
+    ASSERT_TRUE(QFile::copy(former() + QStringLiteral("-wal"), settings.path() + QStringLiteral("/copy.sqlite-wal")));
+    const QString left = settings.path() + QStringLiteral("/copy.sqlite");
+    ASSERT_GT(QFileInfo(left + QStringLiteral("-wal")).size(), 0);
+    EXPECT_EQ(MyWords::MoveFormerFile(left, moved()), moved());
+    EXPECT_FALSE(QFileInfo::exists(left));
+    EXPECT_EQ(Words(moved()), QStringList{QStringLiteral("peace")});
+}
+
+TEST_F(MyWordsMoveTest, AListAlreadyInTheNewPlaceWinsAndTheFormerOneIsLeftAlone)
+{
+    Record(former(), QStringLiteral("old"));
+    Record(moved(), QStringLiteral("new"));
+    const QByteArray formerBytes = [&] {
+        QFile f(former());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    EXPECT_EQ(MyWords::MoveFormerFile(former(), moved()), moved());
+    QFile f(former());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), formerBytes);
+    EXPECT_EQ(Words(moved()), QStringList{QStringLiteral("new")});
+}
+
+TEST_F(MyWordsMoveTest, AListThatCannotBeMovedIsUsedWhereItIs)
+{
+    Record(former(), QStringLiteral("peace"));
+    // A file where the new folder would be.
+    QFile blocker(data.path() + QStringLiteral("/wordmere"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QString note;
+    EXPECT_EQ(MyWords::MoveFormerFile(former(), moved(), &note), former());
+    EXPECT_TRUE(note.contains(former())) << note.toStdString();
+    EXPECT_EQ(Words(former()), QStringList{QStringLiteral("peace")});
+}
+
+}  // namespace

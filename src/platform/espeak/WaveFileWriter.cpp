@@ -2,8 +2,6 @@
 
 #include <QtEndian>
 
-#include <algorithm>
-
 namespace wm {
 
 namespace {
@@ -24,20 +22,19 @@ void put16(QByteArray* out, quint16 value)
 
 }  // namespace
 
-WaveFileWriter::~WaveFileWriter()
-{
-    Close();
-}
+// A file never closed (the program ending in the middle) is not complete.
+WaveFileWriter::~WaveFileWriter() = default;
 
 bool WaveFileWriter::Open(const QString& path, const SaftFormat& format)
 {
     Close();
     format_ = format;
     dataBytes_ = 0;
-    failed_ = false;
-    file_.setFileName(path);
-    file_.unsetError();
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    path_ = path;
+    error_.clear();
+    auto file = std::make_unique<AtomicFile>(path);
+    if (!file->open()) {
+        error_ = file->errorString();
         return false;
     }
     QByteArray header;
@@ -53,41 +50,39 @@ bool WaveFileWriter::Open(const QString& path, const SaftFormat& format)
     put16(&header, quint16(format.bits));
     header.append("data");
     put32(&header, 0);
-    if (file_.write(header) != header.size()) {
-        failed_ = true;
-    }
+    file->write(header);  // a failure is kept and reported at Close
+    file_ = std::move(file);
     return true;
 }
 
 void WaveFileWriter::Write(const QByteArray& data)
 {
-    if (!file_.isOpen()) {
-        return;
-    }
-    const qint64 written = file_.write(data);
-    if (written != data.size()) {
-        failed_ = true;
-    }
-    dataBytes_ += std::max<qint64>(written, 0);
+    if (file_ && file_->write(data))
+        dataBytes_ += data.size();
 }
 
 bool WaveFileWriter::Close()
 {
-    if (!file_.isOpen()) {
+    if (!file_)
         return true;
-    }
-    bool ok = !failed_ && file_.flush();
+    const std::unique_ptr<AtomicFile> file = std::move(file_);
     QByteArray size;
     put32(&size, quint32(36 + dataBytes_));
-    ok = file_.seek(4) && file_.write(size) == size.size() && ok;
+    file->writeAt(4, size);
     size.clear();
     put32(&size, quint32(dataBytes_));
-    ok = file_.seek(40) && file_.write(size) == size.size() && ok;
-    ok = file_.flush() && ok;
-    file_.close();
-    ok = ok && file_.error() == QFileDevice::NoError;
-    failed_ = false;
-    return ok;
+    file->writeAt(40, size);
+    // Any failed write before makes the commit fail too.
+    if (!file->commit()) {
+        error_ = file->errorString();
+        return false;
+    }
+    return true;
+}
+
+void WaveFileWriter::Cancel()
+{
+    file_.reset();
 }
 
 }  // namespace wm

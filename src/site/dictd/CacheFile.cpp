@@ -1,8 +1,9 @@
 #include "site/dictd/CacheFile.h"
 
+#include "core/AtomicWrite.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -184,15 +185,7 @@ bool CacheFile::Write(const QString& path, Kind kind, const QByteArray& identity
     // A reader sees the old file or the whole new one, never a part: the
     // bytes go to a temporary file in the same folder, renamed when complete.
     // Two programs writing at once each rename their own complete file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = Compose(kind, identity, sections);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WriteFileAtomically(path, Compose(kind, identity, sections));
 }
 
 QByteArray SourceIdentity(const QStringList& paths, const QByteArray& build)

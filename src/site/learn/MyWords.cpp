@@ -1,12 +1,19 @@
 #include "site/learn/MyWords.h"
 
+#include "core/AtomicWrite.h"
+#include "core/SettingsFolder.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
 #include <QVariant>
+
+#include <cerrno>
+#include <cstdio>
 
 namespace wm::site {
 
@@ -50,6 +57,54 @@ bool Run(QSqlQuery& q, QString* error)
 QString MyWords::PathIn(const QString& folder)
 {
     return QDir(folder).filePath(QStringLiteral("mywords.sqlite"));
+}
+
+QString MyWords::UserPath()
+{
+    return PathIn(DataHomeFolder() + QStringLiteral("/wordmere"));
+}
+
+QString MyWords::MoveFormerFile(const QString& former, const QString& path, QString* note)
+{
+    if (QFileInfo(former).absoluteFilePath() == QFileInfo(path).absoluteFilePath() || !QFileInfo(former).isFile() ||
+        QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+        return path;
+    const auto stay = [&](const QString& why) {
+        const QString text =
+            QStringLiteral("my words stay in %1: they could not be moved to %2 (%3)").arg(former, path, why);
+        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, qPrintable(text));
+        if (note)
+            *note = text;
+        return former;
+    };
+    // Words still in the write-ahead log go into the file itself first: the
+    // last connection to close folds the log in and removes it.
+    if (QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"))) {
+        const QString name = QStringLiteral("wordmere-mywords-move-%1").arg(reinterpret_cast<quintptr>(&former));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(former);
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=150"));
+            if (db.open()) {
+                QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+                db.close();
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    const QString wal = former + QStringLiteral("-wal");
+    if (QFileInfo(wal).size() > 0)
+        return stay(QStringLiteral("another program has them open"));
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!MakeSettingsFolder(folder))
+        return stay(QStringLiteral("the folder %1 cannot be made").arg(folder));
+    QString error;
+    if (!MoveFileOnce(former, path, &error))
+        return stay(error);
+    // What is left of the log belongs to no file now.
+    QFile::remove(wal);
+    QFile::remove(former + QStringLiteral("-shm"));
+    return path;
 }
 
 MyWords::MyWords(QString databasePath) : path_(std::move(databasePath)) {}

@@ -46,6 +46,18 @@ public:
 
     // "mywords.sqlite" in `folder`.
     static QString PathIn(const QString& folder);
+    // The program's list: "mywords.sqlite" in the user's data folder
+    // ($XDG_DATA_HOME/wordmere, ~/.local/share/wordmere when unset).
+    static QString UserPath();
+    // Moves a list an earlier version kept at `former` (beside the settings)
+    // to `path`, once: only while `path` has no list of its own (a list
+    // there wins, and the former one is left alone). The move is a rename,
+    // or across file systems a copy flushed to the disk and renamed before
+    // the former file goes; the words are never in neither place. Returns
+    // the list to use: `path`, or `former` when it could not be moved now
+    // (another program has it open, the new folder cannot be made), with
+    // the reason in `note` and on standard error.
+    static QString MoveFormerFile(const QString& former, const QString& path, QString* note = nullptr);
 
     const QString& path() const { return path_; }
     // Opens the database (creating it and its tables when missing). False

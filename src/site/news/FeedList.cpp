@@ -1,7 +1,8 @@
 #include "site/news/FeedList.h"
 
+#include "core/AtomicWrite.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QUrl>
 
 namespace wm::site {
@@ -64,16 +65,12 @@ QStringList FeedList::load() const
     return Parse(QString::fromUtf8(file.read(1024 * 1024)));
 }
 
-bool FeedList::save(const QStringList& addresses) const
+bool FeedList::save(const QStringList& addresses, QString* error) const
 {
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     QByteArray text = "# Wordmere news reader: one feed address (RSS or Atom) a line; \"#\" starts a comment.\n";
     for (const QString& address : addresses)
         text += address.toUtf8() + '\n';
-    file.write(text);
-    return file.commit();
+    return WriteFileAtomically(path_, text, error);
 }
 
 }  // namespace wm::site

@@ -25,8 +25,9 @@ public:
     const QString& path() const { return path_; }
     // The addresses in order; bad lines and repeats are left out.
     QStringList load() const;
-    // Writes the list (atomically). False when the file cannot be written.
-    bool save(const QStringList& addresses) const;
+    // Writes the list whole or not at all. False when the file cannot be
+    // written (the old list is then as it was), with the reason in `error`.
+    bool save(const QStringList& addresses, QString* error = nullptr) const;
 
     // Parses the text of a list file.
     static QStringList Parse(const QString& text);

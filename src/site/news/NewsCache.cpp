@@ -1,10 +1,11 @@
 #include "site/news/NewsCache.h"
 
+#include "core/AtomicWrite.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace wm::site {
 
@@ -40,8 +41,7 @@ bool NewsCache::store(const QString& feedAddress, const QByteArray& bytes)
         return false;
     QFile::setPermissions(folder_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString path = fileFor(feedAddress);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!WriteFileAtomically(path, bytes))
         return false;
     trim(path);
     return true;

@@ -41,9 +41,9 @@ void NewsService::setLimits(const FetchLimits& fetch, const FeedLimits& feed)
         fetcher_->setLimits(fetch);
 }
 
-bool NewsService::setFeeds(const QStringList& addresses)
+bool NewsService::setFeeds(const QStringList& addresses, QString* error)
 {
-    if (!list_.save(addresses))
+    if (!list_.save(addresses, error))
         return false;
     for (auto it = states_.begin(); it != states_.end();)
         it = addresses.contains(it->first) || it->second.fetching ? std::next(it) : states_.erase(it);

@@ -31,8 +31,9 @@ public:
     void setLimits(const FetchLimits& fetch, const FeedLimits& feed);
 
     QStringList feeds() const { return list_.load(); }
-    // Saves a new list; false when the file cannot be written.
-    bool setFeeds(const QStringList& addresses);
+    // Saves a new list; false when the file cannot be written (the old list
+    // is then kept), with the reason in `error`.
+    bool setFeeds(const QStringList& addresses, QString* error = nullptr);
 
     // Fetches every feed of the list that is not being fetched already.
     void refresh();
