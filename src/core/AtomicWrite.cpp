@@ -81,6 +81,14 @@ bool AtomicFile::open()
     failed_ = false;
     error_.clear();
     const QByteArray target = nativePath(target_);
+    // Only a plain file is replaced: a device, a pipe or a folder of that
+    // name is not the program's to swap for a file.
+    struct stat there {};
+    if (::stat(target.constData(), &there) == 0 && !S_ISREG(there.st_mode)) {
+        failed_ = true;
+        error_ = QStringLiteral("%1 is not a plain file").arg(target_);
+        return false;
+    }
     constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW;
     if (temporary_ == Temporary::Fixed) {
         temporaryPath_ = target + ".tmp";

@@ -30,7 +30,9 @@ public:
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
-    // Makes the temporary file. False (with errorString()) when it cannot.
+    // Makes the temporary file. False (with errorString()) when it cannot,
+    // or when the target is there but is not a plain file (a device, a pipe,
+    // a folder): those are never replaced.
     bool open();
     bool isOpen() const { return fd_ >= 0; }
     // Appends `bytes`; false when not all of them reached the file.
