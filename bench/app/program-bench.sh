@@ -182,16 +182,21 @@ after_count=$(echo $procs | wc -w)
 
 # The built-in site's first look-ups, each in a fresh server.
 site_first() { # path [earlier path [seconds]] -> ms of the first request for path, after the earlier one
-  local port=$(( 20000 + RANDOM % 20000 )) server
+  local port=$(( 20000 + RANDOM % 20000 )) server out token=""
   [ -x "$bin/wordmere-site" ] || { echo "-"; return; }
-  "$bin/wordmere-site" --port "$port" >/dev/null 2>&1 & server=$!
-  for _ in $(seq 1 200); do curl -s -o /dev/null "http://127.0.0.1:$port/en/" && break; sleep 0.05; done
-  [ -n "${2:-}" ] && curl -s -o /dev/null "http://127.0.0.1:$port$2"
+  out=$(mktemp)
+  "$bin/wordmere-site" --port "$port" >"$out" 2>/dev/null & server=$!
+  # Its first line is the address with the run's token, printed once it listens.
+  for _ in $(seq 1 200); do token=$(sed -n '1s/^Wordmere site: .*token=//p' "$out"); [ -n "$token" ] && break; sleep 0.05; done
+  local cookie="Cookie: wordmere-site-$port=$token"
+  curl -s -o /dev/null -H "$cookie" "http://127.0.0.1:$port/en/"
+  [ -n "${2:-}" ] && curl -s -o /dev/null -H "$cookie" "http://127.0.0.1:$port$2"
   # Time for the server's warm-up (3 s after its start), as the program
   # has had before a user's first look-up.
   [ -n "${3:-}" ] && sleep "$3"
-  curl -s -o /dev/null -w '%{time_total}' "http://127.0.0.1:$port$1" | awk '{ printf "%.0f", $1 * 1000 }'
+  curl -s -o /dev/null -H "$cookie" -w '%{time_total}' "http://127.0.0.1:$port$1" | awk '{ printf "%.0f", $1 * 1000 }'
   kill "$server"; wait "$server" 2>/dev/null || true
+  rm -f "$out"
 }
 # The program has shown "peace" in English-English when the user first looks
 # something up (the main window's first page): the English base forms are
