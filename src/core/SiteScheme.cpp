@@ -35,6 +35,10 @@ void SiteSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
     auto* buffer = new QBuffer(job);
     buffer->setData(reply.body);
     buffer->open(QIODevice::ReadOnly);
+    // A job of this Qt version takes no response headers: the site's pages
+    // carry their content security policy in a <meta> element at the top of
+    // their head instead (the same policy wordmere-site sends as a header,
+    // less frame-ancestors, which only a header can give).
     job->reply(reply.mimeType, buffer);
 }
 
