@@ -6,6 +6,10 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <csignal>
+
+#include <sys/prctl.h>
+
 // A PulseAudio server of the test's own with one null sink "nullsink"
 // ("NullSink", the default), on a socket whose address is known before the
 // server runs: Aim() points this program (and the programs it starts) at it,
@@ -53,6 +57,8 @@ public:
         server_.setProcessEnvironment(env);
         server_.setStandardOutputFile(QProcess::nullDevice());
         server_.setStandardErrorFile(QProcess::nullDevice());
+        // The server ends with this program, also when it ends abruptly.
+        server_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
         server_.start(QStringLiteral("pulseaudio"), {"--daemonize=no", "-n", "-F", dir_.filePath(QStringLiteral("test.pa")),
                                                      "--exit-idle-time=-1", "--use-pid-file=no", "--disallow-exit=yes",
                                                      "--log-target=file:" + dir_.filePath(QStringLiteral("server.log"))});
