@@ -1,5 +1,6 @@
 #include "core/WebProfile.h"
 
+#include "core/Downloads.h"
 #include "core/SiteScheme.h"
 
 #include <QByteArray>
@@ -34,6 +35,7 @@ ProfileHolder& holder()
         h.handler = new SiteSchemeHandler(h.profile);
         h.handler->setResponder(InstalledSiteResponder());
         h.profile->installUrlSchemeHandler(kSiteScheme, h.handler);
+        SaveDownloadsOf(h.profile);
     }
     return h;
 }
@@ -53,6 +55,14 @@ SiteSchemeHandler* SchemeHandler()
 bool WebProfileMade()
 {
     return made().profile != nullptr;
+}
+
+void DeleteWebProfile()
+{
+    ProfileHolder& h = made();
+    delete h.profile;  // the scheme handler with it
+    h.profile = nullptr;
+    h.handler = nullptr;
 }
 
 bool PagesDrawnInSoftware(bool root, const QStringList& renderNodes, const QByteArray& libglAlwaysSoftware)

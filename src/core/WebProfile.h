@@ -17,6 +17,10 @@ QWebEngineProfile* WebProfile();
 SiteSchemeHandler* SchemeHandler();
 // Whether the profile has been made (and with it the engine started).
 bool WebProfileMade();
+// Deletes the profile, at the end of the program, once every page shown in
+// it has been deleted: the engine warns of a profile that goes before its
+// pages. Another call to WebProfile() would make a new one.
+void DeleteWebProfile();
 
 // Sets up the web engine before the application object exists: registers the
 // site scheme, keeps the engine to one renderer process for all the views,
