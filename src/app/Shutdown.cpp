@@ -2,8 +2,12 @@
 
 #include "app/WindowRegistry.h"
 #include "core/SysTray.h"
+#include "core/WebProfile.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QWidget>
 
 namespace wm {
 
@@ -19,6 +23,21 @@ void Shutdown(WindowRegistry& windows, const std::function<void()>& disableInput
     windows.UnloadAll();
     QCoreApplication::exit(0);
     ending = false;
+}
+
+void DeleteWindowsAndWebProfile()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->parent())  // those with a parent go with it
+            windows << window;
+    }
+    for (const QPointer<QWidget>& window : windows)
+        delete window.data();
+    // What the windows' deletion put off.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    DeleteWebProfile();
 }
 
 }  // namespace wm

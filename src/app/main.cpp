@@ -3,6 +3,7 @@
 #include "app/InstanceLock.h"
 #include "app/Program.h"
 #include "app/SecondStartPoll.h"
+#include "app/Shutdown.h"
 #include "app/Startup.h"
 #include "app/WindowRegistry.h"
 #include "core/Fonts.h"
@@ -126,6 +127,8 @@ int main(int argc, char** argv)
             wm::WhenWebEngineFree(&app, [&app, &warmUp] { QTimer::singleShot(3000, &app, [&warmUp] { warmUp.start(); }); });
             code = app.exec();
         }
+        // Every page before its web profile, the profile before the engine.
+        wm::DeleteWindowsAndWebProfile();
     }
     // The sound library can abort while static objects are torn down: the
     // program's work is done, so it ends here.

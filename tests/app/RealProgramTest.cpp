@@ -160,6 +160,33 @@ TEST_F(RealProgram, ClosingTheMainWindowEndsTheProgramAndLeavesNoProcessBehind)
         EXPECT_TRUE(wmtest::WaitFor([&] { return !alive(child); }, 5s)) << "process " << child << " left behind";
 }
 
+// Every web page goes before the web profile it was shown in: the engine
+// says nothing of pages left behind, also with a page window open.
+TEST_F(RealProgram, EndingTheProgramDeletesItsPagesBeforeTheirProfile)
+{
+    setting("ayarlar", "donotshowstartup", "1");
+    first.start(programFolder() + QStringLiteral("/wordmere"), {});  // its errors kept apart, to be read
+    ASSERT_TRUE(first.waitForStarted());
+    QString log;
+    const auto readLog = [&] { log += QString::fromLocal8Bit(first.readAllStandardError()); };
+    ASSERT_TRUE(wmtest::WaitFor([] { return wmtest::Viewable(kStartMenu); }, 20s));
+    ASSERT_TRUE(wmtest::WaitFor([] { return !wm::x11::FindWindowsByTitle(kMain).isEmpty(); }, 10s));
+    start(second, {QStringLiteral("wordmere://home/en/dictionary/mywords.aspx")});
+    ASSERT_TRUE(second.waitForFinished(20000));
+    const QString pageWindow = QStringLiteral("My words - Wordmere");
+    EXPECT_TRUE(wmtest::WaitFor([&] { return wmtest::Viewable(pageWindow); }, 20s)) << "a page window of the running copy";
+
+    const auto main = wm::x11::FindWindowsByTitle(kMain);
+    ASSERT_FALSE(main.isEmpty());
+    wm::x11::RequestClose(main.first().id);
+    ASSERT_TRUE(first.waitForFinished(15000));
+    readLog();
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_FALSE(log.contains(QLatin1String("Release of profile requested"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QLatin1String("still not deleted"))) << log.toStdString();
+}
+
 // A settings file the program did not write as it writes them: it starts
 // all the same, reading what it can (a read-only file's "do not show the
 // help" included) and leaving a file it may not write as it was.
