@@ -18,6 +18,7 @@
 #include "pickpad/PickMenuArt.h"
 #include "platform/espeak/EspeakEngine.h"
 #include "windows/frmAbout.h"
+#include "windows/wordsoftheday.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -29,6 +30,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -109,12 +111,17 @@ protected:
         return screen->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage();
     }
 
-    // What the window still waits for: pages loading, loading boxes shown
-    // (empty when nothing).
-    static QString pending(QWidget* window)
+    // What the window still waits for: pages loading, loading boxes shown,
+    // the page it loads after a while when `page` is given (empty when
+    // nothing).
+    static QString pending(QWidget* window, const QString& page)
     {
         QStringList waiting;
-        for (wm::WebView* view : window->findChildren<wm::WebView*>()) {
+        const auto views = window->findChildren<wm::WebView*>();
+        if (!page.isEmpty() &&
+            std::none_of(views.begin(), views.end(), [&](wm::WebView* view) { return view->LocationURL() == page; }))
+            waiting << QStringLiteral("its page %1").arg(page);
+        for (wm::WebView* view : views) {
             if (view->page()->isLoading() || view->LocationURL().isEmpty())
                 waiting << QStringLiteral("a page loading (%1)").arg(view->LocationURL());
         }
@@ -128,8 +135,9 @@ protected:
     // Shows the window on the screen, waits until it is mapped and exposed,
     // its pages have loaded (for 300 ms on end: a page may load another) and
     // its picture has stopped changing, then takes the picture and saves it
-    // (only `saved`, in the window's logical pixels, when given).
-    QImage shoot(QWidget* window, const QString& name, QRect saved = {})
+    // (only `saved`, in the window's logical pixels, when given). A window
+    // that loads its page a while after it opens names that `page`.
+    QImage shoot(QWidget* window, const QString& name, QRect saved = {}, const QString& page = {})
     {
         SCOPED_TRACE(name.toStdString());
         window->show();
@@ -145,7 +153,7 @@ protected:
         QElapsedTimer doneFor;
         const bool loaded = wmtest::WaitFor(
             [&] {
-                if (!pending(window).isEmpty()) {
+                if (!pending(window, page).isEmpty()) {
                     doneFor.invalidate();
                     return false;
                 }
@@ -154,7 +162,7 @@ protected:
                 return doneFor.elapsed() >= 300;
             },
             30s);
-        EXPECT_TRUE(loaded) << name.toStdString() << " still shows " << pending(window).toStdString();
+        EXPECT_TRUE(loaded) << name.toStdString() << " still shows " << pending(window, page).toStdString();
 
         // Drawn: the picture is not blank, and two pictures 100 ms apart
         // agree (a blinking caret aside).
@@ -199,7 +207,8 @@ TEST_F(ScreenshotsTest, EveryWindow)
     for (const QString& name : names) {
         QWidget* window = program.Window(name);
         ASSERT_NE(window, nullptr) << "no window " << name.toStdString();
-        shoot(window, name);
+        // Words of the day loads its page half a second after it opens.
+        shoot(window, name, {}, name == QLatin1String("wordsoftheday") ? wm::wordsoftheday::PageAddress() : QString());
         window->hide();
     }
     wm::frmAbout about;
