@@ -23,7 +23,9 @@ namespace wm {
 
 namespace {
 
-const QString kMakerMail = QStringLiteral(WORDMERE_CONTACT_EMAIL);
+// The project has no mailbox: its issue tracker is where its developers are
+// reached (the build names it, beside the package's home page).
+const QString kIssues = QStringLiteral(WORDMERE_ISSUES_ADDRESS);
 
 ClickLabel* linkLabel(const QString& caption, const QString& shown, const QString& address, QWidget* parent)
 {
@@ -99,7 +101,7 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent)
     layout->addWidget(description, 2, 1);
     layout->addWidget(linkLabel(QStringLiteral("Web:"), HomeSite(), HomeSite() + QStringLiteral("/"), this), 3, 1);
     layout->addWidget(linkLabel(QStringLiteral("Web:"), CatalogSite(), CatalogSite() + QStringLiteral("/"), this), 4, 1);
-    layout->addWidget(linkLabel(QStringLiteral("E-Mail:"), kMakerMail, QStringLiteral("mailto:") + kMakerMail, this), 5, 1);
+    layout->addWidget(linkLabel(QStringLiteral("Issues:"), kIssues, kIssues, this), 5, 1);
     layout->addWidget(disclaimer, 6, 0, 1, 2);
     layout->addWidget(buttons, 7, 0, 1, 2);
     setFixedWidth(480);

@@ -23,6 +23,21 @@ TEST(AboutBox, ShowsTheBuildsVersion)
     EXPECT_EQ(wm::frmAbout::VersionText(), QStringLiteral("Version 1.6.0"));
 }
 
+TEST(AboutBox, NamesTheProjectsIssueTrackerAndNoPlaceholderAddress)
+{
+    wm::frmAbout about;
+    QStringList texts;
+    for (const QLabel* label : about.findChildren<QLabel*>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Issues:    https://github.com/wordmere/wordmere/issues")))
+        << texts.join(u'|').toStdString();
+    for (const QString& text : texts) {
+        EXPECT_FALSE(text.contains(QStringLiteral("example.org")) || text.contains(QStringLiteral("example.com")))
+            << text.toStdString();
+        EXPECT_FALSE(text.startsWith(QStringLiteral("E-Mail:"))) << text.toStdString();
+    }
+}
+
 TEST(AboutBox, CentredOnTheScreen)
 {
     EXPECT_EQ(wm::frmAbout::CentredOn(QRect(0, 0, 1280, 1024), QSize(480, 300)), QPoint(400, 362));
