@@ -14,8 +14,8 @@
 #include "hotkeys/dx8_keyboard_mouse.h"
 #include "platform/evdev/InputChoice.h"
 #include "platform/x11/PointerButtons.h"
+#include "platform/x11/X11KeymapSource.h"
 #include "platform/x11/XInputDevices.h"
-#include "platform/x11/XkbRulesNames.h"
 #include "windows/frmmain.h"
 #include "windows/howtouse.h"
 
@@ -30,11 +30,10 @@ Program::Program(SpeechEngineFactory speechEngine) : speechEngine_(std::move(spe
     // The desktop's keyboard and mouse: XInput2 in an X11 session; under
     // Wayland the kernel's input devices when they can be read (directly or
     // through the input helper), as the X server sees keys there only while
-    // an X window has the focus. The pointer comes from the X11 backend.
-    const auto names = evdev::IsWaylandSession() ? x11::XkbRulesNames() : std::nullopt;
-    const evdev::InputChoice input = evdev::ChooseDesktopInput(
-        &x11::CreateDesktopInputDevices, names ? evdev::RmlvoFromXkbRulesNames(*names) : evdev::Rmlvo{},
-        [] { return QCursor::pos(); });
+    // an X window has the focus. The pointer comes from the X11 backend, and
+    // the evdev keyboards' keymap from XWayland's keyboard.
+    const evdev::InputChoice input = evdev::ChooseDesktopInput(&x11::CreateDesktopInputDevices,
+                                                               &x11::CreateKeymapSource, [] { return QCursor::pos(); });
     dx8_keyboard_mouse::SetDesktopDevices(input.factory);
     DragByLabel::SetPointerButtons(&x11::PointerButtons);
     registerWindows();

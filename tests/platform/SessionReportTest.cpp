@@ -249,6 +249,46 @@ TEST(SessionReport, EachKindGetsTheFirstBackendThatWorksHereAndTheReasonsForTheO
     }
 }
 
+TEST(SessionReport, WithEvdevAKeymapLineSaysWhereTheLettersComeFrom)
+{
+    using Origin = SessionProbes::Keymap::Origin;
+    const SessionEnvironment sway =
+        Environment({{"DISPLAY", ":2"}, {"WAYLAND_DISPLAY", "wayland-1"}, {"SWAYSOCK", "/run/user/1000/sway-ipc.sock"}});
+    const QString noDevice = QStringLiteral("XWayland's keyboard device (the X server has no XKB extension)");
+    const QString noNames = QStringLiteral("the X server's rules names (the X server announces none)");
+    const struct {
+        Origin origin;
+        QStringList unavailable;
+        QStringList says;
+    } cases[] = {
+        {Origin::XWaylandDevice, {}, {"keymap: in use XWayland's keyboard device, followed as the layout changes"}},
+        {Origin::RulesNames,
+         {noDevice},
+         {"keymap: in use the X server's rules names", "not available: " + noDevice,
+          "fix: restart Wordmere after a change of keyboard layout"}},
+        {Origin::Defaults,
+         {noDevice, noNames},
+         {"keymap: in use libxkbcommon's defaults", noDevice + "; " + noNames, "fix: set XKB_DEFAULT_LAYOUT"}},
+        {Origin::None, {noDevice, noNames}, {"keymap: in use none: every key is named by its place"}},
+    };
+    for (const auto& c : cases) {
+        SessionProbes probes = Probes(true, true, true, true, EvdevAccess::Way::Direct, true);
+        probes.keymap = {c.origin, c.unavailable};
+        const SessionReport report = BuildSessionReport(sway, probes);
+        ASSERT_EQ(report.lines.size(), 4);
+        const QString line = report.lines[3].Text();
+        for (const QString& words : c.says)
+            EXPECT_TRUE(line.contains(words)) << line.toStdString() << "\n  lacks: " << words.toStdString();
+        EXPECT_EQ(line.contains(QLatin1String("fix: ")), c.origin != Origin::XWaylandDevice) << line.toStdString();
+        EXPECT_TRUE(report.Text().contains(line + u'\n'));
+    }
+    // Where the keys are not read from the event devices, their keymap is
+    // not the question.
+    SessionProbes focused = Probes(true, true, true, true, EvdevAccess::Way::None, true);
+    focused.keymap.origin = Origin::RulesNames;
+    EXPECT_EQ(BuildSessionReport(sway, focused).lines.size(), 3);
+}
+
 TEST(SessionReport, TheNoticeNamesTheDesktopAndTheThreeWaysOut)
 {
     const SessionEnvironment gnome =

@@ -8,8 +8,8 @@
 #include "platform/evdev/InputChoice.h"
 #include "platform/session/SessionProbe.h"
 #include "platform/x11/DisplayCheck.h"
+#include "platform/x11/X11KeymapSource.h"
 #include "platform/x11/XInputDevices.h"
-#include "platform/x11/XkbRulesNames.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -45,13 +45,18 @@ int printSession(int argc, char** argv)
     return 0;
 }
 
-// The layout that names the letter keys of evdev keyboards: the X server's
-// when there is one, else XKB_DEFAULT_* or us.
-wm::evdev::Rmlvo keyboardLayout()
+// Says on standard error where the evdev keyboards' keymap came from, at the
+// start and at each change of the keyboard's layout.
+std::unique_ptr<wm::InputDevices> tellKeymap(std::unique_ptr<wm::InputDevices> devices)
 {
-    if (const auto names = wm::x11::XkbRulesNames())
-        return wm::evdev::RmlvoFromXkbRulesNames(*names);
-    return {};
+    if (auto* evdev = dynamic_cast<wm::evdev::EvdevInputDevices*>(devices.get()))
+        QObject::connect(evdev, &wm::evdev::EvdevInputDevices::KeymapLoaded, [](const wm::evdev::KeymapLoad& load) {
+            const QStringList passed = load.PassedOver();
+            std::fprintf(stderr, "wordmere-input-monitor: keymap for the letter keys: %s%s\n",
+                         qPrintable(wm::evdev::KeymapOriginName(load.origin)),
+                         passed.isEmpty() ? "" : qPrintable(QStringLiteral(" (not available: %1)").arg(passed.join("; "))));
+        });
+    return devices;
 }
 
 }  // namespace
@@ -102,17 +107,18 @@ int main(int argc, char** argv)
         wm::evdev::EvdevOptions options;
         options.source = wm::evdev::EvdevOptions::Source::Paths;
         options.paths = evdevPaths;
-        options.layout = keyboardLayout();
+        options.keymapSource = &wm::x11::CreateKeymapSource;
         options.cursor = cursor;
         options.session = wm::evdev::CreateSessionActivity();
         wm::dx8_keyboard_mouse::SetDesktopDevices([options]() -> std::unique_ptr<wm::InputDevices> {
-            return std::make_unique<wm::evdev::EvdevInputDevices>(options);
+            return tellKeymap(std::make_unique<wm::evdev::EvdevInputDevices>(options));
         });
         backend = QStringLiteral("evdev");
     } else {
         const wm::evdev::InputChoice choice =
-            wm::evdev::ChooseDesktopInput(&wm::x11::CreateDesktopInputDevices, keyboardLayout(), cursor);
-        wm::dx8_keyboard_mouse::SetDesktopDevices(choice.factory);
+            wm::evdev::ChooseDesktopInput(&wm::x11::CreateDesktopInputDevices, &wm::x11::CreateKeymapSource, cursor);
+        wm::dx8_keyboard_mouse::SetDesktopDevices(
+            [factory = choice.factory] { return tellKeymap(factory()); });
         backend = choice.backend;
         if (wm::evdev::IsWaylandSession() && choice.access.mode == wm::evdev::EvdevAccess::Mode::None)
             std::fprintf(stderr,

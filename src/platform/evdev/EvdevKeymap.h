@@ -40,6 +40,11 @@ public:
     // Compiles the keymap; false (and every key by its place) when the
     // names give none.
     bool Compile(const Rmlvo& names);
+    // The same from a keymap in libxkbcommon's text format (an X server's
+    // keyboard, xkb_keymap_get_as_string).
+    bool CompileText(const QByteArray& text);
+    // A keymap compiled over another keeps its locked group and locks (the
+    // layout the user switched to stays while the keymap is renewed).
     bool Compiled() const { return keymap_ != nullptr; }
 
     // The engine's code for kernel key code `code` now; 0 for none.
@@ -48,11 +53,15 @@ public:
     void Update(quint16 code, bool down);
 
 private:
+    // Takes `keymap` (or none) in place of the one before.
+    bool adopt(xkb_context* context, xkb_keymap* keymap);
     void release();
 
     xkb_context* context_ = nullptr;
     xkb_keymap* keymap_ = nullptr;
     xkb_state* state_ = nullptr;
+    quint32 lockedGroup_ = 0;
+    quint32 lockedMods_ = 0;
 };
 
 }  // namespace wm::evdev

@@ -4,7 +4,7 @@
 
 namespace wm::evdev {
 
-InputChoice ChooseDesktopInput(DeviceFactory x11, const Rmlvo& layout, std::function<QPoint()> cursor)
+InputChoice ChooseDesktopInput(DeviceFactory x11, KeymapSourceFactory keymap, std::function<QPoint()> cursor)
 {
     InputChoice choice{std::move(x11), QStringLiteral("xinput2"), {}};
     if (!IsWaylandSession())
@@ -13,7 +13,7 @@ InputChoice ChooseDesktopInput(DeviceFactory x11, const Rmlvo& layout, std::func
     if (choice.access.mode == EvdevAccess::Mode::None)
         return choice;
     EvdevOptions options;
-    options.layout = layout;
+    options.keymapSource = std::move(keymap);
     options.cursor = std::move(cursor);
     if (choice.access.mode == EvdevAccess::Mode::Direct) {
         options.source = EvdevOptions::Source::Folder;

@@ -2,7 +2,7 @@
 
 #include "hotkeys/InputDevices.h"
 #include "platform/evdev/EvdevAccess.h"
-#include "platform/evdev/EvdevKeymap.h"
+#include "platform/evdev/EvdevKeymapSource.h"
 
 #include <QString>
 
@@ -23,7 +23,8 @@ struct InputChoice {
 // In an X11 session, `x11` (XInput2) as always. Under Wayland, where the X
 // server sees keys only while an X window has the focus: the evdev nodes
 // when this user can read a keyboard, else through the input helper when it
-// is installed with its group, else `x11` after all.
-InputChoice ChooseDesktopInput(DeviceFactory x11, const Rmlvo& layout, std::function<QPoint()> cursor);
+// is installed with its group, else `x11` after all. `keymap` gives the
+// evdev keyboards' keymap.
+InputChoice ChooseDesktopInput(DeviceFactory x11, KeymapSourceFactory keymap, std::function<QPoint()> cursor);
 
 }  // namespace wm::evdev

@@ -1,7 +1,9 @@
 #include "platform/session/SessionProbe.h"
 
 #include "platform/evdev/EvdevAccess.h"
+#include "platform/evdev/EvdevKeymapSource.h"
 #include "platform/wayland/WaylandGlobals.h"
+#include "platform/x11/X11KeymapSource.h"
 #include "platform/x11/X11Windows.h"
 
 namespace wm::session {
@@ -29,6 +31,32 @@ EvdevAccess probeEvdev(const QString& helper)
     return access;
 }
 
+// The keymap the event-device reader would load now, in the report's terms.
+SessionProbes::Keymap probeKeymap()
+{
+    using Origin = SessionProbes::Keymap::Origin;
+    evdev::EvdevKeymap keymap;
+    const std::unique_ptr<evdev::KeymapSource> source = x11::CreateKeymapSource();
+    const evdev::KeymapLoad load = evdev::LoadKeymap(keymap, *source);
+    SessionProbes::Keymap probe;
+    switch (load.origin) {
+    case evdev::KeymapOrigin::Device:
+        probe.origin = Origin::XWaylandDevice;
+        break;
+    case evdev::KeymapOrigin::RulesNames:
+        probe.origin = Origin::RulesNames;
+        break;
+    case evdev::KeymapOrigin::Defaults:
+        probe.origin = Origin::Defaults;
+        break;
+    case evdev::KeymapOrigin::None:
+        probe.origin = Origin::None;
+        break;
+    }
+    probe.unavailable = load.PassedOver();
+    return probe;
+}
+
 SessionReport& startupSession()
 {
     static SessionReport report;
@@ -53,6 +81,9 @@ SessionProbes ProbeSession(const QtPlatformChoice& platform, const QString& help
     probes.helper = helper;
     probes.evdev = probeEvdev(helper);
     probes.evdevReader = true;
+    // The reader's keymap matters where the reader is used.
+    if (environment.Wayland() && probes.evdev.way != EvdevAccess::Way::None)
+        probes.keymap = probeKeymap();
     return probes;
 }
 

@@ -151,6 +151,35 @@ ReportLine pointerLine(const SessionEnvironment& environment, const SessionProbe
     return line;
 }
 
+// Which keymap names the letter keys read from the event devices.
+ReportLine keymapLine(const SessionProbes& probes)
+{
+    using Origin = SessionProbes::Keymap::Origin;
+    ReportLine line{QStringLiteral("keymap"), {}, {}, probes.keymap.unavailable, {}};
+    const QString setDefaults =
+        QStringLiteral("set XKB_DEFAULT_LAYOUT (and XKB_DEFAULT_VARIANT, XKB_DEFAULT_OPTIONS) to your layout before "
+                       "Wordmere starts");
+    switch (probes.keymap.origin) {
+    case Origin::XWaylandDevice:
+        line.inUse = QStringLiteral("XWayland's keyboard device, followed as the layout changes");
+        break;
+    case Origin::RulesNames:
+        line.inUse = QStringLiteral("the X server's rules names, as they were at start");
+        line.fix = QStringLiteral("restart Wordmere after a change of keyboard layout");
+        break;
+    case Origin::Defaults:
+        line.inUse = QStringLiteral("libxkbcommon's defaults");
+        line.fix = setDefaults;
+        break;
+    case Origin::None:
+    case Origin::NotProbed:
+        line.inUse = QStringLiteral("none: every key is named by its place on a US keyboard");
+        line.fix = setDefaults;
+        break;
+    }
+    return line;
+}
+
 }  // namespace
 
 QString ReportLine::Text() const
@@ -197,6 +226,8 @@ SessionReport BuildSessionReport(const SessionEnvironment& environment, const Se
     report.platform = probes.platform.why;
     report.lines << inputLine(environment, probes, report.input) << clipboardLine(environment, probes, report.clipboard)
                  << pointerLine(environment, probes, report.pointer);
+    if (report.input == InputBackend::Evdev && probes.keymap.origin != SessionProbes::Keymap::Origin::NotProbed)
+        report.lines << keymapLine(probes);
     return report;
 }
 

@@ -22,6 +22,13 @@ struct SessionProbes {
     // This build has a keyboard reader on the event devices.
     bool evdevReader = false;
     QString helper;  // the helper's path, for the fix
+    // Where the event-device reader's keymap comes from (probed where that
+    // reader is in use).
+    struct Keymap {
+        enum class Origin { NotProbed, XWaylandDevice, RulesNames, Defaults, None };
+        Origin origin = Origin::NotProbed;
+        QStringList unavailable;  // the better origins passed over: "name (why)"
+    } keymap;
 };
 
 enum class InputBackend { XInput2, XInput2WhileFocused, Evdev, None };
@@ -46,7 +53,7 @@ struct SessionReport {
     InputBackend input = InputBackend::None;
     ClipboardBackend clipboard = ClipboardBackend::None;
     PointerBackend pointer = PointerBackend::ScreenCentre;
-    QList<ReportLine> lines;  // input, clipboard, pointer position
+    QList<ReportLine> lines;  // input, clipboard, pointer position; the keymap with evdev
 
     // Ctrl+C+C is seen while other programs have the focus.
     bool KeysSeenUnfocused() const { return input == InputBackend::XInput2 || input == InputBackend::Evdev; }

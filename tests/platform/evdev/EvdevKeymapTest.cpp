@@ -1,5 +1,7 @@
 // Letter keys through libxkbcommon and the layouts of xkb-data.
+#include "FakeKeymapSource.h"
 #include "platform/evdev/EvdevKeymap.h"
+#include "platform/evdev/EvdevKeymapSource.h"
 
 #include <linux/input.h>
 
@@ -8,6 +10,7 @@
 namespace {
 
 using wm::evdev::EvdevKeymap;
+using wm::evdev::KeymapOrigin;
 using wm::evdev::Rmlvo;
 
 TEST(EvdevKeymap, LettersFollowTheLayoutOtherKeysTheirPlace)
@@ -83,6 +86,89 @@ TEST(EvdevKeymap, TheXServersRulesNamesAreSplitAtTheirNuls)
     EXPECT_EQ(shorter.layout, "de");
     EXPECT_TRUE(shorter.model.isEmpty());
     EXPECT_TRUE(shorter.options.isEmpty());
+}
+
+TEST(EvdevKeymap, AKeyboardDevicesKeymapTextCompiles)
+{
+    EvdevKeymap keymap;
+    ASSERT_TRUE(keymap.CompileText(wmtest::KeymapText("tr", "f")));
+    EXPECT_EQ(keymap.Code(KEY_V), 46);
+    EXPECT_FALSE(keymap.CompileText("xkb_keymap { not a keymap"));
+    EXPECT_FALSE(keymap.CompileText({}));
+    EXPECT_EQ(keymap.Code(KEY_V), 47) << "no keymap: its place";
+}
+
+TEST(EvdevKeymap, ARenewedKeymapKeepsTheLockedGroup)
+{
+    // us,tr(f) switched by both Shift keys: switched to tr(f), the keymap is
+    // renewed (a failed compile in between) and tr(f) stays.
+    EvdevKeymap keymap;
+    ASSERT_TRUE(keymap.Compile({"evdev", "pc105", "us,tr", ",f", "grp:shifts_toggle"}));
+    ASSERT_EQ(keymap.Code(KEY_V), 47);
+    for (const auto& [code, down] : {std::pair{KEY_LEFTSHIFT, true}, std::pair{KEY_RIGHTSHIFT, true},
+                                     std::pair{KEY_RIGHTSHIFT, false}, std::pair{KEY_LEFTSHIFT, false}})
+        keymap.Update(quint16(code), down);
+    ASSERT_EQ(keymap.Code(KEY_V), 46) << "switched to tr(f)";
+    EXPECT_FALSE(keymap.CompileText("xkb_keymap { not a keymap"));
+    ASSERT_TRUE(keymap.CompileText(wmtest::KeymapText("us,tr", ",f", "grp:shifts_toggle")));
+    EXPECT_EQ(keymap.Code(KEY_V), 46);
+    // The same switch goes back to us.
+    for (const auto& [code, down] : {std::pair{KEY_LEFTSHIFT, true}, std::pair{KEY_RIGHTSHIFT, true},
+                                     std::pair{KEY_RIGHTSHIFT, false}, std::pair{KEY_LEFTSHIFT, false}})
+        keymap.Update(quint16(code), down);
+    EXPECT_EQ(keymap.Code(KEY_V), 47);
+}
+
+TEST(EvdevKeymap, TheDeviceFirstThenTheRulesNamesThenLibxkbcommonsDefaults)
+{
+    const QByteArray trF = wmtest::KeymapText("tr", "f");
+    ASSERT_FALSE(trF.isEmpty());
+    const Rmlvo trFNames{"evdev", "pc105", "tr", "f", ""};
+    const Rmlvo usNames{"evdev", "pc105", "us", "", ""};
+    const Rmlvo badNames{"evdev", "pc105", "no-such-layout", "", ""};
+    const QString noDevice = "XWayland's keyboard device (no X server)";
+    const QString noNames = "the X server's rules names (none announced here)";
+    // Each case's environment names a layout that gives another answer than
+    // the origin expected, so a wrong order shows.
+    const struct {
+        const char* name;
+        QByteArray device;
+        std::optional<Rmlvo> rulesNames;
+        const char* defaultLayout;
+        const char* defaultVariant;
+        KeymapOrigin origin;
+        int codeOfV;  // 46: the key that types c in tr(f); 47: V by its place
+        QStringList passedOver;
+    } cases[] = {
+        {"the device's keymap", trF, usNames, "us", "", KeymapOrigin::Device, 46, {}},
+        {"no device: the rules names", {}, trFNames, "us", "", KeymapOrigin::RulesNames, 46, {noDevice}},
+        {"a device keymap that does not compile: the rules names", "xkb_keymap { garbage", trFNames, "us", "",
+         KeymapOrigin::RulesNames, 46, {"XWayland's keyboard device (its keymap did not compile)"}},
+        {"no device, no names: the defaults", {}, std::nullopt, "tr", "f", KeymapOrigin::Defaults, 46,
+         {noDevice, noNames}},
+        {"names that do not compile: the defaults", {}, badNames, "tr", "f", KeymapOrigin::Defaults, 46,
+         {noDevice, "the X server's rules names (layout \"no-such-layout\" variant \"\" did not compile)"}},
+        {"nothing compiles: every key by its place", {}, std::nullopt, "no-such-layout", "", KeymapOrigin::None, 47,
+         {noDevice, noNames,
+          "libxkbcommon's defaults (XKB_DEFAULT_LAYOUT \"no-such-layout\" variant \"\" did not compile)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qputenv("XKB_DEFAULT_LAYOUT", c.defaultLayout);
+        qputenv("XKB_DEFAULT_VARIANT", c.defaultVariant);
+        auto state = std::make_shared<wmtest::FakeKeymapState>();
+        state->device = c.device;
+        state->rulesNames = c.rulesNames;
+        wmtest::FakeKeymapSource source(state);
+        EvdevKeymap keymap;
+        const wm::evdev::KeymapLoad load = wm::evdev::LoadKeymap(keymap, source);
+        EXPECT_EQ(load.origin, c.origin);
+        EXPECT_EQ(keymap.Compiled(), c.origin != KeymapOrigin::None);
+        EXPECT_EQ(keymap.Code(KEY_V), c.codeOfV);
+        EXPECT_EQ(load.PassedOver(), c.passedOver);
+    }
+    qunsetenv("XKB_DEFAULT_LAYOUT");
+    qunsetenv("XKB_DEFAULT_VARIANT");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The evdev backend reading records from a pipe, as from a device node: each
 // notification is read as the engine reads it.
 #include "DeviceLog.h"
+#include "FakeKeymapSource.h"
 #include "Records.h"
 #include "TestSupport.h"
 #include "platform/evdev/EvdevInputDevices.h"
@@ -27,13 +28,15 @@ public:
 // A pipe standing in for one device, read through /proc/self/fd as a path.
 class PipeDevice {
 public:
-    explicit PipeDevice(const wm::evdev::Rmlvo& layout = kUs, std::shared_ptr<wm::evdev::SessionActivity> session = {})
+    explicit PipeDevice(const wm::evdev::Rmlvo& layout = kUs, std::shared_ptr<wm::evdev::SessionActivity> session = {},
+                        wm::evdev::KeymapSourceFactory keymap = {})
     {
         EXPECT_EQ(pipe2(ends_, O_CLOEXEC), 0);
         EvdevOptions options;
         options.source = EvdevOptions::Source::Paths;
         options.paths = {QStringLiteral("/proc/self/fd/%1").arg(ends_[0])};
         options.layout = layout;
+        options.keymapSource = std::move(keymap);
         options.session = std::move(session);
         options.cursor = [] { return QPoint(3, 4); };
         devices = std::make_unique<EvdevInputDevices>(options);
@@ -156,6 +159,37 @@ TEST(EvdevReader, AKeyReleasedAfterALayoutSwitchNamesTheKeyItsPressNamed)
     device.Write(Frame(KEY_V, 1));  // tr(f): the key that types c
     EXPECT_EQ(device.Lines(7), QStringList({"key 46 down [46]", "key 42 down [42 46]", "key 54 down [42 46 54]",
                                             "key 54 up [42 46]", "key 42 up [46]", "key 46 up []", "key 46 down [46]"}));
+}
+
+TEST(EvdevReader, LettersFollowTheKeyboardDevicesKeymapAsItChanges)
+{
+    using wm::evdev::KeymapOrigin;
+    auto server = std::make_shared<FakeKeymapState>();
+    server->device = KeymapText("us");
+    int loads = 0;
+    PipeDevice device(kUs, {}, [server] { return std::make_unique<FakeKeymapSource>(server); });
+    QObject::connect(device.devices.get(), &wm::evdev::EvdevInputDevices::KeymapLoaded, [&] { ++loads; });
+    EXPECT_EQ(device.devices->Keymap().origin, KeymapOrigin::Device);
+    EXPECT_EQ(server->followed, 1);
+
+    device.Write(Frame(KEY_V, 1));  // us: V
+    server->device = KeymapText("tr", "f");
+    server->Change();
+    device.Write(Frame(KEY_V, 0));  // released as it went down
+    device.Write(Frame(KEY_V, 1) + Frame(KEY_V, 0));  // tr(f): the key that types c
+    // The device's keymap is gone: the rules names.
+    server->device.clear();
+    server->rulesNames = wm::evdev::Rmlvo{"evdev", "pc105", "us", "dvorak", ""};
+    server->Change();
+    EXPECT_EQ(device.devices->Keymap().origin, KeymapOrigin::RulesNames);
+    device.Write(Frame(KEY_I, 1));  // dvorak: the key that types c
+    EXPECT_EQ(device.Lines(5), QStringList({"key 47 down [47]", "key 47 up []", "key 46 down [46]", "key 46 up []",
+                                            "key 46 down [46]"}));
+    EXPECT_EQ(loads, 2);
+
+    // Closed, the devices no longer follow the server.
+    device.devices->Close();
+    EXPECT_FALSE(server->changed);
 }
 
 TEST(EvdevReader, NothingIsReadWhileAnotherSessionHasTheSeat)
