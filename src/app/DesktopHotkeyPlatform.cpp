@@ -1,17 +1,19 @@
 #include "app/DesktopHotkeyPlatform.h"
 
 #include "app/ClipboardChoice.h"
+#include "app/Notifier.h"
 #include "app/SettingsFileWatch.h"
 #include "app/SparePickMenu.h"
 
 #include "core/AppShell.h"
 #include "core/CloseProgram.h"
 #include "core/Settings.h"
-#include "core/SysTray.h"
 #include "core/TextHelpers.h"
 #include "core/WebView.h"
 #include "dictionary/Form1.h"
 #include "dictionary/lookup.h"
+#include "hotkeys/HotkeyFlow.h"
+#include "platform/dbus/GlobalShortcutsPortal.h"
 #include "platform/session/SessionProbe.h"
 #include "platform/x11/X11Windows.h"
 #include "windows/Translator.h"
@@ -21,7 +23,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
-#include <QSystemTrayIcon>
+#include <QTextStream>
 #include <QTimer>
 
 namespace wm {
@@ -34,14 +36,52 @@ DesktopHotkeyPlatform::DesktopHotkeyPlatform(AppShell& shell, Form1& form1)
     const session::SessionReport& session = session::StartupSession();
     clipboard_ = ChooseClipboardReader(session, &form1_);
     x11Clipboard_ = std::make_unique<X11ClipboardReader>(&form1_);
-    // Once per start: where Ctrl+C+C cannot be seen, the tray says what to do.
-    const QString notice = session::KeysUnseenNotice(session);
-    if (!notice.isEmpty()) {
-        QTimer::singleShot(kNoticeDelay, spare_.get(), [notice] {
-            if (QSystemTrayIcon* icon = SysTray::instance().icon())
-                icon->showMessage(QStringLiteral("Wordmere"), notice, QSystemTrayIcon::Information);
-        });
-    }
+    // Once per start: where Ctrl+C+C cannot be seen, the user is told what
+    // to do, after the desktop portal's answer where one may give a shortcut.
+    if (session::KeysUnseenNotice(session).isEmpty())
+        return;
+    QTimer::singleShot(kNoticeDelay, spare_.get(), [this] {
+        noticeDue_ = true;
+        tellKeysUnseen();
+    });
+    if (session.desktopPortal)
+        askPortalForShortcut();
+}
+
+void DesktopHotkeyPlatform::askPortalForShortcut()
+{
+    portalPending_ = true;
+    portal_ = std::make_unique<dbus::GlobalShortcutsPortal>(QDBusConnection::sessionBus());
+    // The shortcut does what `wordmere --gesture` does: the hotkey's second C.
+    QObject::connect(portal_.get(), &dbus::GlobalShortcutsPortal::activated, portal_.get(), [this] {
+        if (HotkeyFlow* flow = form1_.hotkeys())
+            flow->SecondCopy();
+    });
+    QObject::connect(portal_.get(), &dbus::GlobalShortcutsPortal::bound, portal_.get(),
+                     [this](const QString& trigger, bool earlier) {
+                         portalTrigger_ = trigger.isEmpty() ? QStringLiteral("Ctrl+Alt+C") : trigger;
+                         QTextStream(stderr) << "wordmere: input: the global-shortcuts portal "
+                                             << (earlier ? "keeps " : "bound ") << portalTrigger_
+                                             << " for the copy gesture" << Qt::endl;
+                         portalPending_ = false;
+                         tellKeysUnseen();
+                     });
+    QObject::connect(portal_.get(), &dbus::GlobalShortcutsPortal::failed, portal_.get(), [this](const QString& why) {
+        QTextStream(stderr) << "wordmere: input: no global shortcut: " << why << Qt::endl;
+        portalPending_ = false;
+        tellKeysUnseen();
+    });
+    portal_->Bind(session::kPortalGestureId, session::kPortalGestureDescription, session::kPortalGestureTrigger);
+}
+
+void DesktopHotkeyPlatform::tellKeysUnseen()
+{
+    // Once, when it is time and the portal (if asked) has answered; the
+    // user may take a while over the desktop's dialog.
+    if (!noticeDue_ || portalPending_ || noticeGiven_)
+        return;
+    noticeGiven_ = true;
+    Notify(QStringLiteral("Wordmere"), session::KeysUnseenNotice(session::StartupSession(), portalTrigger_));
 }
 
 DesktopHotkeyPlatform::~DesktopHotkeyPlatform() = default;
@@ -138,11 +178,9 @@ void DesktopHotkeyPlatform::HideStartMenu()
 
 void DesktopHotkeyPlatform::ReportPickMenuUnavailable()
 {
-    if (QSystemTrayIcon* icon = SysTray::instance().icon())
-        icon->showMessage(
-            QStringLiteral("Wordmere"),
-            QStringLiteral("The pick menu could not be started (%1 is missing or not executable).").arg(PickMenuProgram()),
-            QSystemTrayIcon::Warning);
+    Notify(QStringLiteral("Wordmere"),
+           QStringLiteral("The pick menu could not be started (%1 is missing or not executable).").arg(PickMenuProgram()),
+           true);
 }
 
 }  // namespace wm

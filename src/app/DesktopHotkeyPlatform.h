@@ -8,6 +8,10 @@
 
 namespace wm {
 
+namespace dbus {
+class GlobalShortcutsPortal;
+}
+
 class AppShell;
 class Form1;
 class SettingsFileWatch;
@@ -45,6 +49,12 @@ public:
     static constexpr int kNoticeDelay = 3000;
 
 private:
+    // Under Wayland without the keys: a global shortcut from the desktop
+    // portal stands in for the hotkey's second C.
+    void askPortalForShortcut();
+    // The start's one notice that Ctrl+C+C is not seen here.
+    void tellKeysUnseen();
+
     AppShell& shell_;
     Form1& form1_;
     std::unique_ptr<SettingsFileWatch> channelWatch_;
@@ -53,6 +63,11 @@ private:
     std::unique_ptr<session::ClipboardReader> x11Clipboard_;
     // A pick menu started ahead of need, shown at the hotkey.
     std::unique_ptr<SparePickMenu> spare_;
+    std::unique_ptr<dbus::GlobalShortcutsPortal> portal_;
+    QString portalTrigger_;  // the bound shortcut's keys, as the desktop names them
+    bool portalPending_ = false;
+    bool noticeDue_ = false;
+    bool noticeGiven_ = false;
 };
 
 }  // namespace wm

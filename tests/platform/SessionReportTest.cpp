@@ -305,3 +305,67 @@ TEST(SessionReport, TheNoticeNamesTheDesktopAndTheThreeWaysOut)
 }
 
 }  // namespace
+
+TEST(SessionReport, WithoutTheKeysUnderWaylandTheGlobalShortcutsPortalIsNamedAsAWayIn)
+{
+    const SessionEnvironment gnome = Environment({{"DISPLAY", ":0"},
+                                                  {"WAYLAND_DISPLAY", "wayland-0"},
+                                                  {"XDG_SESSION_TYPE", "wayland"},
+                                                  {"XDG_CURRENT_DESKTOP", "GNOME"}});
+    const SessionEnvironment x11 = Environment({{"DISPLAY", ":0"}, {"XDG_SESSION_TYPE", "x11"}});
+    const struct {
+        const char* name;
+        SessionEnvironment environment;
+        EvdevAccess::Way evdev;
+        bool portal;
+        QStringList says;
+        QStringList saysNot;
+    } cases[] = {
+        {"portal on the bus",
+         gnome,
+         EvdevAccess::Way::None,
+         true,
+         {"also available: the global-shortcuts portal, where the desktop offers it",
+          "Wordmere asks it for Ctrl+Alt+C, which does what \"wordmere --gesture\" does",
+          "or confirm the shortcut Wordmere asks for in the desktop's dialog (the global-shortcuts portal)"},
+         {}},
+        {"no portal",
+         gnome,
+         EvdevAccess::Way::None,
+         false,
+         {"the global-shortcuts portal (no desktop portal on the session bus)"},
+         {"confirm the shortcut"}},
+        // The keys are seen: nothing to ask of the portal.
+        {"evdev", gnome, EvdevAccess::Way::Helper, true, {}, {"portal"}},
+        {"X11", x11, EvdevAccess::Way::None, true, {}, {"portal"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionProbes probes = Probes(true, true, false, false, c.evdev, true);
+        probes.desktopPortal = c.portal;
+        const SessionReport report = BuildSessionReport(c.environment, probes);
+        EXPECT_EQ(report.desktopPortal, c.portal);
+        const QString input = report.lines.first().Text();
+        for (const QString& words : c.says)
+            EXPECT_TRUE(input.contains(words)) << input.toStdString() << "\n  lacks: " << words.toStdString();
+        for (const QString& words : c.saysNot)
+            EXPECT_FALSE(input.contains(words)) << input.toStdString() << "\n  has: " << words.toStdString();
+    }
+}
+
+TEST(SessionReport, TheNoticeNamesTheShortcutThePortalBound)
+{
+    const SessionEnvironment kde =
+        Environment({{"DISPLAY", ":1"}, {"WAYLAND_DISPLAY", "wayland-0"}, {"XDG_CURRENT_DESKTOP", "KDE"}});
+    SessionProbes probes = Probes(true, true, false, true, EvdevAccess::Way::None, true);
+    probes.desktopPortal = true;
+    const SessionReport report = BuildSessionReport(kde, probes);
+    EXPECT_EQ(KeysUnseenNotice(report, QStringLiteral("Meta+Shift+D")),
+              QStringLiteral("Wordmere cannot see Ctrl+C+C in this KDE Wayland session. After copying, press "
+                             "Meta+Shift+D (the shortcut the desktop bound for Wordmere) instead of the second C. "
+                             "Details: wordmere-input-monitor --session"));
+    EXPECT_TRUE(KeysUnseenNotice(report).contains(QLatin1String("bind a desktop shortcut to \"wordmere --gesture\"")));
+    // The keys are seen: no notice, whatever the portal did.
+    probes.evdev.way = EvdevAccess::Way::Direct;
+    EXPECT_TRUE(KeysUnseenNotice(BuildSessionReport(kde, probes), QStringLiteral("Meta+Shift+D")).isEmpty());
+}

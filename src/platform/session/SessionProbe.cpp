@@ -1,5 +1,7 @@
 #include "platform/session/SessionProbe.h"
 
+#include "platform/dbus/BusNames.h"
+#include "platform/dbus/GlobalShortcutsPortal.h"
 #include "platform/evdev/EvdevAccess.h"
 #include "platform/evdev/EvdevKeymapSource.h"
 #include "platform/wayland/WaylandGlobals.h"
@@ -72,6 +74,11 @@ SessionProbes ProbeSession(const QtPlatformChoice& platform, const QString& help
     QString error;
     probes.xServer = x11::CanOpenDisplay(&error);
     const SessionEnvironment environment = SessionEnvironment::FromProcess();
+    // Only the bus is asked (the portal itself answers later, to the program).
+    if (environment.Wayland()) {
+        const dbus::SessionBusCheck check;
+        probes.desktopPortal = dbus::GlobalShortcutsPortal::PortalOnBus(check.bus());
+    }
     if (!environment.waylandDisplay.isEmpty()) {
         const wayland::WaylandGlobals globals = wayland::ProbeWaylandGlobals();
         probes.waylandConnected = globals.connected;

@@ -20,13 +20,27 @@ QString evdevUnavailable(const SessionProbes& probes)
     return QStringLiteral("%1 (this build has no event-device reader)").arg(evdevName(probes.evdev));
 }
 
-QString helperFix(const QString& helper)
+QString helperFix(const QString& helper, bool portal)
 {
     return QStringLiteral("let the helper read keyboards (it passes on only the keys Wordmere uses): "
-                          "sudo chgrp input %1 && sudo chmod g+s %1; or bind a desktop shortcut to "
+                          "sudo chgrp input %1 && sudo chmod g+s %1; %2or bind a desktop shortcut to "
                           "\"wordmere --gesture\" and press it after copying; or log in to an X11 session "
                           "(\"GNOME on Xorg\", \"Plasma (X11)\")")
-        .arg(helper);
+        .arg(helper, portal ? QStringLiteral("or confirm the shortcut Wordmere asks for in the desktop's dialog "
+                                             "(the global-shortcuts portal) and press it after copying; ")
+                            : QString());
+}
+
+// The desktop portal's global shortcuts: a shortcut that reaches Wordmere
+// whatever window has the focus, bound by the user in the desktop's dialog.
+void portalWay(const SessionProbes& probes, ReportLine& line)
+{
+    if (probes.desktopPortal)
+        line.available << QStringLiteral("the global-shortcuts portal, where the desktop offers it (KDE Plasma 5.27+, "
+                                         "Hyprland, GNOME 48+): Wordmere asks it for Ctrl+Alt+C, which does what "
+                                         "\"wordmere --gesture\" does");
+    else
+        line.unavailable << QStringLiteral("the global-shortcuts portal (no desktop portal on the session bus)");
 }
 
 ReportLine inputLine(const SessionEnvironment& environment, const SessionProbes& probes, InputBackend& backend)
@@ -67,7 +81,8 @@ ReportLine inputLine(const SessionEnvironment& environment, const SessionProbes&
         line.unavailable << noX;
     }
     line.unavailable << evdevUnavailable(probes);
-    line.fix = helperFix(probes.helper);
+    portalWay(probes, line);
+    line.fix = helperFix(probes.helper, probes.desktopPortal);
     return line;
 }
 
@@ -224,6 +239,7 @@ SessionReport BuildSessionReport(const SessionEnvironment& environment, const Se
     SessionReport report;
     report.environment = environment;
     report.platform = probes.platform.why;
+    report.desktopPortal = probes.desktopPortal;
     report.lines << inputLine(environment, probes, report.input) << clipboardLine(environment, probes, report.clipboard)
                  << pointerLine(environment, probes, report.pointer);
     if (report.input == InputBackend::Evdev && probes.keymap.origin != SessionProbes::Keymap::Origin::NotProbed)
@@ -231,11 +247,16 @@ SessionReport BuildSessionReport(const SessionEnvironment& environment, const Se
     return report;
 }
 
-QString KeysUnseenNotice(const SessionReport& report)
+QString KeysUnseenNotice(const SessionReport& report, const QString& portalTrigger)
 {
     if (report.KeysSeenUnfocused() || !report.environment.Wayland())
         return QString();
     const QString desktop = report.environment.currentDesktop.section(u':', 0, 0);
+    if (!portalTrigger.isEmpty())
+        return QStringLiteral("Wordmere cannot see Ctrl+C+C in this %1Wayland session. After copying, press %2 "
+                              "(the shortcut the desktop bound for Wordmere) instead of the second C. Details: "
+                              "wordmere-input-monitor --session")
+            .arg(desktop.isEmpty() ? QString() : desktop + u' ', portalTrigger);
     return QStringLiteral("Wordmere cannot see Ctrl+C+C in this %1Wayland session. Let wordmere-input-helper read "
                           "keyboards, bind a desktop shortcut to \"wordmere --gesture\", or log in to an X11 "
                           "session. Details: wordmere-input-monitor --session")

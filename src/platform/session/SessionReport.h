@@ -13,6 +13,9 @@ namespace wm::session {
 // What the probes found at start-up.
 struct SessionProbes {
     QtPlatformChoice platform;
+    // The desktop portal (org.freedesktop.portal.Desktop) is on the session
+    // bus: it may hand out global shortcuts.
+    bool desktopPortal = false;
     bool xServer = false;  // the X server in DISPLAY answered
     // Our own Wayland connection and the globals its registry announced.
     bool waylandConnected = false;
@@ -51,6 +54,8 @@ struct SessionReport {
     SessionEnvironment environment;
     QString platform;  // the toolkit platform line
     InputBackend input = InputBackend::None;
+    // Where the keys are not seen, a global shortcut is asked of the portal.
+    bool desktopPortal = false;
     ClipboardBackend clipboard = ClipboardBackend::None;
     PointerBackend pointer = PointerBackend::ScreenCentre;
     QList<ReportLine> lines;  // input, clipboard, pointer position; the keymap with evdev
@@ -66,7 +71,16 @@ SessionReport BuildSessionReport(const SessionEnvironment& environment, const Se
 // The names the report and the backends use.
 QString BackendName(ClipboardBackend backend);
 
-// The tray notice for a session where the keys are not seen (empty otherwise).
-QString KeysUnseenNotice(const SessionReport& report);
+// The tray notice for a session where the keys are not seen (empty
+// otherwise). `portalTrigger`: the keys of the shortcut the global-shortcuts
+// portal bound for the gesture, as the desktop names them ("" for none).
+QString KeysUnseenNotice(const SessionReport& report, const QString& portalTrigger = QString());
+
+// The shortcut asked of the global-shortcuts portal: its id, what the
+// desktop's dialog says it does, and the keys suggested (portal syntax).
+inline const QString kPortalGestureId = QStringLiteral("gesture");
+inline const QString kPortalGestureDescription =
+    QStringLiteral("Look up, translate or speak the copied text (as the second C of Ctrl+C+C)");
+inline const QString kPortalGestureTrigger = QStringLiteral("CTRL+ALT+c");
 
 }  // namespace wm::session
