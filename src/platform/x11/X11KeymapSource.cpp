@@ -26,7 +26,7 @@ public:
     {
         QObject::disconnect(&device_, &XkbKeyboardKeymap::Changed, nullptr, nullptr);
         QObject::connect(&device_, &XkbKeyboardKeymap::Changed, &device_, std::move(changed));
-        return device_.Watching();
+        return device_.Watch();
     }
 
 private:

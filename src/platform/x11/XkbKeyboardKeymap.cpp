@@ -47,12 +47,21 @@ XkbKeyboardKeymap::XkbKeyboardKeymap(QObject* parent) : QObject(parent)
     xcb_generic_error_t* error = xcb_request_check(
         connection_, xcb_xkb_select_events_aux_checked(connection_, XCB_XKB_ID_USE_CORE_KBD, kChangeEvents, 0,
                                                        kChangeEvents, kMapParts, kMapParts, &details));
-    if (error) {
-        std::free(error);
-        return;  // the keymap is read, its changes are not followed
-    }
+    if (error)
+        std::free(error);  // the keymap is read, its changes are not followed
+    else
+        selected_ = true;
+}
+
+bool XkbKeyboardKeymap::Watch()
+{
+    if (notifier_ || !selected_)
+        return notifier_ != nullptr;
     notifier_ = new QSocketNotifier(xcb_get_file_descriptor(connection_), QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, [this] { readEvents(false); });
+    // Changes that came with the replies read so far are in xcb's queue.
+    QMetaObject::invokeMethod(this, [this] { readEvents(true); }, Qt::QueuedConnection);
+    return true;
 }
 
 XkbKeyboardKeymap::~XkbKeyboardKeymap()

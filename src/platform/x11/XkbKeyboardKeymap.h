@@ -20,14 +20,17 @@ namespace wm::x11 {
 class XkbKeyboardKeymap : public QObject {
     Q_OBJECT
 public:
-    // Connects to DISPLAY.
+    // Connects to DISPLAY and asks for the keyboard's changes; reading them
+    // starts with Watch().
     explicit XkbKeyboardKeymap(QObject* parent = nullptr);
     ~XkbKeyboardKeymap() override;
     XkbKeyboardKeymap(const XkbKeyboardKeymap&) = delete;
     XkbKeyboardKeymap& operator=(const XkbKeyboardKeymap&) = delete;
 
-    // The server speaks XKB and its keyboard's changes are followed.
-    bool Watching() const { return notifier_ != nullptr; }
+    // From now on Changed() comes from the event loop (the thread's, which
+    // needs a Qt event dispatcher). False when the server cannot tell of
+    // changes.
+    bool Watch();
     // The device's keymap in libxkbcommon's text format; empty, with `why`
     // told, when there is none.
     QByteArray KeymapText(QString& why);
@@ -42,6 +45,7 @@ private:
     xcb_connection_t* connection_ = nullptr;
     QString why_;  // why there is no keymap, when it is so from the start
     quint8 firstEvent_ = 0;
+    bool selected_ = false;  // the server sends the keyboard's changes
     QSocketNotifier* notifier_ = nullptr;
 };
 
