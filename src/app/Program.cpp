@@ -32,8 +32,8 @@ Program::Program(SpeechEngineFactory speechEngine) : speechEngine_(std::move(spe
     // through the input helper), as the X server sees keys there only while
     // an X window has the focus. The pointer comes from the X11 backend, and
     // the evdev keyboards' keymap from XWayland's keyboard.
-    const evdev::InputChoice input = evdev::ChooseDesktopInput(&x11::CreateDesktopInputDevices,
-                                                               &x11::CreateKeymapSource, [] { return QCursor::pos(); });
+    const evdev::InputChoice input =
+        evdev::ChooseDesktopInput(&x11::CreateDesktopInputDevices, &x11::CreateKeymapSource, [] { return QCursor::pos(); });
     dx8_keyboard_mouse::SetDesktopDevices(input.factory);
     DragByLabel::SetPointerButtons(&x11::PointerButtons);
     registerWindows();

@@ -117,8 +117,7 @@ int main(int argc, char** argv)
     } else {
         const wm::evdev::InputChoice choice =
             wm::evdev::ChooseDesktopInput(&wm::x11::CreateDesktopInputDevices, &wm::x11::CreateKeymapSource, cursor);
-        wm::dx8_keyboard_mouse::SetDesktopDevices(
-            [factory = choice.factory] { return tellKeymap(factory()); });
+        wm::dx8_keyboard_mouse::SetDesktopDevices([factory = choice.factory] { return tellKeymap(factory()); });
         backend = choice.backend;
         if (wm::evdev::IsWaylandSession() && choice.access.mode == wm::evdev::EvdevAccess::Mode::None)
             std::fprintf(stderr,

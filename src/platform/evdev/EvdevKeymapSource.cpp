@@ -22,9 +22,8 @@ QString KeymapOriginName(KeymapOrigin origin)
 QStringList KeymapLoad::PassedOver() const
 {
     QStringList passed;
-    const std::pair<KeymapOrigin, const QString&> tried[] = {{KeymapOrigin::Device, deviceWhy},
-                                                             {KeymapOrigin::RulesNames, rulesNamesWhy},
-                                                             {KeymapOrigin::Defaults, defaultsWhy}};
+    const std::pair<KeymapOrigin, const QString&> tried[] = {
+        {KeymapOrigin::Device, deviceWhy}, {KeymapOrigin::RulesNames, rulesNamesWhy}, {KeymapOrigin::Defaults, defaultsWhy}};
     for (const auto& [each, why] : tried)
         if (!why.isEmpty())
             passed << QStringLiteral("%1 (%2)").arg(KeymapOriginName(each), why);
@@ -49,7 +48,8 @@ KeymapLoad LoadKeymap(EvdevKeymap& keymap, KeymapSource& source)
             load.origin = KeymapOrigin::RulesNames;
             return load;
         }
-        load.rulesNamesWhy = QStringLiteral("layout \"%1\" variant \"%2\" did not compile").arg(names->layout, names->variant);
+        load.rulesNamesWhy =
+            QStringLiteral("layout \"%1\" variant \"%2\" did not compile").arg(names->layout, names->variant);
     } else if (load.rulesNamesWhy.isEmpty()) {
         load.rulesNamesWhy = QStringLiteral("none announced");
     }

@@ -44,9 +44,9 @@ XkbKeyboardKeymap::XkbKeyboardKeymap(QObject* parent) : QObject(parent)
     }
     // Whichever device is the core keyboard, now or after a new one.
     const xcb_xkb_select_events_details_t details{};
-    xcb_generic_error_t* error = xcb_request_check(
-        connection_, xcb_xkb_select_events_aux_checked(connection_, XCB_XKB_ID_USE_CORE_KBD, kChangeEvents, 0,
-                                                       kChangeEvents, kMapParts, kMapParts, &details));
+    xcb_generic_error_t* error =
+        xcb_request_check(connection_, xcb_xkb_select_events_aux_checked(connection_, XCB_XKB_ID_USE_CORE_KBD, kChangeEvents,
+                                                                         0, kChangeEvents, kMapParts, kMapParts, &details));
     if (error)
         std::free(error);  // the keymap is read, its changes are not followed
     else
@@ -60,7 +60,8 @@ bool XkbKeyboardKeymap::Watch()
     notifier_ = new QSocketNotifier(xcb_get_file_descriptor(connection_), QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, [this] { readEvents(false); });
     // Changes that came with the replies read so far are in xcb's queue.
-    QMetaObject::invokeMethod(this, [this] { readEvents(true); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { readEvents(true); }, Qt::QueuedConnection);
     return true;
 }
 
@@ -84,10 +85,9 @@ QByteArray XkbKeyboardKeymap::KeymapText(QString& why)
     QByteArray text;
     xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     const qint32 device = xkb_x11_get_core_keyboard_device_id(connection_);
-    xkb_keymap* keymap =
-        context && device >= 0
-            ? xkb_x11_keymap_new_from_device(context, connection_, device, XKB_KEYMAP_COMPILE_NO_FLAGS)
-            : nullptr;
+    xkb_keymap* keymap = context && device >= 0
+                             ? xkb_x11_keymap_new_from_device(context, connection_, device, XKB_KEYMAP_COMPILE_NO_FLAGS)
+                             : nullptr;
     if (keymap) {
         if (char* string = xkb_keymap_get_as_string(keymap, XKB_KEYMAP_FORMAT_TEXT_V1)) {
             text = QByteArray(string);
@@ -102,7 +102,8 @@ QByteArray XkbKeyboardKeymap::KeymapText(QString& why)
                          : QStringLiteral("the X server did not give its keyboard's keymap");
     // Replies read on the way may have brought change events along.
     if (notifier_)
-        QMetaObject::invokeMethod(this, [this] { readEvents(true); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { readEvents(true); }, Qt::QueuedConnection);
     return text;
 }
 

@@ -1,6 +1,6 @@
 // Letter keys through libxkbcommon and the layouts of xkb-data.
-#include "FakeKeymapSource.h"
 #include "platform/evdev/EvdevKeymap.h"
+#include "FakeKeymapSource.h"
 #include "platform/evdev/EvdevKeymapSource.h"
 
 #include <linux/input.h>
@@ -142,13 +142,30 @@ TEST(EvdevKeymap, TheDeviceFirstThenTheRulesNamesThenLibxkbcommonsDefaults)
     } cases[] = {
         {"the device's keymap", trF, usNames, "us", "", KeymapOrigin::Device, 46, {}},
         {"no device: the rules names", {}, trFNames, "us", "", KeymapOrigin::RulesNames, 46, {noDevice}},
-        {"a device keymap that does not compile: the rules names", "xkb_keymap { garbage", trFNames, "us", "",
-         KeymapOrigin::RulesNames, 46, {"XWayland's keyboard device (its keymap did not compile)"}},
-        {"no device, no names: the defaults", {}, std::nullopt, "tr", "f", KeymapOrigin::Defaults, 46,
-         {noDevice, noNames}},
-        {"names that do not compile: the defaults", {}, badNames, "tr", "f", KeymapOrigin::Defaults, 46,
+        {"a device keymap that does not compile: the rules names",
+         "xkb_keymap { garbage",
+         trFNames,
+         "us",
+         "",
+         KeymapOrigin::RulesNames,
+         46,
+         {"XWayland's keyboard device (its keymap did not compile)"}},
+        {"no device, no names: the defaults", {}, std::nullopt, "tr", "f", KeymapOrigin::Defaults, 46, {noDevice, noNames}},
+        {"names that do not compile: the defaults",
+         {},
+         badNames,
+         "tr",
+         "f",
+         KeymapOrigin::Defaults,
+         46,
          {noDevice, "the X server's rules names (layout \"no-such-layout\" variant \"\" did not compile)"}},
-        {"nothing compiles: every key by its place", {}, std::nullopt, "no-such-layout", "", KeymapOrigin::None, 47,
+        {"nothing compiles: every key by its place",
+         {},
+         std::nullopt,
+         "no-such-layout",
+         "",
+         KeymapOrigin::None,
+         47,
          {noDevice, noNames,
           "libxkbcommon's defaults (XKB_DEFAULT_LAYOUT \"no-such-layout\" variant \"\" did not compile)"}},
     };

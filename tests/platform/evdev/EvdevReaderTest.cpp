@@ -175,7 +175,7 @@ TEST(EvdevReader, LettersFollowTheKeyboardDevicesKeymapAsItChanges)
     device.Write(Frame(KEY_V, 1));  // us: V
     server->device = KeymapText("tr", "f");
     server->Change();
-    device.Write(Frame(KEY_V, 0));  // released as it went down
+    device.Write(Frame(KEY_V, 0));                    // released as it went down
     device.Write(Frame(KEY_V, 1) + Frame(KEY_V, 0));  // tr(f): the key that types c
     // The device's keymap is gone: the rules names.
     server->device.clear();
@@ -183,8 +183,8 @@ TEST(EvdevReader, LettersFollowTheKeyboardDevicesKeymapAsItChanges)
     server->Change();
     EXPECT_EQ(device.devices->Keymap().origin, KeymapOrigin::RulesNames);
     device.Write(Frame(KEY_I, 1));  // dvorak: the key that types c
-    EXPECT_EQ(device.Lines(5), QStringList({"key 47 down [47]", "key 47 up []", "key 46 down [46]", "key 46 up []",
-                                            "key 46 down [46]"}));
+    EXPECT_EQ(device.Lines(5),
+              QStringList({"key 47 down [47]", "key 47 up []", "key 46 down [46]", "key 46 up []", "key 46 down [46]"}));
     EXPECT_EQ(loads, 2);
 
     // Closed, the devices no longer follow the server.
