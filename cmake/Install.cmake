@@ -14,6 +14,11 @@
 #
 # The installed folder is read-only for its users, so the programs keep their
 # settings in ~/.config/wordmere/ (core/SettingsFolder.h).
+# The software centre's id: reverse DNS of the project's home on its code
+# host (WORDMERE_HOMEPAGE, github.com/wordmere/wordmere), the form AppStream
+# asks of projects without a domain of their own. It never changes: software
+# centres and users' ratings know the program by it.
+set(WORDMERE_APPSTREAM_ID "io.github.wordmere.Wordmere")
 add_subdirectory(packaging)
 
 # Installing (and cpack) needs only the installed programs built, not every

@@ -8,6 +8,17 @@ cd "$(dirname "$0")/.."
 if [ ! -f build/CMakeCache.txt ]; then
   bash scripts/setup.sh
 fi
+# The package's programs are built with Debian's hardening flags (the
+# project's default, WORDMERE_HARDENING) and optimised (fortified calls need
+# it): a build set up otherwise is not packaged.
+hardening=$(sed -n 's/^WORDMERE_HARDENING:BOOL=//p' build/CMakeCache.txt)
+build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' build/CMakeCache.txt)
+if [ "$hardening" = OFF ] || [ "$build_type" = Debug ]; then
+  echo "package: build/ is set up with WORDMERE_HARDENING=$hardening, CMAKE_BUILD_TYPE=$build_type;" \
+    "the package needs the hardening flags and an optimised build:" \
+    "cmake -S . -B build -DWORDMERE_HARDENING=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo" >&2
+  exit 1
+fi
 # What the package holds (a no-op after a full build).
 cmake --build build -j "$(nproc 2>/dev/null || echo 2)" --target \
   wordmere pickpad wordmere-site wordmere-say wordmere-input-monitor wordmere-input-helper wordmere_packaging_files
