@@ -196,7 +196,8 @@ Found PairHits(DictionaryLibrary& library, const QString& word, const QString& d
     return found;
 }
 
-// "went — past tense of go" or "kitaplar → kitap", the base form a link.
+// "went — past tense of go", "gidiyorum → gitmek (present continuous, I)"
+// or "kitaplar → kitap", the base form a link.
 QString FormNote(const QString& word, const Morphology::Form& form, const std::function<QString(const QString&)>& linkFor)
 {
     const QString link = QStringLiteral("<a href=\"") + Escape(linkFor(form.base)) + QStringLiteral("\">") +
@@ -206,6 +207,8 @@ QString FormNote(const QString& word, const Morphology::Form& form, const std::f
         text = Escape(word) + QStringLiteral(" — ") + Escape(form.description.chopped(form.base.size())) + link;
     else
         text = Escape(word) + QStringLiteral(" → ") + link;
+    if (!form.path.isEmpty())
+        text += QStringLiteral(" <span class=\"path\">(") + Escape(form.path) + QStringLiteral(")</span>");
     return QStringLiteral("<p class=\"form tip\">") + text + QStringLiteral("</p>");
 }
 
@@ -288,7 +291,9 @@ QString PairHtml(DictionaryLibrary& library, const QString& word, const QString&
     if (tools.morphology) {
         const auto linkFor = [&dic](const QString& w) { return ResultLink(dic, w, false); };
         HunspellDictionary* stems = tools.stems ? tools.stems->forType(dic) : nullptr;
-        for (const Morphology::Form& form : tools.morphology->baseForms(word, iso3, kForms, stems)) {
+        // Turkish words taken apart lead only to words the pair has articles for.
+        const auto hasEntry = [&reads](const QString& w) { return TypeHasArticlesFor(reads, w); };
+        for (const Morphology::Form& form : tools.morphology->baseForms(word, iso3, kForms, stems, hasEntry)) {
             const Found f = PairHits(library, form.base, dic);
             if (!f.any)
                 continue;
@@ -425,8 +430,16 @@ PageReply BabylonPage(DictionaryLibrary& library, const Query& query, const Look
                    QueryValue(w) + QStringLiteral("&tl=") + b->code;
         };
     };
-    const auto formsOf = [&tools, from](const QString& w) {
-        return tools.morphology ? tools.morphology->baseForms(w, from->iso3, kForms) : std::vector<Morphology::Form>{};
+    // Turkish words are taken apart into words the Turkish–English dictionaries
+    // know, or the direct dictionary of the pair.
+    const TypeDictionaries turkish = DictionariesOfType(library, QStringLiteral("tr-en"));
+    Dictionary* direct = library.find(from->iso3, to->iso3);
+    const auto hasEntry = [&turkish, direct](const QString& w) {
+        return TypeHasArticlesFor(turkish, w) || (direct && direct->hasHeadword(w));
+    };
+    const auto formsOf = [&tools, from, &hasEntry](const QString& w) {
+        return tools.morphology ? tools.morphology->baseForms(w, from->iso3, kForms, nullptr, hasEntry)
+                                : std::vector<Morphology::Form>{};
     };
     QString body = QStringLiteral("<p class=\"muted\" id=\"pair\">") + Escape(pair) + QStringLiteral("</p>");
     Outcome outcome;

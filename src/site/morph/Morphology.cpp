@@ -1,5 +1,7 @@
 #include "site/morph/Morphology.h"
 
+#include "site/morph/TurkishMorphology.h"
+
 namespace wm::site {
 
 Morphology::Morphology(QString wordNetFolder, QStringList hunspellFolders)
@@ -17,25 +19,29 @@ HunspellDictionary* Morphology::hunspell(const QString& iso3)
 }
 
 std::vector<Morphology::Form> Morphology::baseForms(const QString& word, const QString& iso3, std::size_t count,
-                                                    HunspellDictionary* stemsFrom)
+                                                    HunspellDictionary* stemsFrom, const HasEntry& hasEntry)
 {
     std::vector<Form> out;
     const QString w = word.simplified();
     if (w.isEmpty() || count == 0)
         return out;
-    auto add = [&out, &w, count](const QString& base, const QString& description) {
+    auto add = [&out, &w, count](const QString& base, const QString& description, const QString& path = {}) {
         if (out.size() >= count || base.isEmpty() || base.compare(w, Qt::CaseInsensitive) == 0)
             return;
         for (const Form& f : out)
             if (f.base == base)
                 return;
-        out.push_back(Form{base, description});
+        out.push_back(Form{base, description, path});
     };
     if (iso3 == QLatin1String("eng")) {
         for (const auto& form : wordNet_.baseForms(w))
             add(form.base, form.inflection + QStringLiteral(" of ") + form.base);
         if (!out.empty())
             return out;
+    }
+    if (iso3 == QLatin1String("tur") && hasEntry && turkishAnalysis_) {
+        for (const TurkishMorphology::Analysis& a : TurkishMorphology::Analyse(w, hasEntry))
+            add(a.lemma, {}, a.path());
     }
     if (HunspellDictionary* d = stemsFrom ? stemsFrom : hunspell(iso3)) {
         for (const QString& stem : d->stems(w))

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -25,7 +27,12 @@ public:
         // What the word is to its base, for a page: "past tense of go"; empty
         // when the dictionary only tells the stem ("kitaplar" -> "kitap").
         QString description;
+        // What the endings say, when the base form comes from taking the
+        // word apart: "present continuous, I" (gidiyorum -> gitmek).
+        QString path;
     };
+    // Whether a word has an entry in the dictionaries a look-up reads.
+    using HasEntry = std::function<bool(const QString&)>;
 
     explicit Morphology(QString wordNetFolder = WordNetMorphology::DefaultFolder(),
                         QStringList hunspellFolders = HunspellDictionary::DefaultFolders());
@@ -33,9 +40,14 @@ public:
     // Base forms of `word` in a language (three-letter code), the word itself
     // left out, at most `count`. With `stemsFrom`, the Hunspell stems come
     // from that dictionary (one cut down to the words a caller can use, say)
-    // rather than from the language's own.
+    // rather than from the language's own. With `hasEntry`, Turkish words
+    // are first taken apart into the words it knows and their endings
+    // (TurkishMorphology), and those come first.
     std::vector<Form> baseForms(const QString& word, const QString& iso3, std::size_t count = 4,
-                                HunspellDictionary* stemsFrom = nullptr);
+                                HunspellDictionary* stemsFrom = nullptr, const HasEntry& hasEntry = {});
+    // Whether Turkish words are taken apart (on unless switched off, as a
+    // benchmark does to measure Hunspell alone).
+    void setTurkishAnalysis(bool on) { turkishAnalysis_ = on; }
     // Hunspell's suggestions for a misspelling, at most `count`; empty when
     // no dictionary is installed for the language.
     QStringList suggestions(const QString& word, const QString& iso3, int count = 6);
@@ -49,6 +61,7 @@ private:
     QStringList hunspellFolders_;
     std::mutex hunspellLock_;
     std::map<QString, std::unique_ptr<HunspellDictionary>> hunspell_;  // nullptr: none installed
+    std::atomic<bool> turkishAnalysis_{true};
 };
 
 }  // namespace wm::site

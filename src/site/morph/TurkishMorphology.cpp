@@ -174,7 +174,7 @@ void Walk(Search& search, const Stem& stem, Node node, const QString& surface, s
         search.found.push_back(TurkishMorphology::Analysis{stem.lemma, stem.verb, path, penalty});
         return;
     }
-    if (surface.size() >= search.target.size() || path.size() >= TurkishMorphology::kMaxSuffixes)
+    if (path.size() >= TurkishMorphology::kMaxSuffixes)
         return;
     const Suffix previous = path.empty() ? S::Count_ : path.back();
     const bool afterPossessive3 = !path.empty() && JoinsWithN(previous);
@@ -188,7 +188,7 @@ void Walk(Search& search, const Stem& stem, Node node, const QString& surface, s
                 return;
             // The last letter may still change: soften (gidecek -> gideceğim) or give way
             // to -Iyor (gelme -> gelmiyor).
-            if (w.surface.size() <= surface.size() || !search.target.startsWith(QStringView(w.surface).chopped(1)))
+            if (!search.target.startsWith(QStringView(w.surface).chopped(1)))
                 continue;
             path.push_back(step.suffix);
             Walk(search, stem, step.next, w.surface, path, penalty + w.penalty, d);
@@ -456,8 +456,6 @@ QString TurkishMorphology::Analysis::path() const
             break;
         }
     }
-    if (verb && suffixes.empty())
-        return {};
     if (verb && tense.isEmpty() && !person)
         tense << QStringLiteral("imperative") << QStringLiteral("you");
     if (verb && finite && !person)

@@ -230,6 +230,30 @@ QString Spell(QString s, const QString& shape)
     return s;
 }
 
+// The front vowel of a back one: a -> e, ı -> i, o -> ö, u -> ü.
+QChar Fronted(QChar v)
+{
+    switch (v.unicode()) {
+    case u'a': case u'â': return u'e';
+    case u'ı': return u'i';
+    case u'o': return u'ö';
+    case u'u': case u'û': return u'ü';
+    default: return v;
+    }
+}
+
+// A shape after a word whose endings take front vowels though its own are back.
+QString SpellFront(const QString& s, const QString& shape)
+{
+    QString fronted = s;
+    for (qsizetype i = fronted.size() - 1; i >= 0; --i)
+        if (IsTurkishVowel(fronted[i])) {
+            fronted[i] = Fronted(fronted[i]);
+            break;
+        }
+    return s + Spell(fronted, shape).mid(s.size());
+}
+
 // Whether a shape written after `s` starts with a vowel.
 bool StartsWithVowel(const QString& s, const QString& shape)
 {
@@ -389,6 +413,17 @@ Stem NounStem(const QString& noun, bool proper)
                                       QStringLiteral("hat"), QStringLiteral("tıp"), QStringLiteral("zıt"),
                                       QStringLiteral("şık"), QStringLiteral("had"), QStringLiteral("hac")};
     stem.doubles = doubling.contains(lower);
+    // Words from Arabic and French whose last syllable is back but takes front endings.
+    static const QStringList front{
+        QStringLiteral("saat"),   QStringLiteral("kalp"),   QStringLiteral("rol"),    QStringLiteral("alkol"),
+        QStringLiteral("hal"),    QStringLiteral("dikkat"), QStringLiteral("hayal"),  QStringLiteral("kabul"),
+        QStringLiteral("gol"),    QStringLiteral("sual"),   QStringLiteral("harf"),   QStringLiteral("hakikat"),
+        QStringLiteral("kontrol"), QStringLiteral("futbol"), QStringLiteral("petrol"), QStringLiteral("hilal"),
+        QStringLiteral("ihtimal"), QStringLiteral("istiklal"), QStringLiteral("idrak"), QStringLiteral("sembol"),
+        QStringLiteral("protokol"), QStringLiteral("meşgul"), QStringLiteral("usul"),
+        QStringLiteral("emsal"),  QStringLiteral("kemal"),  QStringLiteral("seyahat"), QStringLiteral("cemaat"),
+        QStringLiteral("ahlak"),  QStringLiteral("vakit"),  QStringLiteral("hakikat"), QStringLiteral("hayvanat")};
+    stem.frontEndings = front.contains(lower);
     if (lower == QLatin1String("ret") || lower == QLatin1String("zıt") || lower == QLatin1String("tıp")) {
         stem.softens = true;  // reddi, zıddı, tıbbı
     }
@@ -432,8 +467,23 @@ std::vector<Written> Realize(const Stem& stem, const QString& surface, Suffix pr
         out.push_back(Written{base + HarmonyI(before.isNull() ? dropped : before) + QStringLiteral("yor"), 0});
         return out;
     }
+    const bool front = afterStem && stem.frontEndings;
+    const auto spell = [front](const QString& b, const QString& shape) {
+        return front ? SpellFront(b, shape) : Spell(b, shape);
+    };
+    // Loan words the rules do not know: front endings after a back vowel (saatler).
+    const auto addFront = [&]() {
+        if (!lenient || !afterStem || stem.verb || stem.proper || front || !IsBack(LastVowel(base)))
+            return;
+        const QString s = SpellFront(base, text);
+        for (const Written& w : out)
+            if (w.surface == s)
+                return;
+        out.push_back(Written{s, 1});
+    };
     if (!StartsWithVowel(base, text)) {
-        out.push_back(Written{Spell(base, text), 0});
+        out.push_back(Written{spell(base, text), 0});
+        addFront();
         return out;
     }
     // Before a vowel: the stem's own changes, or the softening of -lIk, -DIk, -(y)AcAk.
@@ -450,11 +500,12 @@ std::vector<Written> Realize(const Stem& stem, const QString& surface, Suffix pr
     } else if (!afterStem && ShapeOf(previous).softensAfter) {
         softened = Soften(grammar);
     }
-    out.push_back(Written{Spell(grammar, text), 0});
+    out.push_back(Written{spell(grammar, text), 0});
     if (!lenient || !stemChanges)
         return out;
-    auto add = [&out, &text](const QString& b) {
-        const QString s = Spell(b, text);
+    addFront();
+    auto add = [&out, &text, &spell](const QString& b) {
+        const QString s = spell(b, text);
         for (const Written& w : out)
             if (w.surface == s)
                 return;

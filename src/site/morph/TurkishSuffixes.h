@@ -100,6 +100,7 @@ struct Stem {
     bool narrowsBeforeY = false;  // de -> di-, ye -> yi-
     bool dropsVowel = false;   // ağız -> ağzı
     bool doubles = false;      // hak -> hakkı
+    bool frontEndings = false; // saat -> saatler, rol -> rolü
     int pronoun = 0;           // 1: ben/sen/biz/siz, 2: o/bu/şu
 };
 
