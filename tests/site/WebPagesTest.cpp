@@ -188,30 +188,6 @@ TEST(FlashCardsWeb, ASessionSchedulesTheAnswersAndRepeatsTheMissedCard)
     wm::InstallSiteResponder(wm::site::MakeSiteResponder());
 }
 
-namespace {
-
-// A wave file of `ms` milliseconds of a quiet tone, 8 kHz 16-bit mono.
-QByteArray toneWave(int ms)
-{
-    const int samples = 8 * ms;
-    QByteArray data;
-    for (int i = 0; i < samples; ++i) {
-        const qint16 value = qint16((i / 8) % 2 ? 2000 : -2000);
-        data.append(char(value & 0xff)).append(char((value >> 8) & 0xff));
-    }
-    auto le32 = [](quint32 v) {
-        QByteArray bytes;
-        for (int i = 0; i < 4; ++i)
-            bytes.append(char((v >> (8 * i)) & 0xff));
-        return bytes;
-    };
-    auto le16 = [&](quint16 v) { return le32(v).left(2); };
-    return "RIFF" + le32(36 + quint32(data.size())) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(8000) + le32(16000) +
-           le16(2) + le16(16) + "data" + le32(quint32(data.size())) + data;
-}
-
-}  // namespace
-
 // "Listen" with speech that plays: the status line names the word while it is
 // heard and is empty again once it has been said, not left behind.
 TEST(FlashCardsWeb, TheSpeakingLineGoesWhenTheWordHasBeenSaid)
@@ -224,7 +200,7 @@ TEST(FlashCardsWeb, TheSpeakingLineGoesWhenTheWordHasBeenSaid)
     int asked = 0;
     router->setSpeaker([&asked](const QString&, const QString&) -> std::optional<QByteArray> {
         ++asked;
-        return toneWave(400);
+        return wmtest::ToneWave(400);
     });
     router->serveHttpTarget(QStringLiteral("/en/dictionary/popupdic.aspx?dic=en-tr&lng=1&word=peace"));
     wm::InstallSiteResponder(router);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -28,6 +29,10 @@ void Pause(std::chrono::milliseconds time, const char* why);
 // A port on 127.0.0.1 that nothing listens on (bound once, then let go), or
 // 0 if none could be had.
 int ClosedLocalPort();
+
+// A wave file (8 kHz, 16-bit mono) of a square tone lasting `ms`: speech
+// that plays for a known time.
+QByteArray ToneWave(int ms);
 
 // Removes the settings files of this test program's own folder.
 void ClearProgramSettings();

@@ -54,7 +54,7 @@ protected:
         router->setMyWords(myWords);
         router->setSpeaker([this](const QString& text, const QString& language) -> std::optional<QByteArray> {
             spoken << language + u':' + text;
-            return std::nullopt;
+            return speech;
         });
         wm::InstallSiteResponder(router);
         for (const char* scheme : {"http", "https"})
@@ -105,7 +105,45 @@ protected:
     std::shared_ptr<wm::site::SiteRouter> router;
     std::shared_ptr<wm::site::NewsService> news;
     std::shared_ptr<wm::site::MyWords> myWords;
+    // Double-clicks the word "mice" of the article, as a hand does, and waits
+    // for its meaning panel.
+    void doubleClickMice()
+    {
+        // Where the word "mice" is on the screen.
+        const QVariantList box =
+            evaluate(
+                QStringLiteral("(function () {"
+                               "  var p = document.querySelector('#articletext p'), t = p.childNodes[p.childNodes.length - 1];"
+                               "  var at = t.data.indexOf('mice'), r = document.createRange();"
+                               "  r.setStart(t, at); r.setEnd(t, at + 4);"
+                               "  var b = r.getBoundingClientRect();"
+                               "  return [b.left + b.width / 2, b.top + b.height / 2];"
+                               "})()"))
+                .toList();
+        ASSERT_EQ(box.size(), 2);
+        const QPoint at(qRound(box[0].toDouble()), qRound(box[1].toDouble()));
+        QWidget* input = reader->WebBrowser1()->focusProxy();
+        ASSERT_NE(input, nullptr);
+        // Two presses in quick succession, as a hand makes them (QTest spaces its
+        // clicks apart so that they never make a double click).
+        const QPointF global = input->mapToGlobal(QPointF(at));
+        ulong time = 1000;
+        for (int click = 0; click < 2; ++click) {
+            for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                QMouseEvent event(type, QPointF(at), global, Qt::LeftButton,
+                                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                event.setTimestamp(time += 40);
+                QApplication::sendEvent(input, &event);
+            }
+        }
+        ASSERT_TRUE(waitForScript(QStringLiteral("document.getElementById('meaning').style.display === 'block' && "
+                                                 "document.getElementById('meaningtext').innerText.indexOf('mouse') >= 0")))
+            << qPrintable(evaluate(QStringLiteral("String(window.getSelection())")).toString());
+    }
+
     QStringList spoken;
+    // What say.aspx answers: none (speech not available) unless a test sets it.
+    std::optional<QByteArray> speech;
     BrowserCatcher browser;
     QPointer<wm::NewsReader> reader;
 };
@@ -152,36 +190,7 @@ TEST_F(NewsReaderTest, DoubleClickAWordForItsMeaningThenSpeakAndKeepIt)
 {
     openReader();
     openArticle(QStringLiteral("Leaders meet for peace talks"));
-    // Where the word "mice" is on the screen.
-    const QVariantList box =
-        evaluate(
-            QStringLiteral("(function () {"
-                           "  var p = document.querySelector('#articletext p'), t = p.childNodes[p.childNodes.length - 1];"
-                           "  var at = t.data.indexOf('mice'), r = document.createRange();"
-                           "  r.setStart(t, at); r.setEnd(t, at + 4);"
-                           "  var b = r.getBoundingClientRect();"
-                           "  return [b.left + b.width / 2, b.top + b.height / 2];"
-                           "})()"))
-            .toList();
-    ASSERT_EQ(box.size(), 2);
-    const QPoint at(qRound(box[0].toDouble()), qRound(box[1].toDouble()));
-    QWidget* input = reader->WebBrowser1()->focusProxy();
-    ASSERT_NE(input, nullptr);
-    // Two presses in quick succession, as a hand makes them (QTest spaces its
-    // clicks apart so that they never make a double click).
-    const QPointF global = input->mapToGlobal(QPointF(at));
-    ulong time = 1000;
-    for (int click = 0; click < 2; ++click) {
-        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent event(type, QPointF(at), global, Qt::LeftButton,
-                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-            event.setTimestamp(time += 40);
-            QApplication::sendEvent(input, &event);
-        }
-    }
-    ASSERT_TRUE(waitForScript(QStringLiteral("document.getElementById('meaning').style.display === 'block' && "
-                                             "document.getElementById('meaningtext').innerText.indexOf('mouse') >= 0")))
-        << qPrintable(evaluate(QStringLiteral("String(window.getSelection())")).toString());
+    ASSERT_NO_FATAL_FAILURE(doubleClickMice());
     EXPECT_EQ(evaluate(QStringLiteral("document.getElementById('meaningword').textContent")).toString(),
               QStringLiteral("mice"));
     EXPECT_EQ(evaluate(QStringLiteral("document.getElementById('meaningdic').value")).toString(), QStringLiteral("en-tr"));
@@ -225,6 +234,22 @@ TEST_F(NewsReaderTest, LinksOpenInTheDesktopsBrowser)
     // The reader stays on its page.
     EXPECT_TRUE(waitForScript(QStringLiteral("document.getElementById('articletitle').textContent.length > 0")));
     EXPECT_EQ(reader->WebBrowser1()->LocationURL(), wm::NewsReader::Address());
+}
+
+// Speak with speech that plays: the note names the word while it is heard
+// and is empty again once it has been said, not left behind.
+TEST_F(NewsReaderTest, TheSpeakingNoteGoesWhenTheWordHasBeenSaid)
+{
+    speech = wmtest::ToneWave(400);
+    openReader();
+    openArticle(QStringLiteral("Leaders meet for peace talks"));
+    ASSERT_NO_FATAL_FAILURE(doubleClickMice());
+    evaluate(QStringLiteral("document.getElementById('btnSpeak').click()"));
+    ASSERT_TRUE(wmtest::WaitFor([&] { return !spoken.isEmpty(); }, 10s));
+    const QString note = QStringLiteral("document.getElementById('meaningnote').textContent");
+    EXPECT_TRUE(waitForScript(note + QStringLiteral(" === 'Speaking: mice'"))) << qPrintable(evaluate(note).toString());
+    // The tone lasts 0.4 s; after it the note is empty.
+    EXPECT_TRUE(waitForScript(note + QStringLiteral(" === ''"), 10s)) << "left behind: " << qPrintable(evaluate(note).toString());
 }
 
 #include "NewsReaderTest.moc"

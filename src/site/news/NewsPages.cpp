@@ -217,18 +217,29 @@ function showMeaning(word, x, y) {
   panel.style.top = (y + window.scrollY + 14) + "px";
   lookUp(word);
 }
+var saying = 0;  // the latest request to speak; only it may change the note
 function speak() {
   if (!panelWord) return;
   var lang = $("meaningdic").value.substr(0, 2);
-  var failed = function () { $("meaningnote").textContent = "Speech is not available."; };
+  var word = panelWord, mine = ++saying, line = "Speaking: " + word;
+  var failed = function () { if (mine === saying) $("meaningnote").textContent = "Speech is not available."; };
   var xhr = new XMLHttpRequest();
-  xhr.open("GET", "../games/flashcards/say.aspx?lang=" + lang + "&text=" + encodeURIComponent(panelWord));
+  xhr.open("GET", "../games/flashcards/say.aspx?lang=" + lang + "&text=" + encodeURIComponent(word));
   xhr.responseType = "blob";
   xhr.onload = function () {
     var b = xhr.response;
     if (xhr.status !== 200 || !b || b.type.indexOf("audio/") !== 0) { failed(); return; }
-    $("meaningnote").textContent = "Speaking: " + panelWord;
-    var played = new Audio(URL.createObjectURL(b)).play();
+    if (mine === saying) $("meaningnote").textContent = line;
+    var address = URL.createObjectURL(b);
+    var audio = new Audio(address);
+    // The note tells what is heard now: it goes when the word has been said,
+    // unless something else has been noted meanwhile.
+    audio.onended = function () {
+      if (mine === saying && $("meaningnote").textContent === line) $("meaningnote").textContent = "";
+      URL.revokeObjectURL(address);
+    };
+    audio.onerror = failed;
+    var played = audio.play();
     if (played && played.catch) played.catch(failed);
   };
   xhr.onerror = failed;
