@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QUrl>
 
+#include <functional>
+
 namespace wm {
 
 // The scheme of the built-in site: wordmere://home/..., wordmere://babylon/...
@@ -26,6 +28,20 @@ public:
     // A page the program shows on its own: the same page, but it does not
     // count as the user's look-up.
     virtual SiteReply respondUnasked(const QUrl& url) { return respond(url); }
+
+    // Whether the page is the program's own (see respondUnasked).
+    enum class Asked { ByUser, Unasked };
+    using Done = std::function<void(SiteReply)>;
+    // The same answer, for a caller that must not wait: a page whose making
+    // takes long (a gloss, speech, a dictionary's tables built on first use)
+    // is made on another thread, and `done` runs later on the thread that
+    // made the responder, from its event loop. A quick page is answered at
+    // once, before this returns. `done` runs once; it may not run at all
+    // when the responder goes first.
+    virtual void respondLater(const QUrl& url, Asked asked, Done done)
+    {
+        done(asked == Asked::Unasked ? respondUnasked(url) : respond(url));
+    }
 };
 
 }  // namespace wm

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
@@ -31,15 +32,22 @@ void SiteSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
     const bool unasked = std::any_of(headers.keyBegin(), headers.keyEnd(), [](const QByteArray& name) {
         return name.compare(kUnaskedHeader, Qt::CaseInsensitive) == 0;
     });
-    const SiteReply reply = unasked ? responder_->respondUnasked(job->requestUrl()) : responder_->respond(job->requestUrl());
-    auto* buffer = new QBuffer(job);
-    buffer->setData(reply.body);
-    buffer->open(QIODevice::ReadOnly);
-    // A job of this Qt version takes no response headers: the site's pages
-    // carry their content security policy in a <meta> element at the top of
-    // their head instead (the same policy wordmere-site sends as a header,
-    // less frame-ancestors, which only a header can give).
-    job->reply(reply.mimeType, buffer);
+    // A slow page is made on another thread and comes back here later; by
+    // then the page that asked may have gone (navigated away, closed), and
+    // its job with it.
+    responder_->respondLater(job->requestUrl(), unasked ? SiteResponder::Asked::Unasked : SiteResponder::Asked::ByUser,
+                             [job = QPointer<QWebEngineUrlRequestJob>(job)](SiteReply reply) {
+                                 if (!job)
+                                     return;
+                                 auto* buffer = new QBuffer(job.data());
+                                 buffer->setData(reply.body);
+                                 buffer->open(QIODevice::ReadOnly);
+                                 // A job of this Qt version takes no response headers: the site's pages
+                                 // carry their content security policy in a <meta> element at the top of
+                                 // their head instead (the same policy wordmere-site sends as a header,
+                                 // less frame-ancestors, which only a header can give).
+                                 job->reply(reply.mimeType, buffer);
+                             });
 }
 
 namespace {

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace wm::site {
 
 namespace {
@@ -76,6 +78,41 @@ bool DictionaryLibrary::canTranslate(const QString& from, const QString& to) con
         return true;
     return from != QLatin1String("eng") && to != QLatin1String("eng") && step(from, QStringLiteral("eng")) &&
            step(QStringLiteral("eng"), to);
+}
+
+std::vector<std::pair<Dictionary*, bool>> DictionaryLibrary::route(const QString& from, const QString& to) const
+{
+    std::vector<std::pair<Dictionary*, bool>> out;
+    const auto step = [this, &out](const QString& a, const QString& b) {
+        if (Dictionary* direct = find(a, b))
+            out.emplace_back(direct, false);
+        if (a != b)
+            if (Dictionary* backwards = find(b, a))
+                out.emplace_back(backwards, true);
+    };
+    step(from, to);
+    const QString english = QStringLiteral("eng");
+    if (from != to && from != english && to != english) {
+        step(from, english);
+        step(english, to);
+    }
+    return out;
+}
+
+bool DictionaryLibrary::ready(const QString& from, const QString& to) const
+{
+    const auto dictionaries = route(from, to);
+    return std::all_of(dictionaries.begin(), dictionaries.end(),
+                       [](const auto& d) { return d.first->ready(d.second); });
+}
+
+void DictionaryLibrary::prepare(const QString& from, const QString& to) const
+{
+    for (const auto& [dictionary, backwards] : route(from, to)) {
+        dictionary->load();
+        if (backwards)
+            dictionary->loadReverseTable();
+    }
 }
 
 std::vector<std::pair<QString, Dictionary::Hit>> DictionaryLibrary::oneStep(const QString& word, const QString& from,

@@ -46,7 +46,18 @@ public:
     // Whether any route exists between the two languages.
     bool canTranslate(const QString& from, const QString& to) const;
 
+    // Whether translate() between the two languages (the same code twice:
+    // that language's own dictionary) finds every table it may read made,
+    // so that it answers without building any. Safe from any thread.
+    bool ready(const QString& from, const QString& to) const;
+    // Reads or builds those tables now: slow the first time, for a worker
+    // thread. Look-ups on other threads meanwhile are safe; one that needs
+    // a table being built waits for it.
+    void prepare(const QString& from, const QString& to) const;
+
 private:
+    // The dictionaries translate() may read, each with whether it is read backwards.
+    std::vector<std::pair<Dictionary*, bool>> route(const QString& from, const QString& to) const;
     std::vector<std::pair<QString, Dictionary::Hit>> oneStep(const QString& word, const QString& from, const QString& to,
                                                              QString* via) const;
     QString cacheFolder_;

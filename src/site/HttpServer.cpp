@@ -3,6 +3,7 @@
 #include "site/HttpAccess.h"
 
 #include <QHostAddress>
+#include <QPointer>
 #include <QSet>
 #include <QTcpSocket>
 #include <QTimer>
@@ -223,11 +224,14 @@ QByteArray HttpServer::address() const
     return "http://127.0.0.1:" + QByteArray::number(port()) + "/?token=" + token_;
 }
 
-QByteArray HttpServer::answer(const QByteArray& requestHead)
+HttpServer::Routed HttpServer::route(const QByteArray& requestHead) const
 {
+    Routed out;
     const auto request = ParseRequestHead(requestHead);
-    if (!request)
-        return Problem(QStringLiteral("Bad request"), QStringLiteral("The request could not be read."), 400);
+    if (!request) {
+        out.answer = Problem(QStringLiteral("Bad request"), QStringLiteral("The request could not be read."), 400);
+        return out;
+    }
     const bool head = request->line.method == "HEAD";
     const bool withBody = !head;
 
@@ -239,10 +243,13 @@ QByteArray HttpServer::answer(const QByteArray& requestHead)
         misdirected.status = 421;
         misdirected.mimeType = "text/plain; charset=utf-8";
         misdirected.body = "This server answers only for its own address.\n";
-        return Response(misdirected, withBody);
+        out.answer = Response(misdirected, withBody);
+        return out;
     }
-    if (request->line.method != "GET" && !head)
-        return Problem(QStringLiteral("Not allowed"), QStringLiteral("This site only answers GET."), 405, withBody);
+    if (request->line.method != "GET" && !head) {
+        out.answer = Problem(QStringLiteral("Not allowed"), QStringLiteral("This site only answers GET."), 405, withBody);
+        return out;
+    }
 
     // The token, from the address printed at the start or from the cookie
     // its first use left.
@@ -258,13 +265,16 @@ QByteArray HttpServer::answer(const QByteArray& requestHead)
         QByteArray headers = "Location: " + token.target + "\r\n";
         if (!cookieRight)
             headers += "Set-Cookie: " + cookieName + '=' + token_ + "; HttpOnly; SameSite=Strict; Path=/\r\n";
-        return Response(moved, withBody, headers);
+        out.answer = Response(moved, withBody, headers);
+        return out;
     }
-    if (!cookieRight)
-        return Problem(QStringLiteral("Wordmere site"),
-                       QStringLiteral("Open this site with the address that wordmere-site printed where it was "
-                                      "started: the one that ends with ?token=..."),
-                       403, withBody);
+    if (!cookieRight) {
+        out.answer = Problem(QStringLiteral("Wordmere site"),
+                             QStringLiteral("Open this site with the address that wordmere-site printed where it was "
+                                            "started: the one that ends with ?token=..."),
+                             403, withBody);
+        return out;
+    }
 
     // Another site's page may load the site's pages but change nothing.
     const QList<QByteArray> fetchSite = request->values("sec-fetch-site");
@@ -277,12 +287,36 @@ QByteArray HttpServer::answer(const QByteArray& requestHead)
     const bool foreign = crossSite || foreignOrigin;
     // This server speaks no WebSocket; a handshake from another origin is
     // refused outright rather than served as a plain request.
-    if (!request->values("upgrade").isEmpty() && (foreign || origins.isEmpty()))
-        return Problem(QStringLiteral("Refused"), QStringLiteral("Only this site's own pages may ask for that."), 403,
-                       withBody);
-    return Response(router_.serveHttpTarget(QString::fromLatin1(token.target),
-                                             foreign ? SiteRouter::Caller::Foreign : SiteRouter::Caller::Own),
-                    withBody);
+    if (!request->values("upgrade").isEmpty() && (foreign || origins.isEmpty())) {
+        out.answer = Problem(QStringLiteral("Refused"), QStringLiteral("Only this site's own pages may ask for that."),
+                             403, withBody);
+        return out;
+    }
+    out.target = QString::fromLatin1(token.target);
+    out.caller = foreign ? SiteRouter::Caller::Foreign : SiteRouter::Caller::Own;
+    out.withBody = withBody;
+    return out;
+}
+
+QByteArray HttpServer::answer(const QByteArray& requestHead)
+{
+    const Routed routed = route(requestHead);
+    if (routed.answer)
+        return *routed.answer;
+    return Response(router_.serveHttpTarget(routed.target, routed.caller), routed.withBody);
+}
+
+void HttpServer::answerLater(const QByteArray& requestHead, std::function<void(QByteArray)> done)
+{
+    Routed routed = route(requestHead);
+    if (routed.answer) {
+        done(std::move(*routed.answer));
+        return;
+    }
+    router_.serveHttpTargetLater(routed.target, routed.caller,
+                                 [withBody = routed.withBody, done = std::move(done)](const PageReply& page) {
+                                     done(Response(page, withBody));
+                                 });
 }
 
 void HttpServer::onNewConnection()
@@ -293,16 +327,17 @@ void HttpServer::onNewConnection()
         if (open_.size() >= kMaxConnections && !dropOldestPending()) {
             open_.insert(socket);
             connect(socket, &QTcpSocket::disconnected, this, [this, socket] { forget(socket); });
-            QTimer::singleShot(kRequestMs, socket, [socket] { socket->abort(); });
+            limitLife(socket, kRequestMs);
             reply(socket, Problem(QStringLiteral("Busy"), QStringLiteral("Too many requests at once."), 503));
             continue;
         }
         open_.insert(socket);
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] { forget(socket); });
         // The head has a short time to come; the connection's whole life,
-        // answer included, a longer one.
+        // answer included, a longer one, but for the time the answer takes
+        // to make.
         QTimer::singleShot(kHeadMs, socket, [this, socket] { onHeadTimeout(socket); });
-        QTimer::singleShot(kRequestMs, socket, [socket] { socket->abort(); });
+        limitLife(socket, kRequestMs);
         socket->setReadBufferSize(64 * 1024);
         pending_.insert(socket, Pending{{}, ++arrivals_});
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
@@ -351,7 +386,16 @@ void HttpServer::onReadyRead(QTcpSocket* socket)
     case RequestReader::State::Complete: {
         const QByteArray head = it.value().reader.head();
         pending_.erase(it);
-        reply(socket, answer(head));
+        // The client waits for the site now, not the other way round. A
+        // client that goes meanwhile takes its socket with it; the answer
+        // then finds nobody to go to.
+        limitLife(socket, -1);
+        answerLater(head, [self = QPointer<HttpServer>(this), guard = QPointer<QTcpSocket>(socket)](QByteArray bytes) {
+            if (!self || !guard || !self->open_.contains(guard.data()))
+                return;
+            limitLife(guard.data(), kRequestMs);
+            self->reply(guard.data(), bytes);
+        });
         return;
     }
     }
@@ -371,6 +415,23 @@ void HttpServer::reply(QTcpSocket* socket, const QByteArray& bytes)
     connect(socket, &QTcpSocket::bytesWritten, socket, shutWhenSent);
     socket->flush();
     shutWhenSent();
+}
+
+void HttpServer::limitLife(QTcpSocket* socket, int ms)
+{
+    auto* timer = socket->findChild<QTimer*>(QStringLiteral("life"), Qt::FindDirectChildrenOnly);
+    if (!timer) {
+        if (ms < 0)
+            return;
+        timer = new QTimer(socket);
+        timer->setObjectName(QStringLiteral("life"));
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, socket, [socket] { socket->abort(); });
+    }
+    if (ms < 0)
+        timer->stop();
+    else
+        timer->start(ms);
 }
 
 void HttpServer::onHeadTimeout(QTcpSocket* socket)

@@ -8,6 +8,9 @@
 #include <QSet>
 #include <QTcpServer>
 
+#include <functional>
+#include <optional>
+
 class QTcpSocket;
 
 namespace wm::site {
@@ -56,12 +59,13 @@ struct RequestHead {
 std::optional<RequestHead> ParseRequestHead(const QByteArray& head);
 
 // A small HTTP/1.1 server for the site, bound to 127.0.0.1 only. It answers
-// GET and HEAD, one request per connection, on the thread that owns it, and
+// GET and HEAD, one request per connection, on the thread that owns it
+// (slow pages are made on the router's workers meanwhile: see SiteRouter), and
 // only to requests for its own address from a browser that has the run's
 // token (see HttpAccess.h); another site's pages can change nothing.
 // A connection has a few seconds to send its request head and a fixed time
-// in all, so a slow or stalled client holds no more than its own
-// connection. The number of connections open at once is bounded: at the
+// to take its answer, so a slow or stalled client holds no more than its own
+// connection; the time the site takes to make the answer is not counted. The number of connections open at once is bounded: at the
 // bound, the oldest connection that has not sent its head yet gives way to
 // the new one.
 class HttpServer : public QObject {
@@ -83,13 +87,28 @@ public:
 
     // The full answer (status line, headers and body) to one request head.
     QByteArray answer(const QByteArray& requestHead);
+    // The same, given to `done` on this thread: later when the page takes
+    // long, else at once.
+    void answerLater(const QByteArray& requestHead, std::function<void(QByteArray)> done);
 
 private:
     struct Pending {
         RequestReader reader;
         quint64 arrival = 0;
     };
+    // What to do with a request: its answer at once, or the target and
+    // caller the router serves (and whether the answer has a body).
+    struct Routed {
+        std::optional<QByteArray> answer;
+        QString target;
+        SiteRouter::Caller caller = SiteRouter::Caller::Own;
+        bool withBody = true;
+    };
+    Routed route(const QByteArray& requestHead) const;
     void onNewConnection();
+    // Aborts the connection after `ms` (again from now when called again);
+    // stopped with a negative `ms`.
+    static void limitLife(QTcpSocket* socket, int ms);
     void onReadyRead(QTcpSocket* socket);
     void reply(QTcpSocket* socket, const QByteArray& bytes);
     void onHeadTimeout(QTcpSocket* socket);

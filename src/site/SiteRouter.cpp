@@ -2,6 +2,7 @@
 
 #include "site/DictionaryPages.h"
 #include "site/InfoPages.h"
+#include "site/Languages.h"
 #include "site/ToolPages.h"
 #include "site/news/NewsPages.h"
 
@@ -22,16 +23,38 @@ QString NormalPath(QString path)
     return path.toLower();
 }
 
+const QLatin1String kGlossPath("/en/dictionary/gloss.aspx");
+const QLatin1String kSayPath("/en/games/flashcards/say.aspx");
+
+// The answer when the workers have too much to do. The translator reads its
+// gloss as JSON; other pages show the message.
+PageReply BusyReply(bool json)
+{
+    const QString text = QStringLiteral("Wordmere is busy with other requests. Try again in a moment.");
+    if (!json)
+        return MessagePage(QStringLiteral("Busy"), text, 503);
+    PageReply reply = GlossReplyText(text);
+    reply.status = 503;
+    return reply;
+}
+
 }  // namespace
 
 SiteRouter::SiteRouter(std::shared_ptr<DictionaryLibrary> library)
     : library_(std::move(library)), today_([] { return QDate::currentDate(); }), morphology_(std::make_shared<Morphology>()),
-      stems_(std::make_unique<TypeStems>(*library_, *morphology_))
+      stems_(std::make_unique<TypeStems>(*library_, *morphology_)), home_(std::make_unique<QObject>()),
+      work_(std::make_unique<WorkQueue>())
 {
     quint32 key[4];
     QRandomGenerator::system()->fillRange(key);
     for (quint32 part : key)
         actionKey_ += QString::number(part, 16).rightJustified(8, u'0');
+}
+
+SiteRouter::~SiteRouter()
+{
+    // The work under way ends before what it reads goes.
+    work_.reset();
 }
 
 void SiteRouter::setMorphology(std::shared_ptr<Morphology> morphology)
@@ -68,39 +91,154 @@ SiteReply SiteRouter::respondUnasked(const QUrl& url)
     return SiteReply{page.mimeType, page.body};
 }
 
-PageReply SiteRouter::serveSchemeUrl(const QUrl& url, LookUp lookUp)
+SiteRouter::Target SiteRouter::SchemeTarget(const QUrl& url, LookUp lookUp)
 {
     const QString host = url.host().toLower();
-    const QString path = url.path(QUrl::FullyDecoded);
-    const QString query = url.query(QUrl::FullyEncoded);
+    Target out;
+    out.path = url.path(QUrl::FullyDecoded);
+    out.query = url.query(QUrl::FullyEncoded);
+    out.lookUp = lookUp;
     if (host == QLatin1String("babylon"))
-        return serve(Site::Babylon, path, query, lookUp);
-    if (host == QLatin1String("catalog"))
-        return serve(Site::Catalog, path, query, lookUp);
-    if (host == QLatin1String("home"))
-        return serve(Site::Home, path, query, lookUp);
-    return NotFoundPage(url.toDisplayString());
+        out.site = Site::Babylon;
+    else if (host == QLatin1String("catalog"))
+        out.site = Site::Catalog;
+    else if (host == QLatin1String("home"))
+        out.site = Site::Home;
+    else
+        out.answer = NotFoundPage(url.toDisplayString());
+    return out;
+}
+
+SiteRouter::Target SiteRouter::HttpTarget(const QString& target, Caller caller)
+{
+    const qsizetype q = target.indexOf(u'?');
+    const QString rawPath = q < 0 ? target : target.left(q);
+    Target out;
+    out.query = q < 0 ? QString() : target.mid(q + 1);
+    const QString path = QUrl::fromPercentEncoding(rawPath.toUtf8());
+    const QString lower = NormalPath(path);
+    // Every changing request carries the key.
+    if (caller == Caller::Foreign && Query(out.query).value(QStringLiteral("key"))) {
+        out.answer = MessagePage(QStringLiteral("Refused"),
+                                 QStringLiteral("Another web site asked for this change; it was refused. Open the page "
+                                                "here and repeat."),
+                                 403);
+        return out;
+    }
+    out.lookUp = caller == Caller::Own ? LookUp::Recorded : LookUp::NotRecorded;
+    if (lower == QLatin1String("/catalog") || lower.startsWith(QLatin1String("/catalog/"))) {
+        out.site = Site::Catalog;
+        out.path = path.mid(8);
+    } else {
+        out.site = lower.startsWith(QLatin1String("/cgi-bin/")) ? Site::Babylon : Site::Home;
+        out.path = path;
+    }
+    return out;
+}
+
+PageReply SiteRouter::serveSchemeUrl(const QUrl& url, LookUp lookUp)
+{
+    const Target t = SchemeTarget(url, lookUp);
+    return t.answer ? *t.answer : serve(t.site, t.path, t.query, t.lookUp);
 }
 
 PageReply SiteRouter::serveHttpTarget(const QString& target, Caller caller)
 {
-    const qsizetype q = target.indexOf(u'?');
-    const QString rawPath = q < 0 ? target : target.left(q);
-    const QString query = q < 0 ? QString() : target.mid(q + 1);
-    const QString path = QUrl::fromPercentEncoding(rawPath.toUtf8());
-    const QString lower = NormalPath(path);
-    // Every changing request carries the key.
-    if (caller == Caller::Foreign && Query(query).value(QStringLiteral("key")))
-        return MessagePage(QStringLiteral("Refused"),
-                           QStringLiteral("Another web site asked for this change; it was refused. Open the page "
-                                          "here and repeat."),
-                           403);
-    const LookUp lookUp = caller == Caller::Own ? LookUp::Recorded : LookUp::NotRecorded;
-    if (lower == QLatin1String("/catalog") || lower.startsWith(QLatin1String("/catalog/")))
-        return serve(Site::Catalog, path.mid(8), query, lookUp);
-    if (lower.startsWith(QLatin1String("/cgi-bin/")))
-        return serve(Site::Babylon, path, query, lookUp);
-    return serve(Site::Home, path, query, lookUp);
+    const Target t = HttpTarget(target, caller);
+    return t.answer ? *t.answer : serve(t.site, t.path, t.query, t.lookUp);
+}
+
+void SiteRouter::respondLater(const QUrl& url, Asked asked, Done done)
+{
+    serveSchemeUrlLater(url, asked == Asked::Unasked ? LookUp::NotRecorded : LookUp::Recorded,
+                        [done = std::move(done)](PageReply page) { done(SiteReply{page.mimeType, page.body}); });
+}
+
+void SiteRouter::serveSchemeUrlLater(const QUrl& url, LookUp lookUp, PageDone done)
+{
+    serveTargetLater(SchemeTarget(url, lookUp), std::move(done));
+}
+
+void SiteRouter::serveHttpTargetLater(const QString& target, Caller caller, PageDone done)
+{
+    serveTargetLater(HttpTarget(target, caller), std::move(done));
+}
+
+void SiteRouter::serveTargetLater(Target target, PageDone done)
+{
+    if (target.answer)
+        done(std::move(*target.answer));
+    else
+        serveLater(target.site, target.path, target.query, target.lookUp, std::move(done));
+}
+
+std::vector<std::pair<QString, QString>> SiteRouter::unmadeTables(Site site, const QString& path,
+                                                                  const Query& query) const
+{
+    const QString english = QStringLiteral("eng"), turkish = QStringLiteral("tur");
+    std::vector<std::pair<QString, QString>> pairs;
+    if (site == Site::Babylon) {
+        const Language* from = FindLanguage(query.text(QStringLiteral("uil")).trimmed());
+        const Language* to = FindLanguage(query.text(QStringLiteral("tl")).trimmed());
+        if (from && to)
+            pairs.emplace_back(from->iso3, to->iso3);
+    } else if (site == Site::Home) {
+        if (path == QLatin1String("/en/dictionary/popupdic.aspx") || path == QLatin1String("/en/dictionary/dictionary.aspx")) {
+            const QString dic = query.text(QStringLiteral("dic")).trimmed().toLower();
+            if (dic == QLatin1String("en-en"))
+                pairs.emplace_back(english, english);
+            else if (dic == QLatin1String("en-tr"))
+                pairs.emplace_back(english, turkish);
+            else if (dic == QLatin1String("tr-en") || dic == QLatin1String("tr-tr"))
+                pairs.emplace_back(turkish, english);
+        } else if (path == QLatin1String("/en/dictionary/wordofthedayscript.aspx") ||
+                   path == QLatin1String("/en/games/games.aspx") ||
+                   path == QLatin1String("/en/games/awwg/popup_highscore.aspx")) {
+            pairs.emplace_back(english, turkish);
+        }
+    }
+    std::erase_if(pairs, [this](const auto& pair) { return library_->ready(pair.first, pair.second); });
+    return pairs;
+}
+
+void SiteRouter::serveLater(Site site, const QString& path, const QString& rawQuery, LookUp lookUp, PageDone done)
+{
+    const QString p = NormalPath(path);
+    const Query query(rawQuery);
+    // What a worker makes: the whole answer, or only the tables the page reads.
+    std::function<PageReply()> answer;
+    std::vector<std::pair<QString, QString>> tables;
+    if (site == Site::Home && p == kGlossPath)
+        answer = [library = library_, morphology = morphology_, query] {
+            return GlossReply(*library, query, morphology.get());
+        };
+    else if (site == Site::Home && p == kSayPath)
+        answer = [speaker = speaker_, query] { return SayReply(speaker, query); };
+    else
+        tables = unmadeTables(site, p, query);
+    if (!answer && tables.empty()) {
+        done(serve(site, path, rawQuery, lookUp));
+        return;
+    }
+    QObject* home = home_.get();
+    auto job = [this, home, answer = std::move(answer), tables = std::move(tables), library = library_, site, path,
+                rawQuery, lookUp, done]() mutable {
+        std::optional<PageReply> page;
+        if (answer)
+            page = answer();
+        else
+            for (const auto& [from, to] : tables)
+                library->prepare(from, to);
+        // Back on the router's thread. The router waits for its workers
+        // before it goes, so `home` is still there.
+        QMetaObject::invokeMethod(
+            home,
+            [this, page = std::move(page), site, path = std::move(path), rawQuery = std::move(rawQuery), lookUp,
+             done = std::move(done)]() mutable { done(page ? std::move(*page) : serve(site, path, rawQuery, lookUp)); },
+            Qt::QueuedConnection);
+    };
+    if (!work_->post(std::move(job)))
+        done(BusyReply(p == kGlossPath));
 }
 
 PageReply SiteRouter::serve(Site site, const QString& path, const QString& rawQuery, LookUp lookUp)

@@ -4,6 +4,7 @@
 #include "site/DictionaryPages.h"
 #include "site/Html.h"
 #include "site/TypeStems.h"
+#include "site/WorkQueue.h"
 #include "site/learn/LearnPages.h"
 #include "site/learn/MyWords.h"
 #include "site/morph/Morphology.h"
@@ -12,6 +13,7 @@
 #include "core/SiteResponder.h"
 
 #include <QDate>
+#include <QObject>
 #include <QUrl>
 
 #include <functional>
@@ -26,6 +28,12 @@ namespace wm::site {
 //   "/cgi-bin/bis.fcgi" is the multilingual search, "/catalog/..." the
 //   catalogue site, everything else the home site.
 // Every link in the pages is relative, so each page works under both.
+//
+// The "Later" ways in keep the serving thread free: glosses and speech are
+// made on worker threads (see WorkQueue), and a page whose dictionaries'
+// tables are not made yet has them made there first. The answer comes back
+// on the thread that made the router; every other page is answered at once.
+// When the workers have too much to do, the answer is "busy" (503).
 class SiteRouter : public wm::SiteResponder {
 public:
     enum class Site { Home, Babylon, Catalog };
@@ -33,6 +41,7 @@ public:
     // Base forms and suggestions come from the system's WordNet and Hunspell
     // files unless setMorphology() says otherwise.
     explicit SiteRouter(std::shared_ptr<DictionaryLibrary> library);
+    ~SiteRouter() override;
 
     // Whether a request's look-up goes into the user's list (see MyWords):
     // not for a page the program shows on its own.
@@ -50,6 +59,18 @@ public:
     // look-ups are answered but not recorded.
     PageReply serveHttpTarget(const QString& target, Caller caller = Caller::Own);
     PageReply serve(Site site, const QString& path, const QString& rawQuery, LookUp lookUp = LookUp::Recorded);
+
+    // The same answers, given to `done` later when they take long (see above).
+    using PageDone = std::function<void(PageReply)>;
+    void respondLater(const QUrl& url, Asked asked, Done done) override;
+    void serveSchemeUrlLater(const QUrl& url, LookUp lookUp, PageDone done);
+    void serveHttpTargetLater(const QString& target, Caller caller, PageDone done);
+    void serveLater(Site site, const QString& path, const QString& rawQuery, LookUp lookUp, PageDone done);
+    // The workers (tests hold their work back through its gate).
+    WorkQueue& work() { return *work_; }
+    // Replaces the workers with `threads` of them and room for `waiting` jobs.
+    // Only while no work is under way.
+    void setWork(int threads, int waiting) { work_ = std::make_unique<WorkQueue>(threads, waiting); }
 
     // The date the daily pages use (today unless a test says otherwise).
     void setToday(std::function<QDate()> today) { today_ = std::move(today); }
@@ -76,6 +97,18 @@ public:
     const QString& actionKey() const { return actionKey_; }
 
 private:
+    // Where a request goes, or its answer when that is known at once.
+    struct Target {
+        Site site = Site::Home;
+        QString path, query;
+        LookUp lookUp = LookUp::Recorded;
+        std::optional<PageReply> answer;
+    };
+    static Target SchemeTarget(const QUrl& url, LookUp lookUp);
+    static Target HttpTarget(const QString& target, Caller caller);
+    void serveTargetLater(Target target, PageDone done);
+    // The language pairs whose tables a page reads and that are not made yet.
+    std::vector<std::pair<QString, QString>> unmadeTables(Site site, const QString& path, const Query& query) const;
     PageReply serveHome(const QString& path, const QString& rawQuery, LookUp lookUp);
     PageReply serveCatalog(const QString& path);
 
@@ -92,6 +125,10 @@ private:
     std::shared_ptr<NewsService> news_;
     Speaker speaker_;
     QString actionKey_;
+    // Lives in the router's thread: the workers' answers come back through it.
+    std::unique_ptr<QObject> home_;
+    // Last: gone first, waiting for the work under way.
+    std::unique_ptr<WorkQueue> work_;
 };
 
 }  // namespace wm::site

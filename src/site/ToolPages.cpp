@@ -215,10 +215,14 @@ QString WordByWordGloss(DictionaryLibrary& library, const QString& text, const Q
 
 PageReply GlossReply(DictionaryLibrary& library, const Query& query, Morphology* morphology)
 {
+    return GlossReplyText(WordByWordGloss(library, query.text(QStringLiteral("text")), query.text(QStringLiteral("from")),
+                                          query.text(QStringLiteral("to")), morphology));
+}
+
+PageReply GlossReplyText(const QString& text)
+{
     QJsonObject json;
-    json[QStringLiteral("gloss")] =
-        WordByWordGloss(library, query.text(QStringLiteral("text")), query.text(QStringLiteral("from")),
-                        query.text(QStringLiteral("to")), morphology);
+    json[QStringLiteral("gloss")] = text;
     PageReply reply;
     reply.mimeType = "application/json; charset=utf-8";
     reply.body = QJsonDocument(json).toJson(QJsonDocument::Compact);

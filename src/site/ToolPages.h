@@ -16,7 +16,11 @@ class MyWords;
 PageReply TranslatorPage();
 // A word-by-word gloss as JSON {"gloss": "..."}: "from", "to", "text".
 // A word without an entry is glossed by its base form when `morphology` finds one.
+// Slow the first time a language pair is used (its tables are made then):
+// the router makes it on a worker thread.
 PageReply GlossReply(DictionaryLibrary& library, const Query& query, Morphology* morphology = nullptr);
+// The same JSON around a text of the caller's ("busy", say).
+PageReply GlossReplyText(const QString& text);
 // The gloss text itself (also used by tests).
 QString WordByWordGloss(DictionaryLibrary& library, const QString& text, const QString& from, const QString& to,
                         Morphology* morphology = nullptr);

@@ -50,7 +50,10 @@ QString Dictionary::reverseCachePath() const
 
 bool Dictionary::load()
 {
-    std::call_once(loadOnce_, [this] { loadIndex(); });
+    std::call_once(loadOnce_, [this] {
+        loadIndex();
+        indexTried_ = true;
+    });
     return index_ != nullptr;
 }
 
@@ -118,7 +121,22 @@ void Dictionary::loadIndex()
 
 bool Dictionary::loaded() const
 {
-    return index_ != nullptr;
+    return indexTried_ && index_ != nullptr;
+}
+
+bool Dictionary::ready(bool withReverse) const
+{
+    return indexTried_ && (!withReverse || !index_ || reverseTried_);
+}
+
+void Dictionary::loadReverseTable()
+{
+    if (!load())
+        return;
+    std::call_once(reverseOnce_, [this] {
+        loadReverse();
+        reverseTried_ = true;
+    });
 }
 
 QString Dictionary::damage() const
@@ -270,7 +288,7 @@ std::vector<std::uint32_t> Dictionary::reverseEntries(const QString& term)
 {
     if (!load())
         return {};
-    std::call_once(reverseOnce_, [this] { loadReverse(); });
+    loadReverseTable();
     const bool turkish = to_ == QLatin1String("tur");
     std::vector<std::uint32_t> found = reverse_->find(FoldKey(term.toStdString(), turkish));
     return found.empty() ? reverse_->find(FoldKey(term.toStdString(), !turkish)) : found;

@@ -40,6 +40,12 @@ public:
     // Reads the index (once); false when the files are missing or unreadable.
     bool load();
     bool loaded() const;
+    // Whether a look-up would find everything it reads made: the index
+    // (read or found unreadable) and, `withReverse`, the reverse table.
+    // Safe from any thread; false means a look-up may take long.
+    bool ready(bool withReverse = false) const;
+    // Reads or builds the reverse table now (once), as reverseLookup would.
+    void loadReverseTable();
     // Why the dictionary cannot be read, or "" when nothing is known to be
     // wrong: set by a load that found the files damaged, and by a read of an
     // article that failed.
@@ -108,6 +114,8 @@ private:
     QString name_, indexPath_, dataPath_, from_, to_, cacheFolder_;
     EntryStyle style_;
     std::once_flag loadOnce_;
+    std::atomic<bool> indexTried_{false};
+    std::atomic<bool> reverseTried_{false};
     std::unique_ptr<DictIndex> index_;
     bool indexBuilt_ = false;
     std::unique_ptr<DictData> data_;
