@@ -1,7 +1,10 @@
 #include "platform/evdev/SessionActivity.h"
 
+#include <QElapsedTimer>
+
 #include <systemd/sd-login.h>
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -10,6 +13,7 @@ namespace wm::evdev {
 
 namespace {
 
+// Without logind's monitor, how often it is asked again.
 constexpr qint64 kAskEveryMs = 250;
 
 // Takes a string sd-login allocated.
@@ -22,6 +26,34 @@ QString taken(char* text)
 
 class SdLoginSessions : public LoginSessions {
 public:
+    SdLoginSessions()
+    {
+        if (sd_login_monitor_new("session", &monitor_) < 0)
+            monitor_ = nullptr;
+    }
+    ~SdLoginSessions() override
+    {
+        if (monitor_)
+            sd_login_monitor_unref(monitor_);
+    }
+    SdLoginSessions(const SdLoginSessions&) = delete;
+    SdLoginSessions& operator=(const SdLoginSessions&) = delete;
+
+    bool Changed() override
+    {
+        if (!monitor_) {
+            if (age_.isValid() && age_.elapsed() < kAskEveryMs)
+                return false;
+            age_.start();
+            return true;
+        }
+        pollfd ready{sd_login_monitor_get_fd(monitor_), short(sd_login_monitor_get_events(monitor_)), 0};
+        if (poll(&ready, 1, 0) <= 0)
+            return false;
+        sd_login_monitor_flush(monitor_);
+        return true;
+    }
+
     QString OwnSession() override
     {
         const QString named = qEnvironmentVariable("XDG_SESSION_ID");
@@ -42,6 +74,10 @@ public:
             return std::nullopt;
         return answer > 0;
     }
+
+private:
+    sd_login_monitor* monitor_ = nullptr;
+    QElapsedTimer age_;
 };
 
 }  // namespace
@@ -55,10 +91,10 @@ LogindSessionActivity::LogindSessionActivity(std::unique_ptr<LoginSessions> logi
 
 bool LogindSessionActivity::Active()
 {
-    if (!age_.isValid() || age_.elapsed() >= kAskEveryMs) {
+    if (login_->Changed() || !asked_) {
         const QString session = login_->OwnSession();
         active_ = session.isEmpty() || login_->IsActive(session).value_or(true);
-        age_.start();
+        asked_ = true;
     }
     return active_;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QString>
 
 #include <memory>
@@ -27,14 +26,17 @@ public:
     // Whether `session` is the one in front of its seat; nothing when logind
     // cannot tell (not running, no such session).
     virtual std::optional<bool> IsActive(const QString& session) = 0;
+    // Whether logind's sessions may have changed since the last call: what
+    // its monitor reports, or, without one, a quarter second gone by.
+    virtual bool Changed() = 0;
 };
 
 // logind through libsystemd's sd-login.
 std::unique_ptr<LoginSessions> SystemLoginSessions();
 
-// The own session's activity as logind tells it, asked at most every quarter
-// second. Where logind cannot tell, the session counts as active: the
-// program reads only devices its user may read anyway.
+// The own session's activity as logind tells it, asked again only when
+// logind reports a change. Where logind cannot tell, the session counts as
+// active: the program reads only devices its user may read anyway.
 class LogindSessionActivity : public SessionActivity {
 public:
     explicit LogindSessionActivity(std::unique_ptr<LoginSessions> login = SystemLoginSessions());
@@ -42,7 +44,7 @@ public:
 
 private:
     std::unique_ptr<LoginSessions> login_;
-    QElapsedTimer age_;
+    bool asked_ = false;
     bool active_ = true;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -11,7 +12,9 @@ class FakeSessions : public wm::evdev::LoginSessions {
 public:
     QString own;
     std::map<QString, bool> sessions;
+    bool changed = false;
     QString OwnSession() override { return own; }
+    bool Changed() override { return std::exchange(changed, false); }
     std::optional<bool> IsActive(const QString& session) override
     {
         const auto found = sessions.find(session);
@@ -38,6 +41,25 @@ TEST(LogindSessionActivity, FollowsTheOwnSessionsActivity)
         wm::evdev::LogindSessionActivity activity(std::move(login));
         EXPECT_EQ(activity.Active(), c.active) << c.name;
     }
+}
+
+// Asked again only when logind reports a change: a session switch is seen at
+// the first look after it.
+TEST(LogindSessionActivity, AsksAgainWhenLogindReportsAChange)
+{
+    auto owned = std::make_unique<FakeSessions>();
+    FakeSessions& login = *owned;
+    login.own = QStringLiteral("4");
+    login.sessions = {{QStringLiteral("4"), true}};
+    wm::evdev::LogindSessionActivity activity(std::move(owned));
+    EXPECT_TRUE(activity.Active());
+    login.sessions[QStringLiteral("4")] = false;
+    EXPECT_TRUE(activity.Active()) << "nothing reported yet";
+    login.changed = true;
+    EXPECT_FALSE(activity.Active());
+    login.sessions[QStringLiteral("4")] = true;
+    login.changed = true;
+    EXPECT_TRUE(activity.Active());
 }
 
 // On this machine's own logind, or none: a session that does not exist is
