@@ -163,6 +163,32 @@ TEST(HelperFilter, PassesOnlyWhatTheHotkeysNeed)
     }
 }
 
+// What the forwarder has written to a socket, read as it comes.
+class Received {
+public:
+    explicit Received(int socket) : socket_(socket) {}
+    // Everything received once `records` records are in (or 5 s without a
+    // byte have passed), described.
+    std::vector<std::string> upTo(std::size_t records)
+    {
+        while (bytes_.size() < records * sizeof(input_event)) {
+            pollfd p{socket_, POLLIN, 0};
+            if (poll(&p, 1, 5000) <= 0)
+                break;
+            char buffer[512];
+            const ssize_t got = ::read(socket_, buffer, sizeof buffer);
+            if (got <= 0)
+                break;
+            bytes_.append(buffer, std::size_t(got));
+        }
+        return describe(parse(bytes_));
+    }
+
+private:
+    int socket_;
+    std::string bytes_;
+};
+
 TEST(HelperForwarder, ForwardsOverTheSocketAndReleasesAGoneDevicesKeys)
 {
     int keyboard[2], mouse[2], socket[2];
@@ -175,20 +201,8 @@ TEST(HelperForwarder, ForwardsOverTheSocketAndReleasesAGoneDevicesKeys)
     const auto send = [](int fd, const std::string& bytes) {
         ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
     };
-    std::string received;
-    const auto receive = [&](std::size_t records) {
-        while (received.size() < records * sizeof(input_event)) {
-            pollfd p{socket[0], POLLIN, 0};
-            if (poll(&p, 1, 5000) <= 0)
-                break;
-            char buffer[512];
-            const ssize_t got = ::read(socket[0], buffer, sizeof buffer);
-            if (got <= 0)
-                break;
-            received.append(buffer, std::size_t(got));
-        }
-        return describe(parse(received));
-    };
+    Received received(socket[0]);
+    const auto receive = [&](std::size_t records) { return received.upTo(records); };
 
     // A record cut in two, then a frame of the mouse.
     const std::string ctrlC = wmtest::Frame(KEY_LEFTCTRL, 1) + wmtest::Frame(KEY_C, 1);
@@ -220,20 +234,8 @@ TEST(HelperForwarder, PassesOnlyWhileTheUserIsInFront)
     int result = -1;
     std::thread forwarder(
         [&] { result = wm::helper::RunForwarder({keyboard[0]}, socket[1], [&] { return inFront.load(); }); });
-    std::string received;
-    const auto receive = [&](std::size_t records) {
-        while (received.size() < records * sizeof(input_event)) {
-            pollfd p{socket[0], POLLIN, 0};
-            if (poll(&p, 1, 5000) <= 0)
-                break;
-            char buffer[512];
-            const ssize_t got = ::read(socket[0], buffer, sizeof buffer);
-            if (got <= 0)
-                break;
-            received.append(buffer, std::size_t(got));
-        }
-        return describe(parse(received));
-    };
+    Received received(socket[0]);
+    const auto receive = [&](std::size_t records) { return received.upTo(records); };
     const auto send = [&](const std::string& bytes) {
         ASSERT_EQ(::write(keyboard[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
     };
