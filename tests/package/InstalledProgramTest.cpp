@@ -28,7 +28,7 @@ const QString kHelp = QStringLiteral("How to use?");
 const QString kStartMenu = QStringLiteral("Wordmere");
 const QString kMain = QStringLiteral("English-English, English-Turkish, Turkish-English, Turkish-Turkish Dictionary");
 const QString kPickMenu = QStringLiteral("HotkeyBalloon");
-const QString kHomePage = QStringLiteral("Wordmere - Wordmere");
+const QString kHomePage = QStringLiteral("Wordmere");
 
 QString Root()
 {
@@ -164,9 +164,13 @@ TEST_F(InstalledProgram, XdgOpenShowsAWordmereAddressInTheRunningProgram)
     ASSERT_EQ(handler.trimmed(), QStringLiteral("wordmere.desktop"));
 
     ASSERT_NO_FATAL_FAILURE(startNormally());
+    // The home page is titled with the program's name, as the start menu is:
+    // its page window is one more mapped window of that title.
+    const qsizetype before = wmtest::MappedWindows(kHomePage).size();
     QString output;
     EXPECT_EQ(Tool(QStringLiteral("xdg-open"), {"wordmere://home"}, &output), 0) << output.toStdString();
-    EXPECT_TRUE(wmtest::WaitFor([] { return wmtest::Viewable(kHomePage); }, 30s)) << "the home page in a page window";
+    EXPECT_TRUE(wmtest::WaitFor([&] { return wmtest::MappedWindows(kHomePage).size() > before; }, 30s))
+        << "the home page in a page window";
     EXPECT_EQ(setting("PrevInstance", "PrevInstance"), QStringLiteral("False"));
     EXPECT_EQ(first.state(), QProcess::Running);
 }
