@@ -165,6 +165,7 @@ struct Search {
     bool question;  // the target has a second word
     std::vector<TurkishMorphology::Analysis>& found;
     int steps = 0;
+    bool bareName = false;  // a name without an apostrophe takes no endings but the question particle
 };
 
 void Walk(Search& search, const Stem& stem, Node node, const QString& surface, std::vector<Suffix>& path,
@@ -197,6 +198,8 @@ void Walk(Search& search, const Stem& stem, Node node, const QString& surface, s
     };
     if (search.question && IsFinal(node) && std::find(path.begin(), path.end(), S::Question) == path.end())
         follow(*StepFor(node, S::Question));
+    if (search.bareName && path.empty())
+        return;
     for (const Step& step : StepsFrom(node))
         follow(step);
 }
@@ -326,9 +329,22 @@ std::vector<TurkishMorphology::Analysis> TurkishMorphology::Analyse(const QStrin
         while (cut < original.size() && original[cut] != u'\'' && original[cut] != u'’' && original[cut] != u'‘')
             ++cut;
         const QString name = original.left(cut);
-        if (!name.isEmpty() && (has(name) || has(turkish::TurkishLower(name))))
+        if (!name.isEmpty() && (has(name) || has(turkish::TurkishLower(name)))) {
+            const std::size_t before = found.size();
             walkFrom(turkish::NounStem(name, true), N::NounStem);
+            // Names are written with a capital: ev'de is not as the rules spell it.
+            if (!name.front().isUpper())
+                for (std::size_t i = before; i < found.size(); ++i)
+                    found[i].penalty = 1;
+        }
     } else {
+        // A name as it stands: İstanbul.
+        const QString asTyped = original.section(u' ', 0, 0);
+        if (asTyped.front().isUpper() && has(asTyped)) {
+            search.bareName = true;
+            walkFrom(turkish::NounStem(asTyped), N::NounStem);
+            search.bareName = false;
+        }
         for (qsizetype length = 1; length <= first.size() && search.steps <= kMaxSteps; ++length) {
             QStringList nouns, verbs;
             Candidates(first.left(length), nouns, verbs);
@@ -363,7 +379,8 @@ QString TurkishMorphology::Generate(const QString& lemma, bool verb, const std::
 {
     if (suffixes.size() > kMaxSuffixes)
         return {};
-    const bool proper = !verb && !lemma.isEmpty() && lemma.front().isUpper() && !suffixes.empty();
+    const bool capital = !verb && !lemma.isEmpty() && lemma.front().isUpper();
+    const bool proper = capital && !suffixes.empty() && suffixes.front() != S::Question;
     const Stem stem = verb ? turkish::VerbStem(lemma) : turkish::NounStem(lemma, proper);
     if (stem.root.isEmpty())
         return {};
@@ -387,8 +404,9 @@ QString TurkishMorphology::Generate(const QString& lemma, bool verb, const std::
     }
     if (!IsFinal(node))
         return {};
-    if (proper)
-        return lemma + surface.mid(lemma.size());
+    // A name keeps its capital: İstanbul'da, Ankara mı.
+    if (capital && surface.startsWith(turkish::TurkishLower(lemma)))
+        return lemma + surface.mid(turkish::TurkishLower(lemma).size());
     return surface;
 }
 
