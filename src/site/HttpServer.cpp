@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace wm::site {
 
@@ -212,6 +213,19 @@ HttpServer::HttpServer(SiteRouter& router, QByteArray token, QObject* parent)
 {
     server_.setListenBacklogSize(kMaxConnections);
     connect(&server_, &QTcpServer::newConnection, this, &HttpServer::onNewConnection);
+}
+
+HttpServer::~HttpServer()
+{
+    server_.close();
+    const QSet<QTcpSocket*> open = std::exchange(open_, {});
+    pending_.clear();
+    for (QTcpSocket* socket : open) {
+        // Not a word back to this server, which is half gone.
+        QObject::disconnect(socket, nullptr, this, nullptr);
+        socket->abort();
+        delete socket;
+    }
 }
 
 bool HttpServer::listen(quint16 port)

@@ -77,6 +77,8 @@ public:
 
     // `token` is the secret a browser must show (see MakeAccessToken).
     HttpServer(SiteRouter& router, QByteArray token, QObject* parent = nullptr);
+    // Closes the connections still open; answers being made find them gone.
+    ~HttpServer() override;
 
     // Listens on 127.0.0.1:`port` (0 picks a free port).
     bool listen(quint16 port);
