@@ -342,9 +342,15 @@ Stem VerbStem(const QString& infinitive)
     const QString root = lower.chopped(3);
     if (root.isEmpty() || LastVowel(root).isNull() || HarmonyA(LastVowel(root)) != lower[lower.size() - 2])
         return stem;
-    for (QChar c : root)
+    bool consonant = false;
+    for (QChar c : root) {
         if (!c.isLetter())
             return stem;
+        consonant = consonant || !IsTurkishVowel(c);
+    }
+    // "emek" (labour) is no verb: every verb has a consonant before -mek.
+    if (!consonant)
+        return stem;
     stem.lemma = infinitive;
     stem.root = root;
     stem.verb = true;
