@@ -193,6 +193,7 @@ void GlobalShortcutsPortal::listShortcuts()
                 if (response == kSuccess) {
                     for (const PortalShortcut& shortcut : shortcutsOf(results.value(QStringLiteral("shortcuts")))) {
                         if (shortcut.id == id_) {
+                            bound_ = true;
                             emit bound(shortcut.properties.value(QStringLiteral("trigger_description")).toString(), true);
                             return;
                         }
@@ -222,6 +223,7 @@ void GlobalShortcutsPortal::bindShortcuts()
                 }
                 for (const PortalShortcut& given : shortcutsOf(results.value(QStringLiteral("shortcuts")))) {
                     if (given.id == id_) {
+                        bound_ = true;
                         emit bound(given.properties.value(QStringLiteral("trigger_description")).toString(), false);
                         return;
                     }
@@ -232,7 +234,7 @@ void GlobalShortcutsPortal::bindShortcuts()
 
 void GlobalShortcutsPortal::onActivated(const QDBusObjectPath& session, const QString& id, qulonglong, const QVariantMap&)
 {
-    if (!session_.isEmpty() && session.path() == session_ && id == id_)
+    if (bound_ && session.path() == session_ && id == id_)
         emit activated(id);
 }
 
