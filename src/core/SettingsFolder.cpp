@@ -41,10 +41,14 @@ QString SettingsFolderFor(const QString& programFolder)
     if (!beside.endsWith(u'/'))
         beside += u'/';
     // Writable is not enough: root may write anywhere, and an installed
-    // copy's folder belongs to the system, whoever runs it.
+    // copy's folder belongs to the system, whoever runs it (root owns
+    // /usr/lib/wordmere, yet nothing is written under /usr).
     const QByteArray native = QFile::encodeName(beside);
+    const QString real = QFileInfo(beside).canonicalFilePath();
+    const bool system = real == QLatin1String("/usr") || real.startsWith(QLatin1String("/usr/"));
     struct stat st {};
-    if (::stat(native.constData(), &st) == 0 && st.st_uid == ::geteuid() && ::access(native.constData(), W_OK) == 0)
+    if (!system && ::stat(native.constData(), &st) == 0 && st.st_uid == ::geteuid() &&
+        ::access(native.constData(), W_OK) == 0)
         return beside;
     return ConfigHomeFolder() + QStringLiteral("/wordmere/");
 }

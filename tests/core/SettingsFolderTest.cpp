@@ -144,6 +144,18 @@ TEST(SettingsFolder, AProgramFolderOfAnotherUserIsNeverWrittenEvenByRoot)
     EXPECT_EQ(wm::SettingsFolderFor(programs.path()), programs.path() + u'/') << "root's own folder is used";
 }
 
+// The programs installed under /usr belong to the system even where the
+// user running them (root) owns the folder: settings never go there.
+TEST(SettingsFolder, NothingIsKeptUnderUsrWhoeverRunsTheProgram)
+{
+    QTemporaryDir config;
+    const EnvironmentValue xdg("XDG_CONFIG_HOME", config.path().toUtf8());
+    for (const char* folder : {"/usr/lib", "/usr/bin/", "/usr"}) {
+        SCOPED_TRACE(folder);
+        EXPECT_EQ(wm::SettingsFolderFor(QString::fromLatin1(folder)), config.path() + QStringLiteral("/wordmere/"));
+    }
+}
+
 TEST(SettingsFolder, TheUsersDataFolderFollowsXdgDataHome)
 {
     QTemporaryDir home;

@@ -2,6 +2,7 @@
 // backend chosen for each kind and the words the user reads out.
 #include "platform/session/SessionReport.h"
 #include "platform/session/EvdevAccess.h"
+#include "platform/session/HelperCommand.h"
 #include "platform/session/QtPlatformChoice.h"
 
 #include <QDir>
@@ -90,6 +91,19 @@ SessionProbes Probes(bool xServer, bool wayland, bool ext, bool wlr, EvdevAccess
     probes.evdevReader = reader;
     probes.helper = QStringLiteral("/opt/wm/wordmere-input-helper");
     return probes;
+}
+
+// The package's helper is enabled through the package's own question, so
+// that the choice survives upgrades; any other copy by hand.
+TEST(HelperCommand, ThePackagesCopyThroughItsQuestionOthersByHand)
+{
+    EXPECT_EQ(HelperEnableCommand(QStringLiteral("/usr/lib/wordmere/wordmere-input-helper")),
+              QStringLiteral("sudo dpkg-reconfigure wordmere"));
+    EXPECT_EQ(HelperEnableCommand(QStringLiteral("/usr/lib/wordmere/../wordmere/wordmere-input-helper")),
+              QStringLiteral("sudo dpkg-reconfigure wordmere"));
+    EXPECT_EQ(HelperEnableCommand(QStringLiteral("/home/me/wm/build/bin/wordmere-input-helper")),
+              QStringLiteral("sudo chgrp input /home/me/wm/build/bin/wordmere-input-helper && "
+                             "sudo chmod g+s /home/me/wm/build/bin/wordmere-input-helper"));
 }
 
 TEST(SessionReport, EachKindGetsTheFirstBackendThatWorksHereAndTheReasonsForTheOthers)

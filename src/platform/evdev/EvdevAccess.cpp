@@ -2,6 +2,7 @@
 
 #include "platform/evdev/DeviceClass.h"
 #include "platform/evdev/DeviceFolderWatch.h"
+#include "platform/session/HelperCommand.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -26,7 +27,7 @@ QString DefaultHelperPath()
 
 QString HelperEnableCommand(const QString& helper)
 {
-    return QStringLiteral("sudo chgrp input %1 && sudo chmod g+s %1").arg(helper);
+    return session::HelperEnableCommand(helper);
 }
 
 EvdevAccess ProbeEvdevAccess(const QString& folder, const QString& helper)

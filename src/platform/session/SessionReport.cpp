@@ -1,5 +1,7 @@
 #include "platform/session/SessionReport.h"
 
+#include "platform/session/HelperCommand.h"
+
 namespace wm::session {
 
 namespace {
@@ -23,12 +25,13 @@ QString evdevUnavailable(const SessionProbes& probes)
 QString helperFix(const QString& helper, bool portal)
 {
     return QStringLiteral("let the helper read keyboards (it passes on only the keys Wordmere uses): "
-                          "sudo chgrp input %1 && sudo chmod g+s %1; %2or bind a desktop shortcut to "
+                          "%1; %2or bind a desktop shortcut to "
                           "\"wordmere --gesture\" and press it after copying; or log in to an X11 session "
                           "(\"GNOME on Xorg\", \"Plasma (X11)\")")
-        .arg(helper, portal ? QStringLiteral("or confirm the shortcut Wordmere asks for in the desktop's dialog "
-                                             "(the global-shortcuts portal) and press it after copying; ")
-                            : QString());
+        .arg(HelperEnableCommand(helper),
+             portal ? QStringLiteral("or confirm the shortcut Wordmere asks for in the desktop's dialog "
+                                     "(the global-shortcuts portal) and press it after copying; ")
+                    : QString());
 }
 
 // The desktop portal's global shortcuts: a shortcut that reaches Wordmere
