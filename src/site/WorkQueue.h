@@ -17,7 +17,7 @@ namespace wm::site {
 class WorkQueue {
 public:
     static constexpr int kThreads = 2;
-    static constexpr int kWaiting = 64;
+    static constexpr int kWaiting = 256;
 
     explicit WorkQueue(int threads = kThreads, int waiting = kWaiting);
     ~WorkQueue();
