@@ -10,6 +10,9 @@ namespace wm::site {
 
 namespace {
 
+// The pages' look, light and dark (the desktop's scheme, which the web
+// engine passes on as prefers-color-scheme); every text colour keeps a
+// contrast of at least 4.5:1 against its ground in both.
 const char kStyle[] = R"(
 body{font-family:"DejaVu Sans",Verdana,Arial,sans-serif;font-size:14px;color:#222;background:#fff;margin:0}
 header{background:#008080;color:#fff;padding:6px 12px;font-weight:bold}
@@ -29,6 +32,20 @@ textarea{width:100%;box-sizing:border-box;font-size:14px}
 button{font-size:14px;margin:3px}
 table{border-collapse:collapse}
 td,th{border:1px solid #ccc;padding:3px 6px;text-align:left}
+:root{color-scheme:light dark}
+@media (prefers-color-scheme: dark){
+body{color:#e4e4e4;background:#121416}
+header{background:#0b5e5e;color:#fff}
+h2{color:#5cc8c8}
+a{color:#8ab4f8}
+.pron{color:#b0b0b0}
+.gram{color:#d6d67a}
+.note{color:#bdbdbd}
+.tip{background:#1a2a2e;border-color:#2f5a66}
+.muted{color:#b0b0b0}
+.card{border-color:#5cc8c8}
+td,th{border-color:#4a4a4a}
+}
 )";
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The site's pages as a screen reader and a reader with low vision meet
 // them: the page's language and that of every passage in another one,
 // headings for entries, a label for every form field, and text colours with
-// a contrast of at least 4.5 to 1 against their ground.
+// a contrast of at least 4.5 to 1 against their ground, in the light and the
+// dark scheme.
 #include "site/DictionaryLibrary.h"
 #include "site/SiteRouter.h"
 
@@ -10,7 +11,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 using namespace wm::site;
 
@@ -69,29 +72,129 @@ double contrast(const QColor& a, const QColor& b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// Each rule's (or style attribute's) text colour against its own ground, or
-// against the page's white where it sets none; faults below 4.5.
+// A page's style split by scheme: the text outside the
+// `@media (prefers-color-scheme: dark)` blocks (the light look, which the
+// dark one starts from) and the rules inside them.
+struct Schemes {
+    QString light;
+    QString dark;
+};
+
+Schemes splitSchemes(const QString& html)
+{
+    static const QRegularExpression open(QStringLiteral("@media\\s*\\(\\s*prefers-color-scheme\\s*:\\s*dark\\s*\\)\\s*\\{"));
+    Schemes schemes;
+    qsizetype from = 0;
+    for (auto it = open.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (m.capturedStart() < from)
+            continue;
+        qsizetype at = m.capturedEnd();
+        for (int depth = 1; at < html.size() && depth > 0; ++at)
+            depth += html[at] == u'{' ? 1 : html[at] == u'}' ? -1 : 0;
+        schemes.light += html.mid(from, m.capturedStart() - from);
+        schemes.dark += html.mid(m.capturedEnd(), at - 1 - m.capturedEnd());
+        from = at;
+    }
+    schemes.light += html.mid(from);
+    return schemes;
+}
+
+struct Rule {
+    QString selector;  // empty for a style attribute
+    QString body;
+};
+
+QList<Rule> rulesIn(const QString& css)
+{
+    static const QRegularExpression rule(QStringLiteral("([^{}<>\"]*)\\{([^{}]*)\\}|style=\"([^\"]*)\""));
+    QList<Rule> rules;
+    for (auto it = rule.globalMatch(css); it.hasNext();) {
+        const auto m = it.next();
+        rules.append({m.captured(1).trimmed(), m.captured(2).isEmpty() ? m.captured(3) : m.captured(2)});
+    }
+    return rules;
+}
+
+std::optional<QColor> textColourOf(const QString& body)
+{
+    static const QRegularExpression colour(QStringLiteral("(?:^|;)\\s*color\\s*:\\s*(#[0-9a-fA-F]{3,6})"));
+    const auto m = colour.match(body);
+    return m.hasMatch() ? std::optional<QColor>(QColor(m.captured(1))) : std::nullopt;
+}
+
+std::optional<QColor> groundOf(const QString& body)
+{
+    static const QRegularExpression ground(QStringLiteral("background(?:-color)?\\s*:\\s*(#[0-9a-fA-F]{3,6})"));
+    const auto m = ground.match(body);
+    return m.hasMatch() ? std::optional<QColor>(QColor(m.captured(1))) : std::nullopt;
+}
+
+QString fault(const QString& selector, const QColor& text, const QColor& back)
+{
+    const double ratio = contrast(text, back);
+    if (ratio >= 4.5)
+        return {};
+    return QStringLiteral("%1: %2 on %3 is %4:1")
+        .arg(selector.isEmpty() ? QStringLiteral("style attribute") : selector, text.name(), back.name())
+        .arg(ratio, 0, 'f', 2);
+}
+
+// Each light rule's (or style attribute's) text colour against its own
+// ground, or against the page's white where it sets none; faults below 4.5.
 QStringList contrastFaults(const QString& html)
 {
     QStringList faults;
-    static const QRegularExpression rule(QStringLiteral("([^{}<>\"]*)\\{([^{}]*)\\}|style=\"([^\"]*)\""));
-    static const QRegularExpression colour(QStringLiteral("(?:^|;)\\s*color\\s*:\\s*(#[0-9a-fA-F]{3,6})"));
-    static const QRegularExpression ground(QStringLiteral("background(?:-color)?\\s*:\\s*(#[0-9a-fA-F]{3,6})"));
-    for (auto it = rule.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        const QString selector = m.captured(1).trimmed();
-        const QString body = m.captured(2).isEmpty() ? m.captured(3) : m.captured(2);
-        const auto c = colour.match(body);
-        if (!c.hasMatch())
+    for (const Rule& rule : rulesIn(splitSchemes(html).light)) {
+        const auto text = textColourOf(rule.body);
+        if (!text)
             continue;
-        const auto g = ground.match(body);
-        const QColor text(c.captured(1));
-        const QColor back(g.hasMatch() ? g.captured(1) : QStringLiteral("#ffffff"));
-        const double ratio = contrast(text, back);
-        if (ratio < 4.5)
-            faults << QStringLiteral("%1 { %2 }: %3 on %4 is %5:1")
-                          .arg(selector, body.trimmed(), text.name(), back.name())
-                          .arg(ratio, 0, 'f', 2);
+        const QString found = fault(rule.selector, *text, groundOf(rule.body).value_or(QColor(Qt::white)));
+        if (!found.isEmpty())
+            faults << found;
+    }
+    return faults;
+}
+
+// The same in the dark scheme, where a rule of the dark blocks overrides the
+// colour or ground its selector has in the light rules and the rest stays as
+// in light: each rule's text colour (or, for a rule that sets only a ground,
+// the page's text colour) against its ground (or the page's).
+QStringList darkContrastFaults(const QString& html)
+{
+    const Schemes schemes = splitSchemes(html);
+    const QList<Rule> light = rulesIn(schemes.light);
+    const QList<Rule> dark = rulesIn(schemes.dark);
+    const auto find = [](const QList<Rule>& rules, const QString& selector, auto part) -> std::optional<QColor> {
+        std::optional<QColor> found;
+        for (const Rule& rule : rules) {
+            if (rule.selector == selector)
+                if (const auto c = part(rule.body))
+                    found = c;
+        }
+        return found;
+    };
+    const auto darkOrLight = [&](const QString& selector, auto part) {
+        const auto d = find(dark, selector, part);
+        return d ? d : find(light, selector, part);
+    };
+    const QColor pageText = darkOrLight(QStringLiteral("body"), textColourOf).value_or(QColor(Qt::black));
+    const QColor pageGround = darkOrLight(QStringLiteral("body"), groundOf).value_or(QColor(Qt::white));
+
+    QStringList faults;
+    QStringList seen;
+    for (const Rule& rule : light + dark) {
+        if (!rule.selector.isEmpty() && seen.contains(rule.selector))
+            continue;
+        seen << rule.selector;
+        // A style attribute has no dark counterpart.
+        const auto text = rule.selector.isEmpty() ? textColourOf(rule.body) : darkOrLight(rule.selector, textColourOf);
+        const auto ground = rule.selector.isEmpty() ? groundOf(rule.body) : darkOrLight(rule.selector, groundOf);
+        if (!text && !ground)
+            continue;
+        const QString found = fault(rule.selector, text.value_or(pageText), ground.value_or(pageGround));
+        if (!found.isEmpty())
+            faults << found;
     }
     return faults;
 }
@@ -103,6 +206,40 @@ TEST(AccessiblePages, TheContrastCheckFindsAFaintColour)
     EXPECT_TRUE(contrastFaults(QStringLiteral("<style>.a{color:#767676}</style>")).isEmpty()) << "4.54";
     EXPECT_TRUE(contrastFaults(QStringLiteral("<style>h{background:#008080;color:#fff}</style>")).isEmpty());
     EXPECT_EQ(contrastFaults(QStringLiteral("<p style=\"color:#ccc\">x</p>")).size(), 1);
+    // The dark rules are not the light look.
+    EXPECT_TRUE(
+        contrastFaults(QStringLiteral("<style>@media (prefers-color-scheme: dark){.a{color:#eee}}.b{color:#222}</style>"))
+            .isEmpty());
+}
+
+TEST(AccessiblePages, TheDarkContrastCheckFindsAFaintColour)
+{
+    const QString page = QStringLiteral("<style>body{color:#222;background:#fff}%1"
+                                        "@media (prefers-color-scheme: dark){body{color:#e4e4e4;background:#121416}%2}"
+                                        "</style>");
+    const struct {
+        const char* light;
+        const char* dark;
+        int faults;
+        const char* why;
+    } cases[] = {
+        {"", "", 0, "the page's own text"},
+        {".a{color:#666}", "", 1, "a light grey kept: 3.4 on the dark ground"},
+        {".a{color:#666}", ".a{color:#b0b0b0}", 0, "overridden"},
+        {".a{color:#666}", ".a{color:#444}", 1, "overridden too dark"},
+        {".t{background:#f4fbfb}", "", 1, "a light ground kept under the page's light text"},
+        {".t{background:#f4fbfb}", ".t{background:#1a2a2e}", 0, "the ground overridden"},
+        {"h{background:#008080;color:#fff}", "h{background:#5cc8c8}", 1, "white on a light teal"},
+        {"", ".x{color:#0645ad}", 1, "a dark-only rule: blue on black"},
+    };
+    for (const auto& c : cases) {
+        const QString html = page.arg(QLatin1String(c.light), QLatin1String(c.dark));
+        EXPECT_EQ(darkContrastFaults(html).size(), c.faults) << c.why << "\n" << darkContrastFaults(html).join(u'\n').toStdString();
+    }
+    // Without its dark block a page stays light; a style attribute stays as it is.
+    EXPECT_EQ(darkContrastFaults(QStringLiteral("<style>body{background:#121416;color:#eee}</style><p style=\"color:#333\">x</p>"))
+                  .size(),
+              1);
 }
 
 TEST(AccessiblePages, EveryPageKeepsItsTextReadable)
@@ -112,6 +249,22 @@ TEST(AccessiblePages, EveryPageKeepsItsTextReadable)
         ASSERT_FALSE(html.isEmpty()) << address.toStdString();
         const QStringList faults = contrastFaults(html);
         EXPECT_TRUE(faults.isEmpty()) << address.toStdString() << ":\n" << faults.join(u'\n').toStdString();
+    }
+}
+
+TEST(AccessiblePages, EveryPageHasADarkLookThatKeepsItsTextReadable)
+{
+    for (const QString& address : kPages) {
+        const QString html = Get(address);
+        ASSERT_FALSE(html.isEmpty()) << address.toStdString();
+        const QList<Rule> dark = rulesIn(splitSchemes(html).dark);
+        const bool darkGround = std::any_of(dark.begin(), dark.end(), [](const Rule& rule) {
+            const auto ground = groundOf(rule.body);
+            return rule.selector == QLatin1String("body") && ground && luminance(*ground) < 0.05;
+        });
+        EXPECT_TRUE(darkGround) << address.toStdString() << " has no dark ground in the dark scheme";
+        const QStringList faults = darkContrastFaults(html);
+        EXPECT_TRUE(faults.isEmpty()) << address.toStdString() << " (dark):\n" << faults.join(u'\n').toStdString();
     }
 }
 

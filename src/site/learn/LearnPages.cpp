@@ -319,6 +319,10 @@ const char kFlashStyle[] = R"(
 #more{text-align:center}
 .right{color:#080}.wrong{color:#b00}
 #answers button{min-width:80px}
+@media (prefers-color-scheme: dark){
+#modes button.on{background:#0b5e5e;color:#fff}
+.right{color:#7bd88f}.wrong{color:#ff8a80}
+}
 )";
 
 PageReply ReviewReply(const LearnContext& context, const Query& query)

@@ -38,6 +38,15 @@ const char kNewsStyle[] = R"(
 #meaning h2{margin:2px 0 4px}
 #meaning .entry h1{font-size:15px}
 #meaningclose{float:right;margin:0}
+@media (prefers-color-scheme: dark){
+#feedstatus .failed{color:#ff8a80}
+#articles{border-top-color:#2f5a66}
+#articles li{border-bottom-color:#2f5a66}
+#articles li:hover,#articles li.on{background:#1a2a2e}
+#articles .t{color:#8ab4f8}
+#articles .s{color:#b0b0b0}
+#meaning{background:#1e2326;border-color:#5cc8c8;box-shadow:0 2px 8px rgba(0,0,0,.6)}
+}
 )";
 
 const char kNewsScript[] = R"(
