@@ -32,9 +32,8 @@ PageWindow::PageWindow(const QString& address, QWidget* parent) : QWidget(parent
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
-    connect(view_, &QWebEngineView::titleChanged, this, [this](const QString& title) {
-        setWindowTitle(PageWindowTitle(title));
-    });
+    connect(view_, &QWebEngineView::titleChanged, this,
+            [this](const QString& title) { setWindowTitle(PageWindowTitle(title)); });
     resize(900, 680);
     // On a smaller screen the page is made smaller.
     new ScreenFit(this, kSmallestSize);

@@ -72,8 +72,9 @@ QString temporaryBeside(const QString& target)
 {
     const QFileInfo info(target);
     for (;;) {
-        const QString candidate = info.dir().filePath(
-            QStringLiteral(".%1.%2.part").arg(info.fileName()).arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0')));
+        const QString candidate = info.dir().filePath(QStringLiteral(".%1.%2.part")
+                                                          .arg(info.fileName())
+                                                          .arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0')));
         if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink())
             return candidate;
     }
@@ -106,7 +107,9 @@ void finish(QWebEngineDownloadRequest* download, Saving& saving, QPointer<QWidge
             QFile::setPermissions(saving.temporary, QFile::permissions(saving.target));
         // One step: the chosen name holds the old file or the new one, never
         // a part of either.
-        if (std::rename(QFile::encodeName(saving.temporary).constData(), QFile::encodeName(saving.target).constData()) != 0) {
+        const QByteArray from = QFile::encodeName(saving.temporary);
+        const QByteArray to = QFile::encodeName(saving.target);
+        if (std::rename(from.constData(), to.constData()) != 0) {
             const QString reason = QString::fromLocal8Bit(std::strerror(errno));
             removeTemporary(saving);
             ShowMessageBox(parent, QMessageBox::Warning, DownloadFailedText(saving.target, reason, existed));

@@ -1,19 +1,23 @@
 // Downloads from the program's own pages: My words' export, clicked in a page
 // window of the program, with the save dialog answered by the test.
+#include "core/Downloads.h"
 #include "ProgramDriver.h"
 #include "TestSupport.h"
 #include "core/Browser.h"
-#include "core/Downloads.h"
 #include "core/MessageBoxes.h"
 #include "core/SiteScheme.h"
 #include "core/Sites.h"
 #include "core/WebView.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -112,9 +116,10 @@ TEST_F(DownloadsTest, MyWordsExportIsSavedWhereTheUserChoseAndTheNoteSaysWhere)
 {
     answer = folder.filePath(QStringLiteral("my export.tsv"));
     ASSERT_NO_FATAL_FAILURE(openMyWords());
+    const QString startFolder = wm::DownloadFolder();
     ASSERT_NO_FATAL_FAILURE(clickExport());
     EXPECT_EQ(QFileInfo(suggested).fileName(), QStringLiteral("mywords.tsv")) << "the page's own name";
-    EXPECT_EQ(QFileInfo(suggested).absolutePath(), wm::DownloadFolder());
+    EXPECT_EQ(QFileInfo(suggested).absolutePath(), startFolder);
     EXPECT_EQ(askedOver, window.data()) << "the dialog belongs to the window the page is in";
 
     ASSERT_TRUE(wmtest::WaitFor([&] { return !notes.isEmpty() || !boxes.isEmpty(); }, 20s));
@@ -140,6 +145,43 @@ TEST_F(DownloadsTest, MyWordsExportIsSavedWhereTheUserChoseAndTheNoteSaysWhere)
     EXPECT_EQ(readAll(answer), expected);
     EXPECT_EQ(modeOf(answer), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup) << "the permissions it had";
     EXPECT_EQ(files(), QStringList{QStringLiteral("my export.tsv")});
+}
+
+// The program's own save dialog: it opens over the page's window, in the
+// download folder with the page's name for the file, and saves where it is
+// told (adding the name's suffix when the user leaves it out).
+TEST_F(DownloadsTest, TheSaveDialogOffersThePagesNameInTheDownloadFolder)
+{
+    wm::SetSavePathChooser({});
+    ASSERT_NO_FATAL_FAILURE(openMyWords());
+    const QString startFolder = wm::DownloadFolder();
+    QString shownFolder, shownFile;
+    QPointer<QWidget> shownOver;
+    QTimer answerer;
+    answerer.setInterval(50);
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        answerer.stop();
+        shownFolder = dialog->directory().absolutePath();
+        shownFile = dialog->selectedFiles().value(0);
+        shownOver = dialog->parentWidget();
+        // As a user types the file's place and presses Save.
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(folder.filePath(QStringLiteral("words for cards")));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    answerer.start();
+    window->view()->ClickElement(QStringLiteral("export"));
+    ASSERT_TRUE(wmtest::WaitFor([&] { return !notes.isEmpty() || !boxes.isEmpty(); }, 20s));
+    EXPECT_EQ(shownFolder, startFolder);
+    EXPECT_EQ(QFileInfo(shownFile).fileName(), QStringLiteral("mywords.tsv"));
+    EXPECT_EQ(shownOver, window.data());
+    const QString saved = folder.filePath(QStringLiteral("words for cards.tsv"));
+    EXPECT_EQ(notes, QStringList{wm::DownloadSavedText(saved)});
+    EXPECT_EQ(readAll(saved), expected);
 }
 
 TEST_F(DownloadsTest, CancellingTheDialogSavesNothing)

@@ -1,7 +1,7 @@
 // The program's page windows: titled after their page, naming the program
 // once.
-#include "core/Browser.h"
 #include "TestSupport.h"
+#include "core/Browser.h"
 #include "core/SiteScheme.h"
 #include "core/WebView.h"
 
@@ -48,9 +48,8 @@ TEST_P(PageWindowTitle, NamesThePageAndTheProgramOnce)
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     const QString expected = QString::fromUtf8(c.window);
     bool loaded = false;
-    QObject::connect(window->view(), &wm::WebView::DocumentComplete, [&](const QString& url) {
-        loaded = loaded || url.startsWith(QLatin1String("wordmere:"));
-    });
+    QObject::connect(window->view(), &wm::WebView::DocumentComplete,
+                     [&](const QString& url) { loaded = loaded || url.startsWith(QLatin1String("wordmere:")); });
     ASSERT_TRUE(wmtest::WaitFor([&] { return loaded; }, std::chrono::seconds(20)));
     EXPECT_TRUE(wmtest::WaitFor([&] { return window->windowTitle() == expected; }, std::chrono::seconds(20)))
         << "the title is " << window->windowTitle().toStdString();
