@@ -5,6 +5,7 @@
 #include "app/SecondStartPoll.h"
 #include "app/SettingsFileWatch.h"
 #include "app/Shutdown.h"
+#include "app/SpeechDictionaries.h"
 #include "app/Startup.h"
 #include "core/DragByLabel.h"
 #include "core/Settings.h"
@@ -16,6 +17,7 @@
 #include "platform/x11/PointerButtons.h"
 #include "platform/x11/X11KeymapSource.h"
 #include "platform/x11/XInputDevices.h"
+#include "speech/MyVoice.h"
 #include "windows/frmmain.h"
 #include "windows/howtouse.h"
 
@@ -36,6 +38,8 @@ Program::Program(SpeechEngineFactory speechEngine) : speechEngine_(std::move(spe
         evdev::ChooseDesktopInput(&x11::CreateDesktopInputDevices, &x11::CreateKeymapSource, [] { return QCursor::pos(); });
     dx8_keyboard_mouse::SetDesktopDevices(input.factory);
     DragByLabel::SetPointerButtons(&x11::PointerButtons);
+    // Speech without a chosen voice reads Turkish with the Turkish voice.
+    MyVoice::SetTextDictionaries(InstalledTextDictionaries());
     registerWindows();
 }
 

@@ -18,6 +18,15 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kNoOutputText = QStringLiteral("There is no available audio output!");
 const QString kAudioDeviceKey = QStringLiteral("AudioDevice_");
+// "1" once the user has picked a voice in a list, "0" while the text's
+// language picks it.
+const QString kVoiceChosenKey = QStringLiteral("VoiceChosen_");
+
+TextDictionaries& textDictionaries()
+{
+    static TextDictionaries dictionaries;
+    return dictionaries;
+}
 
 // The user has been told that speech has no audio output; told again only
 // after an output has come and gone.
@@ -152,6 +161,8 @@ void MyVoice::Initialize()
     rateval_->setText(QString::number((rateSldr_.Value() + 10) * 5));
     volval_->setText(QString::number(volumeSldr_.Value()));
     LoadSpeechSettings();
+    // Settles, once, whether settings from before kept a chosen voice.
+    VoiceChosen();
 }
 
 void MyVoice::bindEngine()
@@ -211,6 +222,50 @@ void MyVoice::SelectAudioOutput(int index)
 {
     selectIndex(audioOutputCB_, index);
     audioOutputSelected();
+}
+
+bool MyVoice::VoiceChosen() const
+{
+    const QString chosen = ReadSpeechSetting(kVoiceChosenKey, QString());
+    if (!chosen.isEmpty()) {
+        return chosen == QLatin1String("1");
+    }
+    // Settings from before the voice followed the text: a voice other than
+    // the first was the user's pick.
+    const std::optional<int> voice = ReadSpeechNumber(QStringLiteral("Voice_"), 0);
+    const bool picked = voice && *voice != 0;
+    WriteSpeechSetting(kVoiceChosenKey, picked ? QStringLiteral("1") : QStringLiteral("0"));
+    return picked;
+}
+
+void MyVoice::ChooseVoice(int index)
+{
+    attempt([&] { SelectVoice(index); });
+    WriteSpeechSetting(kVoiceChosenKey, QStringLiteral("1"));
+}
+
+void MyVoice::SetTextDictionaries(TextDictionaries dictionaries)
+{
+    textDictionaries() = std::move(dictionaries);
+}
+
+void MyVoice::followTextLanguage(const QString& text)
+{
+    if (!engine_ || VoiceChosen()) {
+        return;
+    }
+    const QString language = LanguageCode(DecideTextLanguage(text, textDictionaries()));
+    int index = -1;
+    attempt([&] { index = engine_->VoiceForLanguage(language); });
+    // No voice of that language: the stored voice reads it.
+    if (index < 0 || index >= voiceCB_->count() || index == voiceCB_->currentIndex()) {
+        return;
+    }
+    if (attempt([&] { engine_->SetVoice(index); })) {
+        // Shown, not stored: the next text decides again.
+        const QSignalBlocker block(voiceCB_);
+        voiceCB_->setCurrentIndex(index);
+    }
 }
 
 void MyVoice::store(const char* key, int value)
@@ -412,6 +467,7 @@ void MyVoice::speak(const QString& txt)
     LoadSpeechSettings();
     QString text = txt;
     text.remove(u'[').remove(u']');
+    followTextLanguage(text);
     if (engine_ && noOutput_) {
         if (!g_toldNoOutput) {
             g_toldNoOutput = true;
@@ -488,6 +544,7 @@ void MyVoice::ResetToDefaults()
     WriteSpeechSetting(QStringLiteral("Format_"), QString::number(kSaftDefaultIndex));
     WriteSpeechSetting(QStringLiteral("Audio_"), QStringLiteral("0"));
     WriteSpeechSetting(kAudioDeviceKey, QString());
+    WriteSpeechSetting(kVoiceChosenKey, QStringLiteral("0"));
     LoadSpeechSettings();
 }
 

@@ -4,6 +4,7 @@
 #include "core/Colour.h"
 #include "speech/IntegerHolder.h"
 #include "speech/SpeechEngine.h"
+#include "speech/TextLanguage.h"
 
 #include <QStringList>
 #include <QTimer>
@@ -102,6 +103,17 @@ public:
     // The next speech request without an output tells the user again.
     static void ForgetNoOutputNote();
 
+    // Until the user picks a voice in a panel's list, each text is read by
+    // the voice of its language (Turkish or English), and the list shows it;
+    // after that, the chosen voice reads everything. ResetToDefaults goes back
+    // to following the text.
+    bool VoiceChosen() const;
+    // The user picked this voice in the list.
+    void ChooseVoice(int index);
+    // The dictionaries that tell a text's language, for every speech control
+    // of the program (none: only the Turkish letters tell).
+    static void SetTextDictionaries(TextDictionaries dictionaries);
+
 signals:
     void SpokenPos(int pos, int Lenght);
     void Pause(bool Pausee);
@@ -125,6 +137,8 @@ private:
     void bindEngine();
 
     void voiceSelected();
+    // Without a chosen voice, the text's language picks the voice.
+    void followTextLanguage(const QString& text);
     void formatSelected();
     void audioOutputSelected();
     void fillAudioOutputs();

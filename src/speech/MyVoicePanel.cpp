@@ -108,7 +108,7 @@ void MyVoice::buildPanel()
     for (int i = 0; i < 5; ++i) {
         frames_[i]->UpdateLayout();
     }
-    connect(voiceCB_, &QComboBox::activated, this, [this](int) { voiceSelected(); });
+    connect(voiceCB_, &QComboBox::activated, this, [this](int index) { ChooseVoice(index); });
     connect(formatCB_, &QComboBox::activated, this, [this](int) { formatSelected(); });
     connect(audioOutputCB_, &QComboBox::activated, this, [this](int) { audioOutputSelected(); });
     audioOutputCB_->installEventFilter(this);

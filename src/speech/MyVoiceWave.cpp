@@ -11,6 +11,7 @@ void MyVoice::Speak2WaveFile(const QString& Flename, const QString& txt, bool ap
 {
     Q_UNUSED(append);
     LoadSpeechSettings();
+    followTextLanguage(txt);
     WaveLines = SplitText(txt, QStringLiteral("\r\n"));
     WaveLineIndex = 0;
     exportFailed_ = false;

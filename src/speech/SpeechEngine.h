@@ -36,6 +36,13 @@ public:
     // they differ from the last look (for systems that do not announce it).
     virtual void RefreshAudioOutputs() {}
     virtual void SetVoice(int token) = 0;
+    // The voice token that speaks a language ("tr", "en"), or -1 when no
+    // installed voice does.
+    virtual int VoiceForLanguage(const QString& language)
+    {
+        Q_UNUSED(language);
+        return -1;
+    }
     // Later speech goes to this output, with a fresh output stream in the
     // current format.
     virtual void SetAudioOutput(int token) = 0;

@@ -82,6 +82,16 @@ TEST(EspeakVoicesTest, EnglishComesFirstAndTheOrderIsStable)
     EXPECT_EQ(FindVoiceByLanguage(QStringLiteral("FFFF")), -1);
 }
 
+TEST(EspeakVoicesTest, TheVoiceOfATextsLanguage)
+{
+    EspeakEngine engine;
+    const QStringList voices = engine.GetVoices();
+    ASSERT_GE(engine.VoiceForLanguage(QStringLiteral("tr")), 0);
+    EXPECT_EQ(voices.at(engine.VoiceForLanguage(QStringLiteral("tr"))), QStringLiteral("Turkish"));
+    EXPECT_EQ(engine.VoiceForLanguage(QStringLiteral("en")), 0) << "the first voice, English (Great Britain)";
+    EXPECT_EQ(engine.VoiceForLanguage(QStringLiteral("xx")), -1);
+}
+
 TEST(EspeakRateTest, StepsAreAFactorOfTheTenthRootOfThree)
 {
     EXPECT_EQ(EspeakWordsPerMinute(0), 175);

@@ -415,7 +415,7 @@ TEST_F(SpeechControlTest, AnotherInstanceSeesTheChoiceAtItsNextSpeech)
         return std::unique_ptr<SpeechEngine>(std::move(engine));
     });
     second->Initialize();
-    second->SelectVoice(1);
+    second->ChooseVoice(1);  // the user's pick in the second panel's list
     second->MySlider1()->setValue(15);
     first.speak(QStringLiteral("hi"));
     EXPECT_EQ(firstEngine->voice, 1);

@@ -16,6 +16,8 @@
 class FakeSpeechEngine : public wm::SpeechEngine {
 public:
     QStringList voices{QStringLiteral("English (Great Britain)"), QStringLiteral("Turkish"), QStringLiteral("German")};
+    // The language of each voice ("en-gb" style); a voice without one speaks none.
+    QStringList voiceLanguages{QStringLiteral("en-gb"), QStringLiteral("tr"), QStringLiteral("de")};
     QStringList outputs{QStringLiteral("Speakers"), QStringLiteral("Headphones")};
     QStringList outputIds{QStringLiteral("speakers-id"), QStringLiteral("headphones-id")};
     QSet<QString> failing;
@@ -58,6 +60,14 @@ public:
         if (token < 0 || token >= voices.size())
             throw wm::SpeechError{QStringLiteral("no such voice")};
         voice = token;
+    }
+    // The first voice of the language, or of its main language ("en" takes "en-gb").
+    int VoiceForLanguage(const QString& language) override
+    {
+        for (int i = 0; i < voices.size() && i < voiceLanguages.size(); ++i)
+            if (voiceLanguages[i] == language || voiceLanguages[i].section(u'-', 0, 0) == language)
+                return i;
+        return -1;
     }
     void SetAudioOutput(int token) override
     {

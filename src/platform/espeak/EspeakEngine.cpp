@@ -94,6 +94,11 @@ void EspeakEngine::SetVoice(int token)
     voice_ = token;
 }
 
+int EspeakEngine::VoiceForLanguage(const QString& language)
+{
+    return FindVoiceByLanguage(language);
+}
+
 void EspeakEngine::SetAudioOutput(int token)
 {
     const QList<AudioOutput> devices = server_->Outputs();

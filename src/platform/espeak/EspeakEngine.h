@@ -33,6 +33,7 @@ public:
     QStringList GetAudioOutputIds() override;
     void RefreshAudioOutputs() override;
     void SetVoice(int token) override;
+    int VoiceForLanguage(const QString& language) override;
     void SetAudioOutput(int token) override;
     int OutputFormat() const override { return format_.number; }
     void SetOutputFormat(int formatNumber) override;
