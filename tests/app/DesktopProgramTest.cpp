@@ -10,6 +10,7 @@
 #include <QRect>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 
 namespace {
@@ -21,27 +22,48 @@ const QString kPopup = QStringLiteral("Dictionary / Sozluk");
 const QString kMain = QStringLiteral("English-English, English-Turkish, Turkish-English, Turkish-Turkish Dictionary");
 const QString kPickMenu = QStringLiteral("HotkeyBalloon");
 // Page windows are titled after their page: the built-in home page and the
-// version page.
-const QString kHomePage = QStringLiteral("Wordmere - Wordmere");
-const QString kVersionPage = QStringLiteral("Wordmere version - Wordmere");
+// version page, which name the program themselves. The home page's window
+// is titled as the start menu is.
+const QString kHomePage = QStringLiteral("Wordmere");
+const QString kVersionPage = QStringLiteral("Wordmere version");
 
-// The start menu: the window of that title and size (message boxes carry
-// the program's name as their title too).
+// The start menu: the window of that title and size (message boxes and the
+// home page's window carry the program's name as their title too).
+bool isStartMenu(const QRect& place)
+{
+    return place.size() == QSize(600, 335);
+}
+
 QRect startMenu()
 {
     for (const QRect& place : wmtest::MappedWindows(kStartMenu))
-        if (place.size() == QSize(600, 335))
+        if (isStartMenu(place))
             return place;
     return QRect();
 }
 
-// Mapped page windows of the program whose page has named itself: they are
-// titled "<page> - Wordmere". (A refused "javascript:" address would name a
-// blank page in one, a "file:" address show the file's name or address.)
+int startMenus()
+{
+    const QList<QRect> places = wmtest::MappedWindows(kStartMenu);
+    return int(std::count_if(places.begin(), places.end(), isStartMenu));
+}
+
+// Whether the built-in home page shows in a page window.
+bool homePageShown()
+{
+    const QList<QRect> places = wmtest::MappedWindows(kHomePage);
+    return std::any_of(places.begin(), places.end(), [](const QRect& place) { return !isStartMenu(place); });
+}
+
+// Mapped page windows of the program whose page has named itself: their
+// titles name the program ("<page> - Wordmere", or the page's title alone
+// where it names the program), and so does the start menu's, told apart by
+// its size. (A refused "javascript:" address would name a blank page in
+// one, a "file:" address show the file's name or address.)
 int pageWindows()
 {
-    const QString ids = wmtest::Xdotool({"search", "--onlyvisible", "--name", "^.* - Wordmere$"});
-    return ids.isEmpty() ? 0 : int(ids.split(u'\n').size());
+    const QString ids = wmtest::Xdotool({"search", "--onlyvisible", "--name", "Wordmere"});
+    return (ids.isEmpty() ? 0 : int(ids.split(u'\n').size())) - startMenus();
 }
 
 class DesktopProgram : public wmtest::RealProgramFixture {
@@ -106,7 +128,7 @@ TEST_F(DesktopProgram, ThePickMenusLinkOpensTheBuiltInHomePageInTheRunningProgra
     click(menu.topLeft() + QPoint(200, 107), "1");  // on the link
     ASSERT_TRUE(pickpad.waitForFinished(5000));
     EXPECT_EQ(pickpad.exitStatus(), QProcess::NormalExit);
-    EXPECT_TRUE(wmtest::WaitFor([] { return wmtest::Viewable(kHomePage); }, 30s)) << "the home page in a page window";
+    EXPECT_TRUE(wmtest::WaitFor(homePageShown, 30s)) << "the home page in a page window";
     EXPECT_EQ(pageWindows(), 1);
     EXPECT_EQ(setting("PrevInstance", "OpenAddress"), QString()) << "cleared by the running copy";
     EXPECT_EQ(setting("PrevInstance", "PrevInstance"), QStringLiteral("False"));
