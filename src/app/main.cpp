@@ -6,6 +6,7 @@
 #include "app/Shutdown.h"
 #include "app/Startup.h"
 #include "app/WindowRegistry.h"
+#include "core/ColourScheme.h"
 #include "core/Fonts.h"
 #include "core/ProgramInfo.h"
 #include "core/Settings.h"
@@ -105,6 +106,8 @@ int main(int argc, char** argv)
         wm::InstallAccessibility();
         // Before any window: the layouts were designed in the dialog font.
         QApplication::setFont(wm::DialogFont());
+        // The desktop's light or dark scheme, before any window or page.
+        wm::ApplyColourScheme(wm::DesktopColourScheme());
         QApplication::setApplicationName(QStringLiteral("Wordmere"));
         QApplication::setQuitOnLastWindowClosed(false);
         const auto site = wm::site::MakeSiteResponder(wm::site::SpeakToWave);

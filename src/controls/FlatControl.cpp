@@ -100,7 +100,7 @@ void FlatDropButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.drawImage(0, 0, surface_);
     // Shape1: a white outline stretched over the whole button.
-    OutlineRect(painter, 0, 0, width(), height(), Qt::white);
+    OutlineRect(painter, 0, 0, width(), height(), ResolveColour(kWhite));
 }
 
 void FlatDropButton::mousePressEvent(QMouseEvent* event)

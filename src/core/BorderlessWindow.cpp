@@ -19,6 +19,24 @@
 
 namespace wm {
 
+namespace {
+
+// A background picture in the colours the windows show: its dark variant
+// with the dark colours on.
+QPixmap backgroundArt(const QString& name, QSize size)
+{
+    if (!DarkColours())
+        return Art(name, size);
+    const QImage image = ArtImage(name, size);
+    if (image.isNull())
+        return {};
+    QPixmap pixmap = QPixmap::fromImage(DarkVariant(image));
+    pixmap.setDevicePixelRatio(image.devicePixelRatio());
+    return pixmap;
+}
+
+}  // namespace
+
 BorderlessWindow::BorderlessWindow(const QString& caption, QSize designSize, const QString& background, QWidget* parent)
     : QWidget(parent, Qt::Window), designSize_(designSize), minimum_(designSize), background_(background),
       fit_(new ScreenFit(this))
@@ -147,8 +165,8 @@ QPixmap BorderlessWindow::backgroundFor(QSize size) const
     // Lower than designed: the picture keeps its title band and its bottom
     // edge, and gives up the height in between.
     if (size.height() >= designSize_.height() || size.height() <= 0)
-        return Art(background_, size);
-    const QPixmap whole = Art(background_, QSize(size.width(), designSize_.height()));
+        return backgroundArt(background_, size);
+    const QPixmap whole = backgroundArt(background_, QSize(size.width(), designSize_.height()));
     if (whole.isNull())
         return whole;
     const qreal ratio = whole.devicePixelRatio();

@@ -1,5 +1,6 @@
 #include "core/LoadingIndicator.h"
 
+#include "core/Colour.h"
 #include "core/Fonts.h"
 
 #include <QHBoxLayout>
@@ -10,8 +11,8 @@ LoadingIndicator::LoadingIndicator(QWidget* parent, int intervalMs) : QWidget(pa
 {
     setAutoFillBackground(true);
     QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::white);
-    p.setColor(QPalette::WindowText, QColor(255, 0, 110));
+    p.setColor(QPalette::Window, ResolveColour(kWhite));
+    p.setColor(QPalette::WindowText, ResolveColour(RGBColour(255, 0, 110)));
     setPalette(p);
     label_->setText(QStringLiteral("Loading."));
     label_->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 9.75, true));

@@ -1,5 +1,6 @@
 #include "core/WebEngineStart.h"
 
+#include <QByteArrayList>
 #include <QEvent>
 #include <QPointer>
 #include <QTimer>
@@ -116,6 +117,32 @@ void ReleaseWebEngineAfterFirstPaint(QWidget* window, int fallbackMs)
         return;
     }
     new FirstPaintWatch(window, fallbackMs);
+}
+
+QByteArray WithPagesColourScheme(const QByteArray& flags, bool dark)
+{
+    // Blink's enum: 0 dark, 1 light.
+    const QByteArray setting = QByteArray("preferredColorScheme=") + (dark ? '0' : '1');
+    const QByteArray blinkSwitch = "--blink-settings=";
+    QByteArrayList words = flags.split(' ');
+    words.removeAll(QByteArray());
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (words[i].startsWith(blinkSwitch))
+            last = i;
+    }
+    if (last < 0) {
+        words.append(blinkSwitch + setting);
+    } else if (!words[last].contains("preferredColorScheme=")) {
+        const QByteArray given = words[last].mid(blinkSwitch.size());
+        words[last] = blinkSwitch + (given.isEmpty() ? setting : given + ',' + setting);
+    }
+    return words.join(' ');
+}
+
+void SetPagesColourScheme(bool dark)
+{
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", WithPagesColourScheme(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), dark));
 }
 
 }  // namespace wm

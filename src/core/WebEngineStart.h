@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 
 #include <functional>
@@ -34,5 +35,16 @@ void WhenWebEngineFree(QObject* context, std::function<void()> step);
 // window never be drawn, the engine is released after `fallbackMs` all the
 // same.
 void ReleaseWebEngineAfterFirstPaint(QWidget* window, int fallbackMs = 3000);
+
+// The pages' colour scheme (what their prefers-color-scheme matches) is
+// Chromium's preferred colour scheme, a setting the engine reads from its
+// command line when it starts. WithPagesColourScheme gives the command line
+// `flags` with that setting for a dark or light scheme, merged into a
+// --blink-settings switch the flags have already (the last such switch
+// counts); a preferred scheme the flags name already is kept.
+QByteArray WithPagesColourScheme(const QByteArray& flags, bool dark);
+// Puts it into QTWEBENGINE_CHROMIUM_FLAGS; to take effect, before the web
+// engine starts (the first web profile).
+void SetPagesColourScheme(bool dark);
 
 }  // namespace wm

@@ -1,5 +1,6 @@
 #include "core/WebView.h"
 
+#include "core/Colour.h"
 #include "core/SiteResponder.h"
 #include "core/WebEngineStart.h"
 #include "core/WebProfile.h"
@@ -77,6 +78,9 @@ void WebView::makePage()
         return;
     page_ = new WebPage(WebProfile(), this);
     page_->silent = silent_;
+    // The ground shown before a page has drawn: the pages' own (white, or
+    // black in the dark scheme).
+    page_->setBackgroundColor(ResolveColour(kWhite));
     setPage(page_);
     connect(page_, &WebPage::navigationRequested, this, [this](const QUrl& url, bool* cancel) {
         emit BeforeNavigate2(url.toString(), cancel);

@@ -148,7 +148,7 @@ void Form1::load()
     menuFont.setPointSizeF(8);
     menuLabel_->setFont(menuFont);
     QPalette red = menuLabel_->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
+    red.setColor(QPalette::WindowText, ResolveColour(RGBColour(255, 0, 0)));
     menuLabel_->setPalette(red);
     menuLabel_->setCursor(HandCursor());
 }

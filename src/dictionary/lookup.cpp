@@ -205,9 +205,9 @@ lookup::lookup(AppShell& shell, QWidget* parent)
     timer1_.setInterval(500);
     connect(&timer1_, &QTimer::timeout, this, [this] { view_->Navigate(SearchBoxAddress()); });
     timer1_.start();
-    colourText(stayOnTop_, Qt::red);
+    colourText(stayOnTop_, ResolveColour(RGBColour(255, 0, 0)));
     QPalette white = stayOnTop_->palette();
-    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::Window, ResolveColour(kWhite));
     stayOnTop_->setPalette(white);
     stayOnTop_->setAutoFillBackground(true);
     connect(stayOnTop_, &QCheckBox::toggled, this, [this](bool on) {
@@ -270,7 +270,7 @@ void lookup::setHover(ClickLabel* over)
 {
     for (ClickLabel* link : {wordsLink_, helpLink_}) {
         QPalette p = link->palette();
-        p.setColor(QPalette::WindowText, link == over ? Qt::blue : Qt::black);
+        p.setColor(QPalette::WindowText, ResolveColour(link == over ? RGBColour(0, 0, 255) : RGBColour(0, 0, 0)));
         link->setPalette(p);
     }
 }

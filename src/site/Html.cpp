@@ -36,14 +36,14 @@ td,th{border:1px solid #ccc;padding:3px 6px;text-align:left}
 @media (prefers-color-scheme: dark){
 body{color:#e4e4e4;background:#121416}
 header{background:#0b5e5e;color:#fff}
-h2{color:#5cc8c8}
+h2{color:#66c2c2}
 a{color:#8ab4f8}
 .pron{color:#b0b0b0}
 .gram{color:#d6d67a}
 .note{color:#bdbdbd}
 .tip{background:#1a2a2e;border-color:#2f5a66}
 .muted{color:#b0b0b0}
-.card{border-color:#5cc8c8}
+.card{border-color:#66c2c2}
 td,th{border-color:#4a4a4a}
 }
 )";

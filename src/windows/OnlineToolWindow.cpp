@@ -1,6 +1,7 @@
 #include "windows/OnlineToolWindow.h"
 
 #include "assets/Artwork.h"
+#include "core/Colour.h"
 #include "core/LoadingIndicator.h"
 #include "core/ScreenFit.h"
 #include "core/Twips.h"
@@ -21,7 +22,7 @@ OnlineToolWindow::OnlineToolWindow(const QString& caption, const QString& page, 
         loading_ = new LoadingIndicator(this, 500);
         loading_->setGeometry(0, 0, TwipsToPixels(1515), TwipsToPixels(315));
         QPalette p = loading_->palette();
-        p.setColor(QPalette::WindowText, Qt::red);
+        p.setColor(QPalette::WindowText, ResolveColour(RGBColour(255, 0, 0)));
         loading_->setPalette(p);
         connect(view_, &WebView::BeforeNavigate2, loading_, [this] {
             loading_->show();

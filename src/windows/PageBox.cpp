@@ -20,7 +20,7 @@ void PageBox::paintEvent(QPaintEvent*)
     if (lineRight_ <= lineLeft_)
         return;
     QPainter p(this);
-    p.setPen(QColor(192, 192, 192));
+    p.setPen(ResolveColour(RGBColour(192, 192, 192)));
     p.drawLine(TwipsToPixels(lineLeft_), TwipsToPixels(lineTop_), TwipsToPixels(lineRight_), TwipsToPixels(lineTop_));
 }
 

@@ -4,6 +4,7 @@
 #include "core/Browser.h"
 #include "core/BuildConfig.h"
 #include "core/ClickLabel.h"
+#include "core/Colour.h"
 #include "core/Fonts.h"
 #include "core/MessageBoxes.h"
 #include "core/ScreenFit.h"
@@ -32,7 +33,7 @@ ClickLabel* linkLabel(const QString& caption, const QString& shown, const QStrin
     auto* label = new ClickLabel(caption + QStringLiteral("    ") + shown, parent);
     label->setFont(DesignFont(QStringLiteral("Verdana"), 9));
     QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, Qt::blue);
+    p.setColor(QPalette::WindowText, ResolveColour(RGBColour(0, 0, 255)));
     label->setPalette(p);
     label->setCursor(HandCursor());
     QObject::connect(label, &ClickLabel::clicked, label, [address] { OpenInBrowser(address); });
@@ -73,7 +74,7 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent)
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setAutoFillBackground(true);
     QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::Window, ResolveColour(kWhite));
     setPalette(white);
 
     auto* icon = new QLabel(this);

@@ -41,8 +41,8 @@ howtouse::howtouse(AppShell& shell, QWidget* parent)
     check_->setCursor(HandCursor());
     check_->setChecked(ReadIni(SettingsKeys::kSection, SettingsKeys::kDoNotShowStartup, 0) == QLatin1String("1"));
     QPalette checkColours = check_->palette();
-    checkColours.setColor(QPalette::WindowText, Qt::red);
-    checkColours.setColor(QPalette::Window, Qt::white);
+    checkColours.setColor(QPalette::WindowText, ResolveColour(RGBColour(255, 0, 0)));
+    checkColours.setColor(QPalette::Window, ResolveColour(kWhite));
     check_->setAutoFillBackground(true);
     check_->setPalette(checkColours);
     connect(check_, &QCheckBox::toggled, this, [](bool on) {

@@ -193,14 +193,14 @@ void tts::ApplyColor()
 {
     // The window's own colours; its controls keep theirs.
     QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::Window, ResolveColour(kWhite));
     setPalette(white);
     voice_->setBackColor(RGBColour(150, 150, 150));
     textFrame_->setBorderColor(LightenColor(0, 200));
     bannerFrame_->setBorderColor(kWhite);
     speakButtons_->ApplyColor();
     QPalette textColours = text1_->palette();
-    textColours.setColor(QPalette::Base, Qt::white);
+    textColours.setColor(QPalette::Base, ResolveColour(kWhite));
     text1_->setPalette(textColours);
     export_->setBackColor(LightenColor(0, 230));
 }

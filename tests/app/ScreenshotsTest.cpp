@@ -3,11 +3,15 @@
 // so a person can look at them; checks that each window is there, has
 // finished loading its pages, really drew something and shows no colour key
 // at the edges of its pictures. Run a second time with QT_SCALE_FACTOR=2, it
-// checks that the pictures have twice the pixels.
+// checks that the pictures have twice the pixels; run with
+// WORDMERE_COLOR_SCHEME=dark, that the windows are dark (the pick menu keeps
+// its designed look).
 #include "ProgramDriver.h"
 #include "TestSupport.h"
 #include "app/Program.h"
 #include "app/Startup.h"
+#include "core/Colour.h"
+#include "core/ColourScheme.h"
 #include "core/LoadingIndicator.h"
 #include "core/MessageBoxes.h"
 #include "core/Settings.h"
@@ -20,6 +24,7 @@
 #include "windows/frmAbout.h"
 #include "windows/wordsoftheday.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -61,6 +66,20 @@ QStringList keyColoured(const QImage& image)
         }
     }
     return found;
+}
+
+// The mean lightness (0 to 255) of a picture's pixels.
+double meanLightness(const QImage& image)
+{
+    double sum = 0;
+    qint64 count = 0;
+    for (int y = 0; y < image.height(); y += 2) {
+        for (int x = 0; x < image.width(); x += 2) {
+            sum += QColor(image.pixel(x, y)).lightness();
+            ++count;
+        }
+    }
+    return count ? sum / double(count) : 0.0;
 }
 
 // The share of pixels that differ between two pictures of one size.
@@ -198,6 +217,20 @@ protected:
 
 TEST_F(ScreenshotsTest, EveryWindow)
 {
+    // The scheme as the program takes it at start (the run names it).
+    const QPalette palette = QApplication::palette();
+    const wm::ColourScheme scheme = wm::DesktopColourScheme();
+    wm::ApplyColourScheme(scheme);
+    const bool dark = scheme == wm::ColourScheme::Dark;
+    struct LightAgain {
+        QPalette palette;
+        ~LightAgain()
+        {
+            wm::SetDarkColours(false);
+            QApplication::setPalette(palette);
+        }
+    } lightAgain{palette};
+
     // The real speech engine, as the program has it: the speech panel shows its voices and values.
     wm::Program program{wm::EspeakEngineFactory()};
     wm::Main(program.windows(), false);
@@ -208,11 +241,19 @@ TEST_F(ScreenshotsTest, EveryWindow)
         QWidget* window = program.Window(name);
         ASSERT_NE(window, nullptr) << "no window " << name.toStdString();
         // Words of the day loads its page half a second after it opens.
-        shoot(window, name, {}, name == QLatin1String("wordsoftheday") ? wm::wordsoftheday::PageAddress() : QString());
+        const QImage image =
+            shoot(window, name, {}, name == QLatin1String("wordsoftheday") ? wm::wordsoftheday::PageAddress() : QString());
+        // The window and its page follow the scheme: mostly dark or light.
+        const double lightness = meanLightness(image);
+        if (dark)
+            EXPECT_LT(lightness, 100) << name.toStdString() << " is not dark";
+        else
+            EXPECT_GT(lightness, 150) << name.toStdString() << " is not light";
         window->hide();
     }
     wm::frmAbout about;
-    shoot(&about, QStringLiteral("frmAbout"));
+    const QImage image = shoot(&about, QStringLiteral("frmAbout"));
+    EXPECT_EQ(meanLightness(image) < 100, dark) << "the about box is not " << (dark ? "dark" : "light");
 }
 
 TEST_F(ScreenshotsTest, PickMenu)

@@ -7,10 +7,13 @@
 #include "app/Program.h"
 #include "app/Startup.h"
 #include "controls/CommandButton.h"
+#include "core/Colour.h"
+#include "core/ColourScheme.h"
 #include "core/Settings.h"
 #include "pickpad/Balloon.h"
 #include "windows/frmAbout.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -185,6 +188,17 @@ TEST(TextFitChecker, FindsPlantedFaultsAndNothingElse)
              hide->setGeometry(110, 10, 80, 20);
          },
          {QStringLiteral("\"Hide Me\": text in #fafafa on QLabel (no name) \"Dictionary\"'s background #ffffff")}},
+        {"a dark text on its own dark ground",
+         [](QWidget* w) {
+             auto* box = new QLabel(QStringLiteral("Stay on top"), w);
+             box->setAutoFillBackground(true);
+             QPalette dark = box->palette();
+             dark.setColor(QPalette::Window, QColor(20, 20, 20));
+             dark.setColor(QPalette::WindowText, QColor(60, 0, 0));
+             box->setPalette(dark);
+             box->setGeometry(10, 10, 150, 20);
+         },
+         {QStringLiteral("\"Stay on top\": text in #3c0000 on its own background #141414")}},
     };
     const QList<wmtest::AllowedOverlap> allowed{
         {QStringLiteral("Fixture"), QStringLiteral("Hide Me"), QStringLiteral("Dictionary"), QStringLiteral("test")}};
@@ -216,7 +230,7 @@ protected:
     void TearDown() override { wmtest::EndQuietProgram(); }
 };
 
-TEST_F(TextFitTest, EveryWindowShowsItsWholeText)
+void CheckEveryWindow()
 {
     wm::Program program{wm::SpeechEngineFactory()};
     wm::Main(program.windows(), false);
@@ -241,6 +255,20 @@ TEST_F(TextFitTest, EveryWindowShowsItsWholeText)
     showAndSettle(&about);
     const QStringList faults = wmtest::TextFitFaults(&about, kAllowed, QStringLiteral("frmAbout"));
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults in frmAbout:" << joined(faults).toStdString();
+}
+
+TEST_F(TextFitTest, EveryWindowShowsItsWholeText)
+{
+    CheckEveryWindow();
+}
+
+TEST_F(TextFitTest, EveryWindowShowsItsWholeTextInTheDarkScheme)
+{
+    const QPalette light = QApplication::palette();
+    wm::ApplyColourScheme(wm::ColourScheme::Dark);
+    CheckEveryWindow();
+    wm::SetDarkColours(false);
+    QApplication::setPalette(light);
 }
 
 TEST_F(TextFitTest, ThePickMenuShowsItsWholeText)

@@ -234,12 +234,14 @@ TEST(AccessiblePages, TheDarkContrastCheckFindsAFaintColour)
     };
     for (const auto& c : cases) {
         const QString html = page.arg(QLatin1String(c.light), QLatin1String(c.dark));
-        EXPECT_EQ(darkContrastFaults(html).size(), c.faults) << c.why << "\n" << darkContrastFaults(html).join(u'\n').toStdString();
+        EXPECT_EQ(darkContrastFaults(html).size(), c.faults) << c.why << "\n"
+                                                             << darkContrastFaults(html).join(u'\n').toStdString();
     }
     // Without its dark block a page stays light; a style attribute stays as it is.
-    EXPECT_EQ(darkContrastFaults(QStringLiteral("<style>body{background:#121416;color:#eee}</style><p style=\"color:#333\">x</p>"))
-                  .size(),
-              1);
+    EXPECT_EQ(
+        darkContrastFaults(QStringLiteral("<style>body{background:#121416;color:#eee}</style><p style=\"color:#333\">x</p>"))
+            .size(),
+        1);
 }
 
 TEST(AccessiblePages, EveryPageKeepsItsTextReadable)

@@ -429,6 +429,27 @@ private:
         }
     }
 
+    // A text control that fills its own ground (a title box, a check box
+    // on white) must differ from that ground enough to be read.
+    void checkOwnGround(const Control& t)
+    {
+        if (!t.widget->autoFillBackground())
+            return;
+        const QBrush back = t.widget->palette().brush(t.widget->backgroundRole());
+        if (back.style() != Qt::SolidPattern)
+            return;
+        // Check boxes and option buttons draw their captions in the window's
+        // text colour.
+        const bool checkable = qobject_cast<const QCheckBox*>(t.widget) || qobject_cast<const QRadioButton*>(t.widget);
+        const QColor text = t.widget->palette().color(checkable ? QPalette::WindowText : t.widget->foregroundRole());
+        const double ratio = contrast(text, back.color());
+        if (ratio < kLeastContrast)
+            fault(t.widget, t.caption,
+                  QStringLiteral("text in %1 on its own background %2 (contrast %3:1) cannot be read")
+                      .arg(text.name(), back.color().name())
+                      .arg(ratio, 0, 'f', 2));
+    }
+
     // The contrast ratio of two colours (1 for equal colours, 21 for black on white).
     static double contrast(const QColor& a, const QColor& b)
     {
@@ -465,6 +486,7 @@ private:
         for (const Control& t : controls_) {
             if (!t.HasText() || t.textRect.isEmpty())
                 continue;
+            checkOwnGround(t);
             for (const Control& o : controls_) {
                 if (o.widget == t.widget || o.paintRect.isEmpty() || t.widget->isAncestorOf(o.widget) ||
                     o.widget->isAncestorOf(t.widget))

@@ -28,7 +28,8 @@ struct AllowedOverlap {
 // - the text runs out of a parent, the window or the window's shape;
 // - a skinned button's picture or caption leaves its content box;
 // - a drop-down list's box is too low for a line of its font;
-// - a text lies on a plain box of nearly its own colour;
+// - a text lies on a plain box, or its control's own filled ground, of
+//   nearly its own colour;
 // - a text overlaps another text, or a control stacked above it covers it,
 //   unless `allowed` says so (and then the text must be the upper one).
 // Controls parked wholly outside the window show nothing and are left out.

@@ -45,7 +45,7 @@ const char kNewsStyle[] = R"(
 #articles li:hover,#articles li.on{background:#1a2a2e}
 #articles .t{color:#8ab4f8}
 #articles .s{color:#b0b0b0}
-#meaning{background:#1e2326;border-color:#5cc8c8;box-shadow:0 2px 8px rgba(0,0,0,.6)}
+#meaning{background:#1e2326;border-color:#66c2c2;box-shadow:0 2px 8px rgba(0,0,0,.6)}
 }
 )";
 
