@@ -251,6 +251,7 @@ void MyVoice::SetTextDictionaries(TextDictionaries dictionaries)
 
 void MyVoice::followTextLanguage(const QString& text)
 {
+    textVoice_ = -1;
     if (!engine_ || VoiceChosen()) {
         return;
     }
@@ -258,13 +259,22 @@ void MyVoice::followTextLanguage(const QString& text)
     int index = -1;
     attempt([&] { index = engine_->VoiceForLanguage(language); });
     // No voice of that language: the stored voice reads it.
-    if (index < 0 || index >= voiceCB_->count() || index == voiceCB_->currentIndex()) {
+    if (index < 0 || index >= voiceCB_->count()) {
         return;
     }
-    if (attempt([&] { engine_->SetVoice(index); })) {
+    textVoice_ = index;
+    applyTextVoice();
+}
+
+void MyVoice::applyTextVoice()
+{
+    if (!engine_ || textVoice_ < 0 || textVoice_ >= voiceCB_->count() || textVoice_ == voiceCB_->currentIndex()) {
+        return;
+    }
+    if (attempt([&] { engine_->SetVoice(textVoice_); })) {
         // Shown, not stored: the next text decides again.
         const QSignalBlocker block(voiceCB_);
-        voiceCB_->setCurrentIndex(index);
+        voiceCB_->setCurrentIndex(textVoice_);
     }
 }
 

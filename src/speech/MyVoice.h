@@ -139,6 +139,8 @@ private:
     void voiceSelected();
     // Without a chosen voice, the text's language picks the voice.
     void followTextLanguage(const QString& text);
+    // The voice the last text picked, again (after the stored one was loaded).
+    void applyTextVoice();
     void formatSelected();
     void audioOutputSelected();
     void fillAudioOutputs();
@@ -173,6 +175,7 @@ private:
     bool noOutput_ = false;  // the engine offers no audio output
     QStringList audioIds_;
     bool exportFailed_ = false;
+    int textVoice_ = -1;  // the voice the last text picked; -1: the stored one reads
 
     OleColor backColor_ = RGBColour(240, 240, 240);
     OleColor foreColor_ = 0;

@@ -297,6 +297,10 @@ void MyVoice::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     RefreshAudioOutputs();
     LoadSpeechSettings();
+    // The list goes on showing the voice that reads the last text.
+    if (textVoice_ >= 0 && !VoiceChosen()) {
+        applyTextVoice();
+    }
     updateOutputWatch();
 }
 
