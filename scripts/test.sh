@@ -38,7 +38,7 @@ if [ "${WORDMERE_SANITIZER_RUN:-1}" = 1 ] && [ $# -eq 0 ]; then
     controls_button_test controls_bars_test controls_frame_test
     platform_session_report_test platform_data_control_clipboard_test
     fuzz_ini fuzz_urlencode fuzz_dictd_index fuzz_dictd_data fuzz_entry_html fuzz_speech_markup fuzz_query
-    fuzz_http_request fuzz_turkish_morphology site_turkish_morphology_test site_heavy_work_test
+    fuzz_http_request fuzz_turkish_morphology site_turkish_morphology_test site_heavy_work_test site_news_work_test
   )
   tests_regex="^($(IFS='|'; echo "${sanitized[*]}"))(_replay)?\$"
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \

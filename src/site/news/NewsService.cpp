@@ -28,10 +28,17 @@ QJsonArray enclosuresJson(const std::vector<Enclosure>& enclosures)
 }  // namespace
 
 NewsService::NewsService(QString feedsFile, QString cacheFolder, QObject* parent)
-    : QObject(parent), list_(std::move(feedsFile)), cache_(std::move(cacheFolder))
+    : QObject(parent), list_(std::move(feedsFile)), cache_(std::move(cacheFolder)),
+      work_(std::make_unique<WorkQueue>(kWorkers, WorkQueue::kWaiting))
 {}
 
-NewsService::~NewsService() = default;
+NewsService::~NewsService()
+{
+    // No fetch ends into a service half gone; a feed being read is finished
+    // first, and what it gives back goes with the service.
+    fetcher_.reset();
+    work_.reset();
+}
 
 void NewsService::setLimits(const FetchLimits& fetch, const FeedLimits& feed)
 {
@@ -114,6 +121,7 @@ NewsService::State& NewsService::state(const QString& address)
                 s.feed = std::move(copy->first);
                 s.fetched = copy->second;
                 s.have = true;
+                s.copied = true;
             }
         }
     }
@@ -135,23 +143,55 @@ void NewsService::refresh()
     }
 }
 
+NewsService::Digest NewsService::DigestFeed(const QString& address, const QByteArray& body, const FeedLimits& limits,
+                                             NewsCache cache)
+{
+    Digest out;
+    out.parsed = ParseFeed(body, QUrl(address), limits);
+    if (out.parsed.ok) {
+        out.fetched = QDateTime::currentDateTimeUtc();
+        out.copied = cache.store(address, FeedToJson(out.parsed.feed, out.fetched));
+    }
+    return out;
+}
+
 void NewsService::finish(const QString& address, const FetchResult& result)
+{
+    if (!result.ok) {
+        Digest failed;
+        failed.parsed.error = result.error;
+        settle(address, std::move(failed));
+        return;
+    }
+    // The worker reads only what it is given: the bytes, the limits and a
+    // copy of where the copies go.
+    const bool posted = work_->post([this, address, body = result.body, limits = feedLimits_, cache = cache_] {
+        Digest digest = DigestFeed(address, body, limits, cache);
+        // The service waits for its worker before it goes, and a call still
+        // queued for it then is dropped with it.
+        QMetaObject::invokeMethod(
+            this, [this, address, digest = std::move(digest)]() mutable { settle(address, std::move(digest)); },
+            Qt::QueuedConnection);
+    });
+    if (!posted) {
+        Digest busy;
+        busy.parsed.error = QStringLiteral("Wordmere is busy with other requests. Try again in a moment.");
+        settle(address, std::move(busy));
+    }
+}
+
+void NewsService::settle(const QString& address, Digest digest)
 {
     State& s = state(address);
     s.fetching = false;
-    if (!result.ok) {
-        s.error = result.error;
+    if (!digest.parsed.ok) {
+        s.error = digest.parsed.error;
     } else {
-        ParsedFeed parsed = ParseFeed(result.body, QUrl(address), feedLimits_);
-        if (!parsed.ok) {
-            s.error = parsed.error;
-        } else {
-            s.error.clear();
-            s.feed = std::move(parsed.feed);
-            s.fetched = QDateTime::currentDateTimeUtc();
-            s.have = true;
-            cache_.store(address, FeedToJson(s.feed, s.fetched));
-        }
+        s.error.clear();
+        s.feed = std::move(digest.parsed.feed);
+        s.fetched = digest.fetched;
+        s.have = true;
+        s.copied = digest.copied;
     }
     emit fetched(address);
 }
@@ -180,6 +220,7 @@ QJsonObject NewsService::overview()
                                  {"fetched", iso(s.fetched)},
                                  {"error", s.error},
                                  {"fetching", s.fetching},
+                                 {"copied", s.copied},
                                  {"articles", int(s.feed.items.size())}});
         for (const FeedItem& item : s.feed.items)
             rows.push_back(
