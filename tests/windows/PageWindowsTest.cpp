@@ -24,8 +24,11 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QWebEngineLoadingInfo>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -354,10 +357,18 @@ TEST_P(ToolWindows, KeepTheirNormalSizeAndTheViewFillsTheWindow)
     EXPECT_EQ(tool->size(), QSize(800, 600));
     EXPECT_EQ(tool->WebBrowser1()->geometry(), tool->rect());
 
+    // Made smaller than its design, it grows back: to 800 × 600, or as far as
+    // the screen has room for with the window's frame (the test screen is
+    // 800 × 600 itself).
+    const QSize room = tool->screen()->availableGeometry().size().shrunkBy(
+        QMargins(tool->geometry().left() - tool->frameGeometry().left(), tool->geometry().top() - tool->frameGeometry().top(),
+                 tool->frameGeometry().right() - tool->geometry().right(),
+                 tool->frameGeometry().bottom() - tool->geometry().bottom()));
+    const int least = std::min(800, room.width()), lowest = std::min(600, room.height());
     tool->resize(500, 700);
-    EXPECT_TRUE(wmtest::WaitFor([&] { return tool->size() == QSize(800, 700); }, 2s)) << tool->width();
+    EXPECT_TRUE(wmtest::WaitFor([&] { return tool->size() == QSize(least, 700); }, 2s)) << tool->width();
     tool->resize(900, 300);
-    EXPECT_TRUE(wmtest::WaitFor([&] { return tool->size() == QSize(900, 600); }, 2s)) << tool->height();
+    EXPECT_TRUE(wmtest::WaitFor([&] { return tool->size() == QSize(900, lowest); }, 2s)) << tool->height();
     EXPECT_EQ(tool->WebBrowser1()->geometry(), tool->rect());
 }
 
