@@ -108,7 +108,7 @@ TEST_F(ProgramTest, AWordLookedUpInThePopUpDictionaryIsAnsweredInTheMainWindow)
 
     // The user looked "peace" up once; the first page, shown by the program
     // on its own, did not count.
-    wm::site::MyWords myWords(wm::site::MyWords::PathIn(QFileInfo(wm::SettingsFilePath()).absolutePath()));
+    wm::site::MyWords myWords(wm::site::MyWords::UserPath());
     const auto words = myWords.list();
     ASSERT_TRUE(words.has_value());
     ASSERT_EQ(words->size(), 1u);

@@ -69,6 +69,12 @@ void ClearProgramSettings()
     for (const char* name : {"dicini.ini", "dicini.ini.lock", "TTS.ini", "TTS.ini.lock", "mywords.sqlite",
                              "mywords.sqlite-wal", "mywords.sqlite-shm"})
         QFile::remove(folder + QLatin1String(name));
+    // My words in the test program's own data folder (set by the test
+    // run), never a real user's.
+    const QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    if (data.startsWith(QStringLiteral(WM_TEST_BIN_ROOT "/")))
+        for (const char* name : {"mywords.sqlite", "mywords.sqlite-wal", "mywords.sqlite-shm"})
+            QFile::remove(data + QStringLiteral("/wordmere/") + QLatin1String(name));
     // The news reader reads no feed from the internet in a test.
     QFile feeds(folder + QStringLiteral("feeds.txt"));
     if (feeds.open(QIODevice::WriteOnly | QIODevice::Truncate))
