@@ -203,8 +203,8 @@ TEST_F(NewsWorkTest, PagesAreAnsweredWhileAFeedIsReadAndItsStateChangesOnlyWhenR
     ASSERT_TRUE(wmtest::WaitFor([&] { return !news->busy(); }));
     const QJsonObject after = answered("/en/news/list.aspx")->json();
     EXPECT_FALSE(after.value("busy").toBool());
-    EXPECT_EQ(Titles(after), (QStringList{"Episode 12: Weather words", "Leaders meet for peace talks",
-                                          "Farmers plant early", "Episode 11: Food"}));
+    EXPECT_EQ(Titles(after), (QStringList{"Episode 12: Weather words", "Leaders meet for peace talks", "Farmers plant early",
+                                          "Episode 11: Food"}));
     for (const QString& address : {rss(), atom()}) {
         SCOPED_TRACE(address.toStdString());
         const QJsonObject state = FeedState(after, address);

@@ -144,7 +144,7 @@ void NewsService::refresh()
 }
 
 NewsService::Digest NewsService::DigestFeed(const QString& address, const QByteArray& body, const FeedLimits& limits,
-                                             NewsCache cache)
+                                            NewsCache cache)
 {
     Digest out;
     out.parsed = ParseFeed(body, QUrl(address), limits);
