@@ -8,6 +8,7 @@
 #include "site/Query.h"
 
 #include "DictdFiles.h"
+#include "TestSupport.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -64,7 +65,8 @@ QString page(DictionaryLibrary& library, const QString& type, const QString& wor
     const Query query(QStringLiteral("dic=") + type + QStringLiteral("&word=") +
                       QString::fromLatin1(QUrl::toPercentEncoding(word)));
     const PageReply reply = ResultPage(library, query);
-    return type + u' ' + word + u' ' + QString::number(reply.status) + u'\n' + QString::fromUtf8(reply.body);
+    return type + u' ' + word + u' ' + QString::number(reply.status) + u'\n' +
+           wmtest::WithoutNonce(QString::fromUtf8(reply.body));
 }
 
 // Every type's result pages for its words, as the site makes them.

@@ -5,6 +5,8 @@
 #include "site/DictionaryLibrary.h"
 #include "site/SiteRouter.h"
 
+#include "TestSupport.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -258,7 +260,8 @@ TEST_F(MyWordsTest, APageShownUnaskedIsNotRecorded)
         const wm::SiteReply unasked = router.respondUnasked(url);
         EXPECT_TRUE(unasked.body.contains("peace"));
         EXPECT_EQ(myWords->size(), 0);
-        EXPECT_EQ(router.respond(url).body, unasked.body);
+        EXPECT_EQ(wmtest::WithoutNonce(QString::fromUtf8(router.respond(url).body)),
+                  wmtest::WithoutNonce(QString::fromUtf8(unasked.body)));
         EXPECT_EQ(myWords->size(), 1) << "the user's own look-up is recorded";
         get(QStringLiteral("/en/dictionary/mywords.aspx?clear=1&key=") + key());
     }

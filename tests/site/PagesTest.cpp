@@ -4,6 +4,9 @@
 #include "site/SiteRouter.h"
 #include "site/ToolPages.h"
 
+#include "TestSupport.h"
+
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -45,12 +48,7 @@ QString Visible(const QString& html)
     return main;
 }
 
-// A page without its nonce, which is new in every answer.
-QString WithoutNonce(QString html)
-{
-    static const QRegularExpression nonce(QStringLiteral("nonce(-|=\")[A-Za-z0-9+/=]+"));
-    return html.replace(nonce, QStringLiteral("nonce"));
-}
+using wmtest::WithoutNonce;
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <arpa/inet.h>
@@ -106,5 +107,11 @@ QByteArray ToneWave(int ms)
            le16(2) + le16(16) + "data" + le32(quint32(data.size())) + data;
 }
 
+
+QString WithoutNonce(QString html)
+{
+    static const QRegularExpression nonce(QStringLiteral("nonce(-|=\")[A-Za-z0-9+/=]+"));
+    return html.replace(nonce, QStringLiteral("nonce"));
+}
 
 }  // namespace wmtest

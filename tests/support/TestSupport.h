@@ -34,6 +34,10 @@ int ClosedLocalPort();
 // that plays for a known time.
 QByteArray ToneWave(int ms);
 
+// A page without its nonce, which is new in every answer: pages made twice
+// compare equal.
+QString WithoutNonce(QString html);
+
 // Removes the settings files of this test program's own folder.
 void ClearProgramSettings();
 
