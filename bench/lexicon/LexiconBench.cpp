@@ -77,24 +77,49 @@ QStringList ShownWords(const QString& query, const PairLookup& page)
     return words;
 }
 
-// The first translations the page shows for those words: the articles'
-// senses, then the headwords of the articles read backwards.
-QStringList FirstTranslations(DictionaryLibrary& library, const QString& dic, const QStringList& words, int count)
+// The first translations the page shows, in the page's order: an article's
+// translations where the word is its headword, the headword of an article
+// found among the translations of the dictionary read backwards.
+QStringList FirstTranslations(const QString& html, int count)
 {
+    static const QRegularExpression part(
+        QStringLiteral("<section id=\"reverse\">|</section>|<article class=\"entry\"[^>]*>(.*?)</article>"),
+        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression headword(QStringLiteral("<h1 class=\"headword\">([^<]*)"));
+    static const QRegularExpression item(QStringLiteral("<li>(.*?)</li>"), QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    const auto text = [](QString s) {
+        s.remove(tag);
+        return s.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&#39;"), QStringLiteral("'"))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    };
     QStringList out;
-    const TypeDictionaries reads = DictionariesOfType(library, dic);
-    for (const QString& w : words) {
-        if (reads.direct && reads.direct->load())
-            for (const auto& hit : reads.direct->lookup(w))
-                for (const QString& t : TranslationTerms(hit.entry, count))
-                    if (out.size() < count)
-                        out << t;
-        if (reads.backwards && reads.backwards->load())
-            for (const auto& hit : reads.backwards->reverseLookup(w))
-                if (out.size() < count)
-                    out << hit.entry.headword;
-        if (out.size() >= count)
-            break;
+    bool backwards = false;
+    for (auto it = part.globalMatch(html); it.hasNext() && out.size() < count;) {
+        const auto m = it.next();
+        if (m.captured(0).startsWith(QLatin1String("<section"))) {
+            backwards = true;
+            continue;
+        }
+        if (m.captured(0) == QLatin1String("</section>")) {
+            backwards = false;
+            continue;
+        }
+        const QString article = m.captured(1);
+        if (backwards) {
+            out << text(headword.match(article).captured(1)).trimmed();
+            continue;
+        }
+        Entry entry;
+        entry.groups.push_back(SenseGroup{});
+        for (auto li = item.globalMatch(article); li.hasNext();)
+            entry.groups.back().senses << text(li.next().captured(1));
+        for (const QString& t : TranslationTerms(entry, count))
+            if (out.size() < count)
+                out << t;
     }
     return out;
 }
@@ -238,7 +263,7 @@ int main(int argc, char** argv)
                 ++t.lemmas;
             else
                 missed << item.query + QStringLiteral(" (") + item.lemma + u')';
-            if (Acceptable(FirstTranslations(library, item.direction, shown, 3), item.translations))
+            if (Acceptable(FirstTranslations(page.html, 3), item.translations))
                 ++t.translations;
         }
         std::printf("\n%s: %s\n", analysis ? "After" : "Before",

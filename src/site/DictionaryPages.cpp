@@ -2,6 +2,7 @@
 
 #include "site/EntryHtml.h"
 #include "site/Languages.h"
+#include "site/ResultOrder.h"
 #include "site/TypeStems.h"
 #include "site/learn/MyWords.h"
 #include "site/morph/Morphology.h"
@@ -140,9 +141,33 @@ struct Found {
     QString html;
     QString meaning;
     bool any = false;
+    int rank = 0;  // how well they answer, 0 best (see ResultOrder)
 };
 
-Found PairHits(DictionaryLibrary& library, const QString& word, const QString& dic)
+// What a look-up knows of the word asked beside the word it reads: the
+// word as asked when it reads a base form of it, and the part of speech
+// that form has ("mice": a plural, so a noun).
+struct Asked {
+    QString form;
+    QString pos;
+};
+
+// WordNet's count of an English word, overall or in the part of speech a
+// page names.
+int EnglishCount(Morphology* morphology, const QString& word, const QString& pos = {})
+{
+    if (!morphology)
+        return 0;
+    WordNetMorphology& wn = morphology->wordNet();
+    using Pos = WordNetMorphology::Pos;
+    for (Pos p : {Pos::Noun, Pos::Verb, Pos::Adjective, Pos::Adverb})
+        if (pos == WordNetMorphology::PosName(p))
+            return wn.tagCount(word, p);
+    return pos.isEmpty() ? wn.tagCount(word) : 0;
+}
+
+Found PairHits(DictionaryLibrary& library, const QString& word, const QString& dic, Morphology* morphology = nullptr,
+               const Asked& asked = {})
 {
     Found found;
     const auto linkFor = [&dic](const QString& w) { return ResultLink(dic, w, false); };
@@ -151,8 +176,13 @@ Found PairHits(DictionaryLibrary& library, const QString& word, const QString& d
         Dictionary* wn = reads.direct;
         if (!wn || !wn->load())
             return found;
-        const auto hits = wn->lookup(word);
+        auto hits = wn->lookup(word);
+        for (auto& hit : hits)
+            OrderSenseGroups(hit.entry, asked.pos, [morphology, &hit](const QString& pos) {
+                return EnglishCount(morphology, hit.entry.headword, pos);
+            });
         found.any = !hits.empty();
+        found.rank = DirectRank(hits);
         found.html = Hits(hits, linkFor);
         if (found.any)
             found.meaning = ShortMeaning(hits.front().entry, true);
@@ -168,13 +198,20 @@ Found PairHits(DictionaryLibrary& library, const QString& word, const QString& d
     const EntryLanguages backward{forward.senses, forward.headword};
     if (direct && direct->load())
         hits = direct->lookup(word);
+    OrderArticles(hits, asked.form, asked.pos, toTurkish);
     found.html = Hits(hits, linkFor, forward);
     for (const auto& hit : hits)
         if (found.meaning.isEmpty())
             found.meaning = ShortMeaning(hit.entry, false);
     found.any = !hits.empty();
+    found.rank = DirectRank(hits);
     if (backwards && backwards->load()) {
-        const auto reverse = backwards->reverseLookup(word);
+        auto reverse = backwards->reverseLookup(word);
+        // Read backwards from Turkish, the headwords are English: common ones first.
+        WordCount frequency;
+        if (!toTurkish)
+            frequency = [morphology](const QString& w) { return EnglishCount(morphology, w); };
+        OrderBackwardsHits(reverse, word, frequency);
         if (!reverse.empty()) {
             const QString backDic = toTurkish ? QStringLiteral("tr-en") : QStringLiteral("en-tr");
             const QString backName = toTurkish ? QStringLiteral("Turkish–English") : QStringLiteral("English–Turkish");
@@ -190,6 +227,7 @@ Found PairHits(DictionaryLibrary& library, const QString& word, const QString& d
                         heads << hit.entry.headword;
                 found.meaning = heads.join(QStringLiteral(", "));
             }
+            found.rank = found.any ? std::min(found.rank, BackwardsRank(reverse, word)) : BackwardsRank(reverse, word);
             found.any = true;
         }
     }
@@ -284,24 +322,32 @@ QString PairHtml(DictionaryLibrary& library, const QString& word, const QString&
     }
     const QString iso3 = dic.startsWith(QLatin1String("tr")) ? QStringLiteral("tur") : QStringLiteral("eng");
 
-    const Found self = PairHits(library, word, dic);
-    QString html = self.html;
-    if (self.any)
+    // The word's own articles and those of each base form, each a section;
+    // the sections that answer best come first, the word's own among equals.
+    std::vector<std::pair<int, QString>> sections;
+    const Found self = PairHits(library, word, dic, tools.morphology);
+    if (self.any) {
         *outcome = Outcome{true, word, self.meaning};
+        sections.emplace_back(self.rank, self.html);
+    }
     if (tools.morphology) {
         const auto linkFor = [&dic](const QString& w) { return ResultLink(dic, w, false); };
         HunspellDictionary* stems = tools.stems ? tools.stems->forType(dic) : nullptr;
         // Turkish words taken apart lead only to words the pair has articles for.
         const auto hasEntry = [&reads](const QString& w) { return TypeHasArticlesFor(reads, w); };
         for (const Morphology::Form& form : tools.morphology->baseForms(word, iso3, kForms, stems, hasEntry)) {
-            const Found f = PairHits(library, form.base, dic);
+            const Found f = PairHits(library, form.base, dic, tools.morphology, Asked{word, form.pos});
             if (!f.any)
                 continue;
-            html += FormNote(word, form, linkFor) + f.html;
+            sections.emplace_back(f.rank, FormNote(word, form, linkFor) + f.html);
             if (!outcome->found)
                 *outcome = Outcome{true, form.base, f.meaning};
         }
     }
+    std::stable_sort(sections.begin(), sections.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QString html;
+    for (const auto& section : sections)
+        html += section.second;
     if (outcome->found)
         return damageNotes() + html;
     if (monolingual && !damageNotes().isEmpty())

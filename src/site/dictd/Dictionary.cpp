@@ -2,6 +2,7 @@
 
 #include "site/dictd/CacheFile.h"
 #include "site/dictd/Fold.h"
+#include "site/dictd/TermPlace.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -305,10 +306,22 @@ std::vector<Dictionary::Hit> Dictionary::reverseLookup(const QString& term)
     for (std::uint32_t i : reverseEntries(term))
         if (auto entry = article(i))
             hits.push_back(Hit{i, std::move(*entry)});
-    // Shorter headwords first: "peace" before "peace treaty".
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const Hit& a, const Hit& b) { return a.entry.headword.size() < b.entry.headword.size(); });
-    return hits;
+    // Articles that give the term plainly as their first meaning first, then
+    // by where they give it; shorter headwords first among equals: "peace"
+    // before "peace treaty".
+    std::vector<std::pair<TermPlace, std::size_t>> keys;
+    for (std::size_t i = 0; i < hits.size(); ++i)
+        keys.emplace_back(PlaceOf(hits[i].entry, term), i);
+    std::stable_sort(keys.begin(), keys.end(), [&hits](const auto& a, const auto& b) {
+        if (a.first.key() != b.first.key())
+            return a.first < b.first;
+        return hits[a.second].entry.headword.size() < hits[b.second].entry.headword.size();
+    });
+    std::vector<Hit> ordered;
+    ordered.reserve(hits.size());
+    for (const auto& [place, i] : keys)
+        ordered.push_back(std::move(hits[i]));
+    return ordered;
 }
 
 std::size_t Dictionary::memoryBytes() const

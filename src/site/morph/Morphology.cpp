@@ -25,23 +25,25 @@ std::vector<Morphology::Form> Morphology::baseForms(const QString& word, const Q
     const QString w = word.simplified();
     if (w.isEmpty() || count == 0)
         return out;
-    auto add = [&out, &w, count](const QString& base, const QString& description, const QString& path = {}) {
+    auto add = [&out, &w, count](const QString& base, const QString& description, const QString& path = {},
+                                 const QString& pos = {}) {
         if (out.size() >= count || base.isEmpty() || base.compare(w, Qt::CaseInsensitive) == 0)
             return;
         for (const Form& f : out)
             if (f.base == base)
                 return;
-        out.push_back(Form{base, description, path});
+        out.push_back(Form{base, description, path, pos});
     };
     if (iso3 == QLatin1String("eng")) {
         for (const auto& form : wordNet_.baseForms(w))
-            add(form.base, form.inflection + QStringLiteral(" of ") + form.base);
+            add(form.base, form.inflection + QStringLiteral(" of ") + form.base, {},
+                WordNetMorphology::PosName(form.pos));
         if (!out.empty())
             return out;
     }
     if (iso3 == QLatin1String("tur") && hasEntry && turkishAnalysis_) {
         for (const TurkishMorphology::Analysis& a : TurkishMorphology::Analyse(w, hasEntry))
-            add(a.lemma, {}, a.path());
+            add(a.lemma, {}, a.path(), a.verb ? QStringLiteral("verb") : QString());
     }
     if (HunspellDictionary* d = stemsFrom ? stemsFrom : hunspell(iso3)) {
         for (const QString& stem : d->stems(w))

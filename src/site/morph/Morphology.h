@@ -30,6 +30,9 @@ public:
         // What the endings say, when the base form comes from taking the
         // word apart: "present continuous, I" (gidiyorum -> gitmek).
         QString path;
+        // The part of speech the word has as this form: "noun", "verb",
+        // "adjective", "adverb"; empty when unknown.
+        QString pos;
     };
     // Whether a word has an entry in the dictionaries a look-up reads.
     using HasEntry = std::function<bool(const QString&)>;

@@ -221,4 +221,65 @@ std::vector<WordNetMorphology::Form> WordNetMorphology::baseForms(const QString&
     return out;
 }
 
+void WordNetMorphology::loadCounts()
+{
+    // Lines "lemma%ss_type:lex_filenum:... [synset_offset] sense_number tag_cnt";
+    // ss_type 1 noun, 2 verb, 3 adjective, 4 adverb, 5 adjective satellite.
+    const QDir dir(folder_);
+    QFile file(dir.filePath(QStringLiteral("index.sense")));
+    if (!file.exists())
+        file.setFileName(dir.filePath(QStringLiteral("cntlist.rev")));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray text = file.readAll();
+    for (const QByteArray& line : text.split('\n')) {
+        const qsizetype percent = line.indexOf('%');
+        const qsizetype lastSpace = line.lastIndexOf(' ');
+        if (percent <= 0 || percent + 1 >= line.size() || lastSpace <= percent)
+            continue;
+        const int count = line.mid(lastSpace + 1).trimmed().toInt();
+        if (count <= 0)
+            continue;
+        int pos = -1;
+        switch (line[percent + 1]) {
+        case '1':
+            pos = 0;
+            break;
+        case '2':
+            pos = 1;
+            break;
+        case '3':
+        case '5':
+            pos = 2;
+            break;
+        case '4':
+            pos = 3;
+            break;
+        default:
+            break;
+        }
+        if (pos < 0)
+            continue;
+        auto& counts = counts_[line.left(percent).toLower().toStdString()];
+        counts[static_cast<std::size_t>(pos)] += count;
+    }
+}
+
+int WordNetMorphology::tagCount(const QString& lemma, Pos pos)
+{
+    std::call_once(countsOnce_, [this] { loadCounts(); });
+    QString key = lemma.simplified().toLower();
+    key.replace(u' ', u'_');
+    const auto it = counts_.find(key.toStdString());
+    return it == counts_.end() ? 0 : it->second[static_cast<std::size_t>(pos)];
+}
+
+int WordNetMorphology::tagCount(const QString& lemma)
+{
+    int total = 0;
+    for (Pos pos : {Pos::Noun, Pos::Verb, Pos::Adjective, Pos::Adverb})
+        total += tagCount(lemma, pos);
+    return total;
+}
+
 }  // namespace wm::site

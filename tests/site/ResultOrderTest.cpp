@@ -1,0 +1,133 @@
+// The order result pages show their answers in, from the installed
+// dictionaries: the meaning a learner looks for before articles that merely
+// mention the word.
+#include "site/DictionaryLibrary.h"
+#include "site/DictionaryPages.h"
+#include "site/Html.h"
+#include "site/dictd/TermPlace.h"
+#include "site/morph/Morphology.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace wm::site;
+
+namespace {
+
+DictionaryLibrary& Installed()
+{
+    static DictionaryLibrary library(QStringList{QStringLiteral("/usr/share/dictd")});
+    return library;
+}
+
+Morphology& SharedMorphology()
+{
+    static Morphology morphology;
+    return morphology;
+}
+
+QString Page(const QString& dic, const QString& word)
+{
+    const PageReply reply =
+        ResultPage(Installed(), Query(QStringLiteral("dic=") + dic + QStringLiteral("&word=") + QueryValue(word)),
+                   LookupTools{&SharedMorphology(), nullptr, nullptr});
+    return QString::fromUtf8(reply.body);
+}
+
+// Where `text` first shows in the page's visible text, or -1.
+qsizetype At(const QString& page, const QString& text)
+{
+    QString visible = page.section(QStringLiteral("<main>"), 1);
+    visible.replace(QRegularExpression(QStringLiteral("<[^>]*>")), QStringLiteral(" "));
+    return visible.indexOf(text);
+}
+
+// A headword's article, by its heading.
+QString Heading(const QString& headword)
+{
+    return QStringLiteral("<h1 class=\"headword\">") + headword + QStringLiteral("<");
+}
+
+struct OrderCase {
+    const char* dic;
+    const char* word;
+    const char* first;  // shown before...
+    const char* later;  // ...this
+    bool headwords;     // both are headwords of articles (else any text)
+};
+
+class ResultOrder : public testing::TestWithParam<OrderCase> {};
+
+}  // namespace
+
+TEST_P(ResultOrder, WantedMeaningComesFirst)
+{
+    const OrderCase c = GetParam();
+    const QString page = Page(QString::fromUtf8(c.dic), QString::fromUtf8(c.word));
+    const QString first = QString::fromUtf8(c.first), later = QString::fromUtf8(c.later);
+    if (c.headwords) {
+        const qsizetype a = page.indexOf(Heading(first)), b = page.indexOf(Heading(later));
+        ASSERT_GE(a, 0) << c.word << ": no article " << c.first;
+        ASSERT_GE(b, 0) << c.word << ": no article " << c.later;
+        EXPECT_LT(a, b) << c.word << ": " << c.first << " should come before " << c.later;
+    } else {
+        const qsizetype a = At(page, first), b = At(page, later);
+        ASSERT_GE(a, 0) << c.word << ": " << c.first << " not shown";
+        ASSERT_GE(b, 0) << c.word << ": " << c.later << " not shown";
+        EXPECT_LT(a, b) << c.word << ": " << c.first << " should come before " << c.later;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, ResultOrder,
+                         testing::Values(
+                             // Turkish–English, read from the English–Turkish dictionary backwards.
+                             OrderCase{"tr-en", "kitaplar", "book", "endpapers", true},
+                             OrderCase{"tr-en", "göz", "eye", "box", true},
+                             OrderCase{"tr-en", "öğretmenler", "teacher", "tutor", true},
+                             OrderCase{"tr-en", "öğretmenler", "teacher", "educate", true},
+                             OrderCase{"tr-en", "çocuklar", "child", "issue", true},
+                             OrderCase{"tr-en", "çocuklar", "child", "bantling", true},
+                             // English–Turkish: the noun a plural names before verbs and slang.
+                             OrderCase{"en-tr", "geese", "kaz", "poposuna vurmak", false},
+                             OrderCase{"en-tr", "geese", "kaz", "terzi ütüsü", false},
+                             OrderCase{"en-tr", "mice", "fare, sıçan", "fare avlamak", false},
+                             // English–English: a past tense's verb senses before the noun's.
+                             OrderCase{"en-en", "went", "change location", "all systems are go", false},
+                             OrderCase{"en-en", "went", "change location", "a board game", false},
+                             // The word itself, most used as a verb.
+                             OrderCase{"en-en", "go", "change location", "a board game", false}));
+
+TEST(TermPlace, PlainFirstMeaningBeatsLabelsLaterSensesAndPhrases)
+{
+    const auto entry = [](QStringList senses) {
+        Entry e;
+        e.headword = QStringLiteral("x");
+        e.groups.push_back(SenseGroup{QString(), std::move(senses)});
+        return e;
+    };
+    const QString term = QStringLiteral("çocuk");
+    const TermPlace plain = PlaceOf(entry({QStringLiteral("(çoğ.) -children) bebek, çocuk")}), term);
+    EXPECT_EQ(plain.tier, 0) << "a plural note is no usage label";
+    EXPECT_EQ(plain.item, 1);
+    EXPECT_EQ(PlaceOf(entry({QStringLiteral("(k. dili) adam, çocuk")}), term).tier, 3);
+    EXPECT_EQ(PlaceOf(entry({QStringLiteral("oğul"), QStringLiteral("(İskoç.) çocuk")}), term).tier, 3);
+    EXPECT_EQ(
+        PlaceOf(entry({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d, çocuk")}), term)
+            .tier,
+        2);
+    EXPECT_EQ(PlaceOf(entry({QStringLiteral("a"), QStringLiteral("çocuk")}), term).tier, 1);
+    EXPECT_EQ(PlaceOf(entry({QStringLiteral("çocuk bahçesi")}), term).tier, 4);
+    EXPECT_LT(PlaceOf(entry({QStringLiteral("çocuk, evlât")}), term), PlaceOf(entry({QStringLiteral("oğul, çocuk")}), term));
+}
+
+TEST(SenseCounts, WordNetCountsTellCommonWordsAndTheirPartsOfSpeech)
+{
+    WordNetMorphology& wn = SharedMorphology().wordNet();
+    using Pos = WordNetMorphology::Pos;
+    EXPECT_GT(wn.tagCount(QStringLiteral("go"), Pos::Verb), wn.tagCount(QStringLiteral("go"), Pos::Noun));
+    EXPECT_GT(wn.tagCount(QStringLiteral("child")), wn.tagCount(QStringLiteral("bantling")));
+    EXPECT_EQ(wn.tagCount(QStringLiteral("no such wordx")), 0);
+    WordNetMorphology missing(QStringLiteral("/nonexistent"));
+    EXPECT_EQ(missing.tagCount(QStringLiteral("go")), 0);
+}
