@@ -1,7 +1,9 @@
 #include "site/ToolPages.h"
 
 #include "site/Languages.h"
+#include "site/WordFrequency.h"
 #include "site/WordPool.h"
+#include "site/gloss/Gloss.h"
 #include "site/learn/LearnPages.h"
 #include "site/morph/Morphology.h"
 
@@ -160,8 +162,8 @@ PageReply TranslatorPage()
                        "aria-label=\"Text to translate\"></textarea>"
                        "<p><button type=\"submit\" id=\"btnTranslate\">Translate</button></p>"
                        "<p class=\"muted\" id=\"glossnote\">Word-by-word gloss from the installed dictionaries, "
-                       "not a full translation: each word is replaced by its first dictionary meaning, and words "
-                       "without an entry stay in [brackets].</p>"
+                       "not a full translation: each word or set phrase gets its likeliest meaning, endings "
+                       "are shown as (-in), and words without an entry stay in [brackets].</p>"
                        "<textarea id=\"txtresult\" rows=\"10\" readonly aria-label=\"Translation\"></textarea></form>");
     return HtmlPage(QStringLiteral("Multilingual Translator"), body, QString::fromLatin1(kTranslatorScript), 200, {},
                     QString::fromLatin1(kTranslatorStyle));
@@ -179,38 +181,39 @@ QString WordByWordGloss(DictionaryLibrary& library, const QString& text, const Q
     if (!library.canTranslate(a->iso3, b->iso3))
         return QStringLiteral("No dictionary for ") + a->name + QStringLiteral(" → ") + b->name +
                QStringLiteral(" is installed.");
-    static const QRegularExpression tokens(QStringLiteral("[\\w'’-]+|[^\\w'’-]+"),
-                                           QRegularExpression::UseUnicodePropertiesOption);
-    QString gloss;
-    QStringList details;
-    std::map<QString, QStringList> seen;
-    int words = 0;
-    for (auto it = tokens.globalMatch(text.left(kMaxGlossText)); it.hasNext();) {
-        const QString token = it.next().captured();
-        if (!token.front().isLetterOrNumber() || ++words > kMaxGlossWords) {
-            if (words <= kMaxGlossWords)
-                gloss += token;
-            continue;
+    // At most kMaxGlossWords words are glossed.
+    QString cut = text.left(kMaxGlossText);
+    static const QRegularExpression word(QStringLiteral("[\\w'’-]+"), QRegularExpression::UseUnicodePropertiesOption);
+    int count = 0;
+    for (auto it = word.globalMatch(cut); it.hasNext();) {
+        const auto m = it.next();
+        if (++count == kMaxGlossWords) {
+            cut.truncate(m.capturedEnd());
+            break;
         }
-        auto found = seen.find(token.toLower());
-        if (found == seen.end()) {
-            auto result = library.translate(token, a->iso3, b->iso3);
-            // "went" is glossed as "go" is.
-            if (result.terms.isEmpty() && morphology) {
-                for (const Morphology::Form& form : morphology->baseForms(token, a->iso3, 2)) {
-                    result = library.translate(form.base, a->iso3, b->iso3);
-                    if (!result.terms.isEmpty())
-                        break;
-                }
-            }
-            found = seen.emplace(token.toLower(), result.terms.mid(0, 4)).first;
-            details << token + QStringLiteral(": ") +
-                           (found->second.isEmpty() ? QStringLiteral("(no entry)")
-                                                    : found->second.join(QStringLiteral(", ")));
-        }
-        gloss += found->second.isEmpty() ? u'[' + token + u']' : found->second.front();
     }
-    return gloss.trimmed() + QStringLiteral("\n\n") + details.join(u'\n');
+    const std::vector<GlossPiece> pieces =
+        GlossPieces(library, cut, a->iso3, b->iso3, morphology, WordFrequency::English());
+    // The meanings considered for each word, once, below the gloss.
+    QStringList details;
+    QStringList listed;
+    for (const GlossPiece& p : pieces) {
+        if (p.kind == GlossPiece::Kind::Text || p.kind == GlossPiece::Kind::Function)
+            continue;
+        if (listed.contains(p.source.toLower()))
+            continue;
+        listed << p.source.toLower();
+        QString line = p.source + QStringLiteral(": ");
+        if (p.kind == GlossPiece::Kind::Unknown) {
+            line += QStringLiteral("(no entry)");
+        } else {
+            if (!p.base.isEmpty())
+                line += u'(' + p.base + QStringLiteral(") ");
+            line += (QStringList{p.gloss} + p.others.mid(0, 3)).join(QStringLiteral(", "));
+        }
+        details << line;
+    }
+    return GlossLine(pieces) + QStringLiteral("\n\n") + details.join(u'\n');
 }
 
 PageReply GlossReply(DictionaryLibrary& library, const Query& query, Morphology* morphology)
