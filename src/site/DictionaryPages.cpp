@@ -2,10 +2,13 @@
 
 #include "site/EntryHtml.h"
 #include "site/Languages.h"
+#include "site/PhraseLookup.h"
 #include "site/ResultOrder.h"
 #include "site/TypeStems.h"
 #include "site/learn/MyWords.h"
 #include "site/morph/Morphology.h"
+
+#include <optional>
 
 namespace wm::site {
 
@@ -250,6 +253,63 @@ QString FormNote(const QString& word, const Morphology::Form& form, const std::f
     return QStringLiteral("<p class=\"form tip\">") + text + QStringLiteral("</p>");
 }
 
+// Several words that are no headword: the phrase with its verb in its base
+// form ("gave up" -> give up), else the phrase explained inside the article
+// of one of its words ("give up" in "give").
+struct PhraseFound {
+    QString html, base, meaning;
+    int rank = 0;
+};
+std::optional<PhraseFound> PhraseSection(DictionaryLibrary& library, const QString& word, const QString& dic,
+                                         const QString& iso3, Morphology& morphology)
+{
+    const auto linkFor = [&dic](const QString& w) { return ResultLink(dic, w, false); };
+    const TypeDictionaries reads = DictionariesOfType(library, dic);
+    EntryLanguages languages;
+    if (dic == QLatin1String("en-tr"))
+        languages.senses = QStringLiteral("tr");
+    else if (dic == QLatin1String("tr-en"))
+        languages.headword = QStringLiteral("tr");
+    QStringList phrases{word};
+    // Turkish verbs are taken apart into the verbs the pair knows.
+    phrases << PhraseBaseForms(word, iso3, morphology, [&reads](const QString& w) { return TypeHasArticlesFor(reads, w); });
+    for (const QString& phrase : phrases) {
+        const QString note = phrase == word ? QString() : FormNote(word, Morphology::Form{phrase, {}, {}, {}}, linkFor);
+        if (phrase != word) {
+            const Found f = PairHits(library, phrase, dic, &morphology);
+            if (f.any)
+                return PhraseFound{note + f.html, phrase, f.meaning, f.rank};
+        }
+        Dictionary* in = reads.direct;
+        if (!in || !in->load())
+            continue;
+        QString foundIn;
+        const std::vector<Entry> entries = SubEntries(*in, phrase, &foundIn);
+        if (entries.empty())
+            continue;
+        QString html = note + QStringLiteral("<p class=\"muted subentry\">In the article <a href=\"") +
+                       Escape(linkFor(foundIn)) + QStringLiteral("\">") + Escape(foundIn) + QStringLiteral("</a>:</p>");
+        for (const Entry& entry : entries)
+            html += EntryHtml(entry, linkFor, languages);
+        return PhraseFound{html, phrase, TranslationTerms(entries.front(), 4).join(QStringLiteral(", ")), 0};
+    }
+    // A Turkish noun with a verb that only makes it one ("teşekkür ederim":
+    // thank, from "teşekkür etmek"): the noun's own articles.
+    static const QStringList lightVerbs{QStringLiteral("etmek"), QStringLiteral("olmak"), QStringLiteral("yapmak"),
+                                        QStringLiteral("eylemek"), QStringLiteral("kılmak")};
+    const QStringList words = word.split(u' ', Qt::SkipEmptyParts);
+    if (iso3 == QLatin1String("tur") && words.size() == 2) {
+        bool light = false;
+        for (const QString& phrase : phrases)
+            light = light || lightVerbs.contains(phrase.section(u' ', -1));
+        const Found f = light ? PairHits(library, words.front(), dic, &morphology) : Found{};
+        if (f.any)
+            return PhraseFound{FormNote(word, Morphology::Form{words.front(), {}, {}, {}}, linkFor) + f.html,
+                               words.front(), f.meaning, f.rank};
+    }
+    return std::nullopt;
+}
+
 // "Did you mean", from the spelling dictionary of the word's language,
 // keeping the suggestions that `hasEntry` finds.
 QString DidYouMean(const QString& word, const QString& iso3, const LookupTools& tools,
@@ -342,6 +402,12 @@ QString PairHtml(DictionaryLibrary& library, const QString& word, const QString&
             sections.emplace_back(f.rank, FormNote(word, form, linkFor) + f.html);
             if (!outcome->found)
                 *outcome = Outcome{true, form.base, f.meaning};
+        }
+    }
+    if (!outcome->found && tools.morphology && word.contains(u' ')) {
+        if (auto phrase = PhraseSection(library, word, dic, iso3, *tools.morphology)) {
+            sections.emplace_back(phrase->rank, phrase->html);
+            *outcome = Outcome{true, phrase->base, phrase->meaning};
         }
     }
     std::stable_sort(sections.begin(), sections.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -28,8 +28,7 @@ bool StartsWithLabel(const QString& sense)
 {
     static const QRegularExpression head(QStringLiteral("^\\(([^)]*)\\)"));
     const auto m = head.match(sense);
-    return m.hasMatch() && !m.captured(1).trimmed().startsWith(QStringLiteral("çoğ")) &&
-           !m.captured(1).trimmed().startsWith(u'-');
+    return m.hasMatch() && !GrammarNote(m.captured(1));
 }
 
 // Whether an article's first meaning is a Turkish verb ("fare avlamak").

@@ -111,6 +111,8 @@ TEST(TermPlace, PlainFirstMeaningBeatsLabelsLaterSensesAndPhrases)
     EXPECT_EQ(plain.tier, 0) << "a plural note is no usage label";
     EXPECT_EQ(plain.item, 1);
     EXPECT_EQ(PlaceOf(entry({QStringLiteral("(k. dili) adam, çocuk")}), term).tier, 3);
+    EXPECT_EQ(PlaceOf(entry({QStringLiteral("(zam.), (bak.) I, çocuk, bana")}), term).tier, 0)
+        << "pronoun and see-also notes are no usage labels";
     EXPECT_EQ(PlaceOf(entry({QStringLiteral("oğul"), QStringLiteral("(İskoç.) çocuk")}), term).tier, 3);
     EXPECT_EQ(
         PlaceOf(entry({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d, çocuk")}), term)

@@ -4,15 +4,21 @@
 
 namespace wm::site {
 
-namespace {
-
-// A bracketed note that only says something about the grammar (a plural,
-// "(-ded, -ding)") rather than where the word is used.
 bool GrammarNote(const QString& note)
 {
+    // Plural, pronoun, interjection, preposition, "see", "usually", endings.
+    static const QStringList grammar{QStringLiteral("çoğ"),  QStringLiteral("zam"), QStringLiteral("ünlem"),
+                                     QStringLiteral("edat"), QStringLiteral("bak"), QStringLiteral("gen.")};
     const QString n = note.trimmed();
-    return n.startsWith(QStringLiteral("çoğ")) || n.startsWith(u'-') || n.isEmpty();
+    if (n.isEmpty() || n.startsWith(u'-'))
+        return true;
+    for (const QString& g : grammar)
+        if (n.startsWith(g))
+            return true;
+    return false;
 }
+
+namespace {
 
 // Whether `text` carries a usage label: a bracketed note that is no grammar note.
 bool Labelled(const QString& text)

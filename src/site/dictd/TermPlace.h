@@ -26,4 +26,10 @@ struct TermPlace {
 
 TermPlace PlaceOf(const Entry& entry, const QString& term);
 
+// Whether a bracketed note of an article (without its brackets) only says
+// something about the grammar ("çoğ." plural, "zam." pronoun, "-ded, -ding")
+// or points elsewhere ("bak."), rather than where the word is used ("argo",
+// "tıb.").
+bool GrammarNote(const QString& note);
+
 }  // namespace wm::site
