@@ -5,6 +5,7 @@
 #include "site/TypeStems.h"
 #include "site/WordFrequency.h"
 #include "site/gloss/FunctionWords.h"
+#include "site/gloss/Meanings.h"
 #include "site/morph/Morphology.h"
 #include "site/morph/TurkishMorphology.h"
 
@@ -21,7 +22,6 @@ namespace {
 
 constexpr int kMaxPhraseWords = 4;
 constexpr int kMaxCandidates = 10;
-constexpr qsizetype kMaxTermWords = 3;
 
 bool IsTurkish(const QString& iso3)
 {
@@ -36,54 +36,6 @@ QString Lower(QString word, const QString& iso3)
         word.replace(u'I', QChar(0x131));
     }
     return word.toLower();
-}
-
-// A cross-reference rather than a meaning: "(bak.) an", "see also go".
-bool CrossReference(const QString& sense)
-{
-    static const QRegularExpression reference(QStringLiteral("(^|[\\s(])(bak\\.|bkz\\.|see|cf\\.)(\\s|\\)|$)"),
-                                              QRegularExpression::CaseInsensitiveOption);
-    return reference.match(sense).hasMatch();
-}
-
-// A term a gloss may show: words of letters (hyphens and apostrophes
-// inside), not an ending ("-e"), not a description, not a letter's name.
-bool Showable(const QString& term)
-{
-    if (term.isEmpty() || !term.front().isLetter() || term.count(u' ') >= kMaxTermWords)
-        return false;
-    for (QChar c : term)
-        if (!c.isLetter() && c != u' ' && c != u'-' && c != u'\'' && c != QChar(0x2019))
-            return false;
-    const QString lower = term.toLower();
-    return !lower.contains(QLatin1String("alfabe")) && !lower.contains(QLatin1String("harfi")) &&
-           !lower.contains(QLatin1String("letter of the"));
-}
-
-// The meanings an article offers, in its order, cross-references left out.
-QStringList ArticleTerms(const Entry& entry)
-{
-    static const QRegularExpression brackets(QStringLiteral("\\[[^\\]]*\\]|\\([^)]*\\)|<[^>]*>|\\{|\\}"));
-    static const QRegularExpression separators(QStringLiteral("[,;:]"));
-    QStringList out;
-    for (const SenseGroup& group : entry.groups)
-        for (QString sense : group.senses) {
-            if (CrossReference(sense))
-                continue;
-            // Examples follow the first full stop: "istemek. Please give me ..."
-            const qsizetype stop = sense.indexOf(QLatin1String(". "));
-            if (stop > 0)
-                sense.truncate(stop);
-            sense.remove(brackets);
-            for (QString term : sense.split(separators)) {
-                term = term.simplified();
-                while (term.endsWith(u'.') || term.endsWith(u'!') || term.endsWith(u'?'))
-                    term.chop(1);
-                if (Showable(term) && !out.contains(term))
-                    out << term;
-            }
-        }
-    return out;
 }
 
 struct Candidate {
@@ -110,7 +62,7 @@ std::vector<Candidate> Candidates(const DictionaryLibrary& library, const QStrin
     };
     if (t.via == QLatin1String("direct")) {
         for (const auto& [name, hit] : t.hits) {
-            const QStringList terms = ArticleTerms(hit.entry);
+            const QStringList terms = MeaningTerms(hit.entry);
             for (qsizetype i = 0; i < terms.size(); ++i)
                 add(terms[i], static_cast<int>(i));
         }
@@ -121,21 +73,6 @@ std::vector<Candidate> Candidates(const DictionaryLibrary& library, const QStrin
         if (Showable(term))
             add(term, place++);
     return out;
-}
-
-bool IsVerb(const QString& gloss)
-{
-    return gloss.endsWith(QLatin1String("mek")) || gloss.endsWith(QLatin1String("mak"));
-}
-
-// Everyday nouns that end as infinitives do ("ekmek" is bread, "yemek" is
-// both a meal and to eat).
-bool EitherNounOrVerb(const QString& term)
-{
-    static const QStringList nouns{QStringLiteral("ekmek"), QStringLiteral("yemek"), QStringLiteral("parmak"),
-                                   QStringLiteral("ırmak"), QStringLiteral("kaymak"), QStringLiteral("emek"),
-                                   QStringLiteral("çakmak"), QStringLiteral("tokmak")};
-    return nouns.contains(term);
 }
 
 struct Choice {
@@ -155,7 +92,7 @@ std::optional<Choice> Choose(const DictionaryLibrary& library, const QString& ke
         return std::nullopt;
     const bool english = to == QLatin1String("eng");
     const bool fromEnglish = from == QLatin1String("eng");
-    const bool sourceVerb = IsTurkish(from) && IsVerb(key);
+    const bool sourceVerb = IsTurkish(from) && LooksLikeVerb(key);
     // How much of the English word's use is as a verb: its Turkish meaning
     // should be a verb as often.
     double verbShare = 0.5;
@@ -178,7 +115,7 @@ std::optional<Choice> Choose(const DictionaryLibrary& library, const QString& ke
         const std::vector<Candidate> back = Candidates(library, c, to, from, &backDirect, &backHits);
         if (fromEnglish && IsTurkish(to)) {
             if (!EitherNounOrVerb(c))
-                score += 6.0 * (IsVerb(c) ? 1.0 - verbShare : verbShare);
+                score += 6.0 * (LooksLikeVerb(c) ? 1.0 - verbShare : verbShare);
         }
         int rank = -1;
         for (const Candidate& b : back)
@@ -353,7 +290,7 @@ std::vector<GlossPiece> GlossPieces(const DictionaryLibrary& library, const QStr
     if (from == QLatin1String("eng") && IsTurkish(to)) {
         for (std::size_t k = 0; k + 2 < out.size(); ++k)
             if (out[k].kind == GlossPiece::Kind::Function && out[k].gloss == QLatin1String("(-e)") &&
-                Lower(out[k].source, from) == QLatin1String("to") && IsVerb(out[k + 2].gloss))
+                Lower(out[k].source, from) == QLatin1String("to") && LooksLikeVerb(out[k + 2].gloss))
                 out[k].gloss.clear();
     }
     return out;
