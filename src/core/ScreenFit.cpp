@@ -176,6 +176,10 @@ bool ScreenFit::eventFilter(QObject* watched, QEvent* event)
         Fit();
         if (QWindow* handle = window_->windowHandle())
             handle->installEventFilter(this);
+        // The frame's size may reach the program only after the window has
+        // been moved and drawn (a busy desktop): look again for a while.
+        for (int ms : {100, 250, 500, 1000, 2000})
+            QTimer::singleShot(ms, this, &ScreenFit::refitOnceFramed);
         break;
     case QEvent::Move:
     case QEvent::Resize:
