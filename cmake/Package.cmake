@@ -36,11 +36,12 @@ sessions.")
 # "My words" keeps its list with; and debconf for the input helper's question.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6sql6-sqlite, debconf (>= 0.5) | debconf-2.0")
-# The dictionaries of the two languages, the base forms of inflected words
+# The dictionaries of the two languages (GCIDE for the English words WordNet
+# lacks), the base forms of inflected words
 # (WordNet's morphology for English, Hunspell for Turkish and English), the
 # voices, a sound server and the fonts the windows were laid out with.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-  "dict-wn, dict-freedict-eng-tur, dict-freedict-tur-eng, wordnet-base, hunspell-tr, hunspell-en-us, espeak-ng-data, pulseaudio | pipewire-pulse, fonts-liberation2, fonts-wine")
+  "dict-wn, dict-gcide, dict-freedict-eng-tur, dict-freedict-tur-eng, wordnet-base, hunspell-tr, hunspell-en-us, espeak-ng-data, pulseaudio | pipewire-pulse, fonts-liberation2, fonts-wine")
 # Every other FreeDict dictionary the built-in site can show: those in the
 # list of packages the tests run with.
 file(STRINGS ${PROJECT_SOURCE_DIR}/scripts/debian-packages.txt freedict REGEX "^dict-freedict-")

@@ -37,22 +37,29 @@ DictionaryLibrary::DictionaryLibrary(const QStringList& folders, const QString& 
         for (const QString& file : dir.entryList({QStringLiteral("*.index")}, QDir::Files, QDir::Name)) {
             const QString name = file.chopped(6);
             QString from, to;
+            QString key;
             if (name == QLatin1String("wn")) {
                 from = to = QStringLiteral("eng");
+            } else if (name == QLatin1String("gcide")) {
+                // A second English dictionary: kept beside WordNet, not in its place.
+                from = to = QStringLiteral("eng");
+                key = name;
             } else if (auto m = freedict.match(name); m.hasMatch()) {
                 from = m.captured(1);
                 to = m.captured(2);
             } else {
                 continue;
             }
-            if (byPair_.count(Key(from, to)))
+            if (key.isEmpty())
+                key = Key(from, to);
+            if (byPair_.count(key))
                 continue;
             QString data = dir.filePath(name + QStringLiteral(".dict.dz"));
             if (!QFileInfo::exists(data))
                 data = dir.filePath(name + QStringLiteral(".dict"));
             if (!QFileInfo::exists(data))
                 continue;
-            byPair_[Key(from, to)] = std::make_unique<Dictionary>(name, dir.filePath(file), data, from, to, cacheFolder);
+            byPair_[key] = std::make_unique<Dictionary>(name, dir.filePath(file), data, from, to, cacheFolder);
         }
     }
 }
@@ -60,6 +67,12 @@ DictionaryLibrary::DictionaryLibrary(const QStringList& folders, const QString& 
 Dictionary* DictionaryLibrary::find(const QString& from, const QString& to) const
 {
     auto it = byPair_.find(Key(from, to));
+    return it == byPair_.end() ? nullptr : it->second.get();
+}
+
+Dictionary* DictionaryLibrary::gcide() const
+{
+    auto it = byPair_.find(QStringLiteral("gcide"));
     return it == byPair_.end() ? nullptr : it->second.get();
 }
 

@@ -11,7 +11,9 @@
 
 namespace wm::site {
 
-// The dictionaries found in a list of folders: "wn" (English–English) and
+// The dictionaries found in a list of folders: "wn" (English–English),
+// "gcide" (English–English as well, the Collaborative International
+// Dictionary of English, which also knows function words) and
 // "freedict-xxx-yyy" (xxx to yyy), each as ".index" plus ".dict.dz" or
 // ".dict". A dictionary in an earlier folder hides one of the same name in a
 // later folder. Only file names are read at construction. With a
@@ -29,6 +31,8 @@ public:
     // The dictionary from `from` to `to` (three-letter codes), or nullptr.
     Dictionary* find(const QString& from, const QString& to) const;
     Dictionary* wordNet() const { return find(QStringLiteral("eng"), QStringLiteral("eng")); }
+    // GCIDE, or nullptr.
+    Dictionary* gcide() const;
     std::vector<Dictionary*> all() const;
     // Where the dictionaries keep their cache files; empty for none.
     const QString& cacheFolder() const { return cacheFolder_; }

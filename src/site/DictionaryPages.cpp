@@ -8,6 +8,8 @@
 #include "site/learn/MyWords.h"
 #include "site/morph/Morphology.h"
 
+#include <QRegularExpression>
+
 #include <optional>
 
 namespace wm::site {
@@ -169,6 +171,52 @@ int EnglishCount(Morphology* morphology, const QString& word, const QString& pos
     return pos.isEmpty() ? wn.tagCount(word) : 0;
 }
 
+// GCIDE's articles of an English word, after WordNet's: shown in full when
+// WordNet has none (function words, older forms), folded away otherwise.
+// Its own article of the word first, then those that give it as a form of
+// another ("would": imp. of will), then those that merely name it.
+QString GcideHits(DictionaryLibrary& library, const QString& word, const std::function<QString(const QString&)>& linkFor,
+                  Found* found)
+{
+    constexpr std::size_t kMaxGcide = 6;
+    Dictionary* gcide = library.gcide();
+    if (!gcide || !gcide->load())
+        return {};
+    // Its headwords are written as in a sentence ("Would" in the article of
+    // "will", "would" in that of "weld"): every way of writing the word.
+    std::vector<Dictionary::Hit> hits;
+    const QString lower = word.toLower();
+    for (const QString& form : {word, lower, lower.left(1).toUpper() + lower.mid(1)})
+        for (auto& hit : gcide->lookup(form))
+            if (std::none_of(hits.begin(), hits.end(), [&hit](const auto& h) { return h.index == hit.index; }))
+                hits.push_back(std::move(hit));
+    const QRegularExpression named(QStringLiteral("\\{") + QRegularExpression::escape(word) + QStringLiteral("\\}"),
+                                   QRegularExpression::CaseInsensitiveOption);
+    const auto order = [&word, &named](const Dictionary::Hit& hit) {
+        if (hit.entry.headword.compare(word, Qt::CaseInsensitive) == 0)
+            return 0;
+        for (const QString& note : hit.entry.notes)
+            if (note.startsWith(QLatin1String("Forms:")) && named.match(note).hasMatch())
+                return 1;
+        return 2;
+    };
+    std::stable_sort(hits.begin(), hits.end(), [&order](const auto& a, const auto& b) { return order(a) < order(b); });
+    if (hits.size() > kMaxGcide)
+        hits.resize(kMaxGcide);
+    if (hits.empty())
+        return {};
+    const QString articles = Hits(hits, linkFor);
+    const QString name = QStringLiteral("the Collaborative International Dictionary of English");
+    if (found->any)
+        return QStringLiteral("<details class=\"gcide\"><summary>More in ") + name + QStringLiteral("</summary>") +
+               articles + QStringLiteral("</details>");
+    found->any = true;
+    // WordNet, where it has the word, answers first.
+    found->rank = 1;
+    found->meaning = ShortMeaning(hits.front().entry, true);
+    return QStringLiteral("<p class=\"muted\" id=\"gcide\">From ") + name + QStringLiteral(":</p>") + articles;
+}
+
 Found PairHits(DictionaryLibrary& library, const QString& word, const QString& dic, Morphology* morphology = nullptr,
                const Asked& asked = {})
 {
@@ -189,6 +237,7 @@ Found PairHits(DictionaryLibrary& library, const QString& word, const QString& d
         found.html = Hits(hits, linkFor);
         if (found.any)
             found.meaning = ShortMeaning(hits.front().entry, true);
+        found.html += GcideHits(library, word, linkFor, &found);
         return found;
     }
     const bool toTurkish = dic == QLatin1String("en-tr");

@@ -38,7 +38,7 @@ done
 recommends=$(field Recommends)
 # The dictionaries, the base forms' data (WordNet morphology, Hunspell), the
 # voices and a sound server.
-for p in dict-wn dict-freedict-eng-tur dict-freedict-tur-eng wordnet-base hunspell-tr hunspell-en-us espeak-ng-data \
+for p in dict-wn dict-gcide dict-freedict-eng-tur dict-freedict-tur-eng wordnet-base hunspell-tr hunspell-en-us espeak-ng-data \
   "pulseaudio | pipewire-pulse"; do
   grep -Eq "(^|, )$p(,|$)" <<<"$recommends" || fail "Recommends lacks $p: $recommends"
 done

@@ -26,7 +26,9 @@ const QByteArray kReverseBuild = "dictd reverse 1";
 Dictionary::Dictionary(QString name, QString indexPath, QString dataPath, QString from, QString to, QString cacheFolder)
     : name_(std::move(name)), indexPath_(std::move(indexPath)), dataPath_(std::move(dataPath)), from_(std::move(from)),
       to_(std::move(to)), cacheFolder_(std::move(cacheFolder)),
-      style_(name_ == QLatin1String("wn") ? EntryStyle::WordNet : EntryStyle::FreeDict)
+      style_(name_ == QLatin1String("wn")      ? EntryStyle::WordNet
+             : name_ == QLatin1String("gcide") ? EntryStyle::Gcide
+                                               : EntryStyle::FreeDict)
 {}
 
 Dictionary::~Dictionary() = default;

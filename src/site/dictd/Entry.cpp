@@ -1,5 +1,7 @@
 #include "site/dictd/Entry.h"
 
+#include "site/dictd/GcideEntry.h"
+
 #include <QRegularExpression>
 
 namespace wm::site {
@@ -115,7 +117,15 @@ Entry ParseFreeDict(const QStringList& lines)
 Entry ParseEntry(const QString& text, EntryStyle style)
 {
     const QStringList lines = text.split(u'\n');
-    return style == EntryStyle::WordNet ? ParseWordNet(lines) : ParseFreeDict(lines);
+    switch (style) {
+    case EntryStyle::WordNet:
+        return ParseWordNet(lines);
+    case EntryStyle::Gcide:
+        return ParseGcide(lines);
+    case EntryStyle::FreeDict:
+        break;
+    }
+    return ParseFreeDict(lines);
 }
 
 QStringList TranslationTerms(const Entry& entry, int limit)

@@ -22,7 +22,11 @@ struct Entry {
     QStringList notes;
 };
 
-enum class EntryStyle { WordNet, FreeDict };
+// WordNet's and FreeDict's articles, and those of the Collaborative
+// International Dictionary of English (GCIDE), with its own markup:
+// "Word \Word\ (pron), pos. [forms and etymology]", numbered senses,
+// quotations, source tags and letter codes such as "[=e]".
+enum class EntryStyle { WordNet, FreeDict, Gcide };
 
 Entry ParseEntry(const QString& text, EntryStyle style);
 
