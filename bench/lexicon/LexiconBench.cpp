@@ -9,9 +9,12 @@
 //
 // The table: one item a line, tab-separated: group, direction (tr-en, en-tr,
 // en-en), query, expected word, acceptable translations separated by |.
-// Lines starting with # are notes.
+// Lines starting with # are notes. Items of the group "gloss" measure the
+// translator's gloss of whole sentences instead (GlossBench.cpp).
 //
 //   wordmere-bench-lexicon [--table FILE] [--repeat N] [--round-trip]
+#include "GlossBench.h"
+
 #include "site/DictionaryLibrary.h"
 #include "site/DictionaryPages.h"
 #include "site/TypeStems.h"
@@ -49,7 +52,7 @@ std::vector<Item> ReadTable(const QString& path)
     }
     while (!file.atEnd()) {
         const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        if (line.isEmpty() || line.startsWith(u'#'))
+        if (line.isEmpty() || line.startsWith(u'#') || IsGlossRow(line))
             continue;
         const QStringList cols = line.split(u'\t');
         if (cols.size() < 5) {
@@ -288,6 +291,7 @@ int main(int argc, char** argv)
         if (!missed.isEmpty())
             std::printf("lemma not reached: %s\n", qPrintable(missed.join(QStringLiteral(", "))));
     }
+    ReportGloss(library, morphology, tablePath);
     if (roundTrip)
         RoundTrip(library);
     return 0;

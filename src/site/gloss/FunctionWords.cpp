@@ -51,7 +51,7 @@ constexpr Pair kEnglishTurkish[] = {
     {"now", "şimdi"}, {"today", "bugün"}, {"yesterday", "dün"}, {"tomorrow", "yarın"},
     // Phrases.
     {"would like", "istemek"}, {"thank you", "teşekkür ederim"}, {"there is", "var"}, {"there are", "var"},
-    {"a lot", "çok"}, {"a lot of", "çok"}, {"good morning", "günaydın"}, {"good night", "iyi geceler"},
+    {"a lot", "çok"}, {"very much", "çok"}, {"a lot of", "çok"}, {"good morning", "günaydın"}, {"good night", "iyi geceler"},
     {"how much", "ne kadar"}, {"how many", "kaç"},
 };
 
@@ -77,6 +77,8 @@ constexpr Pair kTurkishEnglish[] = {
     // Postpositions and particles.
     {"ile", "with"}, {"için", "for"}, {"gibi", "like"}, {"kadar", "as far as"}, {"göre", "according to"},
     {"sonra", "after"}, {"önce", "before"}, {"beri", "since"}, {"doğru", "towards"},
+    {"altında", "under"}, {"üstünde", "on"}, {"üzerinde", "on"}, {"içinde", "in"}, {"yanında", "beside"},
+    {"önünde", "in front of"}, {"arkasında", "behind"}, {"arasında", "between"},
     {"de", "too"}, {"da", "too"}, {"ki", "that"}, {"mi", "(?)"}, {"mı", "(?)"}, {"mu", "(?)"}, {"mü", "(?)"},
     {"değil", "not"}, {"var", "there is"}, {"yok", "there is not"},
     // Conjunctions and answers.

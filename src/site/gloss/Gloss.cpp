@@ -121,6 +121,25 @@ std::optional<Choice> Choose(const DictionaryLibrary& library, const QString& ke
         for (const Candidate& b : back)
             if (rank < 0 && Lower(b.term, from) == key)
                 rank = b.place;
+        // A small dictionary of the other direction may name only the
+        // word's main sense ("hava": air): the word's own dictionary read
+        // backwards tells whether the candidate gives the word too
+        // (weather: "hava").
+        if (rank < 0 && backDirect) {
+            if (Dictionary* forward = library.find(from, to)) {
+                for (const Dictionary::Hit& hit : forward->reverseLookup(c))
+                    if (Lower(hit.entry.headword, from) == key) {
+                        rank = 0;
+                        score += 3;
+                        break;
+                    }
+            }
+        }
+        // The first meaning of one of the word's own articles is taken as
+        // agreed even when the dictionary read backwards does not file it
+        // as written (play: ".oynamak").
+        if (rank < 0 && direct && !backDirect && cand.place == 0)
+            rank = 0;
         if (rank < 0)
             score += 30;
         else if (backDirect)

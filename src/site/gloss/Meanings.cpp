@@ -51,6 +51,9 @@ QStringList MeaningTerms(const Entry& entry)
                 term = term.simplified();
                 while (term.endsWith(u'.') || term.endsWith(u'!') || term.endsWith(u'?'))
                     term.chop(1);
+                // A few senses start with a stray full stop (play: ".oynamak").
+                while (term.startsWith(u'.'))
+                    term = term.mid(1).trimmed();
                 if (Showable(term) && !out.contains(term))
                     out << term;
             }
