@@ -162,8 +162,8 @@ PageReply TranslatorPage()
                        "aria-label=\"Text to translate\"></textarea>"
                        "<p><button type=\"submit\" id=\"btnTranslate\">Translate</button></p>"
                        "<p class=\"muted\" id=\"glossnote\">Word-by-word gloss from the installed dictionaries, "
-                       "not a full translation: each word or set phrase gets its likeliest meaning, endings "
-                       "are shown as (-in), and words without an entry stay in [brackets].</p>"
+                       "not a full translation: each word or phrase gets its likeliest meaning, endings show "
+                       "as (-in), unknown words stay in [brackets].</p>"
                        "<textarea id=\"txtresult\" rows=\"10\" readonly aria-label=\"Translation\"></textarea></form>");
     return HtmlPage(QStringLiteral("Multilingual Translator"), body, QString::fromLatin1(kTranslatorScript), 200, {},
                     QString::fromLatin1(kTranslatorStyle));
