@@ -2,6 +2,7 @@
 // (held at the site workers' gate) does not stop another view's page from
 // loading, comes whole once let go, and a view closed while its page is
 // being made costs nothing.
+#include "WorkGate.h"
 #include "TestSupport.h"
 
 #include "core/SiteScheme.h"
@@ -16,43 +17,12 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// Holds the workers until opened (and gives up after a while, so that a
-// site doing the work on the serving thread fails rather than hangs).
-class Gate {
-public:
-    void pass()
-    {
-        std::unique_lock lock(mutex_);
-        ++waiting_;
-        changed_.wait_for(lock, 20s, [this] { return open_; });
-        --waiting_;
-    }
-    void open()
-    {
-        std::lock_guard lock(mutex_);
-        open_ = true;
-        changed_.notify_all();
-    }
-    int waiting()
-    {
-        std::lock_guard lock(mutex_);
-        return waiting_;
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool open_ = false;
-    int waiting_ = 0;
-};
+using wmtest::Gate;
 
 class HeavyWorkSchemeTest : public testing::Test {
 protected:

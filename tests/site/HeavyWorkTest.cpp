@@ -3,6 +3,8 @@
 // answering other requests meanwhile. The workers' gate holds the work back
 // for as long as a test likes, so nothing here depends on timing.
 #include "DictdFiles.h"
+#include "WorkGate.h"
+#include "HttpTestClient.h"
 #include "TestSupport.h"
 
 #include "site/DictionaryLibrary.h"
@@ -18,81 +20,17 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace {
 
 using namespace std::chrono_literals;
+using wmtest::Gate;
+using wmtest::Client;
 using wm::site::DictionaryLibrary;
 using wm::site::HttpServer;
 using wm::site::SiteRouter;
-
-// Holds the workers at the start of each job until opened. A job that waits
-// longer than a test can take gives up waiting, so that a server that does
-// the work on its own thread fails the test instead of hanging it.
-class Gate {
-public:
-    void pass()
-    {
-        std::unique_lock lock(mutex_);
-        ++waiting_;
-        changed_.wait_for(lock, 20s, [this] { return open_; });
-        --waiting_;
-    }
-    void open()
-    {
-        std::lock_guard lock(mutex_);
-        open_ = true;
-        changed_.notify_all();
-    }
-    int waiting()
-    {
-        std::lock_guard lock(mutex_);
-        return waiting_;
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool open_ = false;
-    int waiting_ = 0;
-};
-
-// One request on its own connection, read until the server closes it.
-struct Client {
-    QTcpSocket socket;
-    QByteArray got;
-    bool closed = false;
-
-    Client(quint16 port, const QByteArray& request)
-    {
-        QObject::connect(&socket, &QTcpSocket::readyRead, [this] { got += socket.readAll(); });
-        QObject::connect(&socket, &QTcpSocket::disconnected, [this] {
-            got += socket.readAll();
-            closed = true;
-        });
-        QObject::connect(&socket, &QTcpSocket::connected, [this, request] { socket.write(request); });
-        socket.connectToHost(QStringLiteral("127.0.0.1"), port);
-    }
-    int status() const { return got.startsWith("HTTP/1.1 ") ? got.mid(9, 3).toInt() : 0; }
-    QByteArray body() const
-    {
-        const qsizetype end = got.indexOf("\r\n\r\n");
-        return end < 0 ? QByteArray() : got.mid(end + 4);
-    }
-    // The answer came whole: as long as its Content-Length says.
-    bool whole() const
-    {
-        const qsizetype at = got.indexOf("\r\nContent-Length: ");
-        if (at < 0)
-            return false;
-        const qsizetype end = got.indexOf("\r\n", at + 2);
-        return got.mid(at + 18, end - at - 18).toLongLong() == body().size();
-    }
-};
 
 // A speaker that "speaks" the text as bytes, so each answer shows whose it is.
 std::optional<QByteArray> FakeSpeech(const QString& text, const QString&)

@@ -4,6 +4,8 @@
 // its result back. The worker's gate holds the reading back for as long as a
 // test likes, so nothing here depends on timing.
 #include "FeedServer.h"
+#include "WorkGate.h"
+#include "HttpTestClient.h"
 #include "TestSupport.h"
 
 #include "site/DictionaryLibrary.h"
@@ -21,79 +23,19 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 namespace {
 
 using namespace std::chrono_literals;
+using wmtest::Gate;
+using wmtest::Client;
 using wm::site::DictionaryLibrary;
 using wm::site::FeedList;
 using wm::site::HttpServer;
 using wm::site::NewsService;
 using wm::site::SiteRouter;
-
-// Holds the worker at the start of each job until opened. A job that waits
-// longer than a test can take gives up waiting, so that a service that reads
-// feeds on the serving thread fails the test instead of hanging it.
-class Gate {
-public:
-    void pass()
-    {
-        std::unique_lock lock(mutex_);
-        ++waiting_;
-        changed_.wait_for(lock, 20s, [this] { return open_; });
-        --waiting_;
-    }
-    void open()
-    {
-        std::lock_guard lock(mutex_);
-        open_ = true;
-        changed_.notify_all();
-    }
-    int waiting()
-    {
-        std::lock_guard lock(mutex_);
-        return waiting_;
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool open_ = false;
-    int waiting_ = 0;
-};
-
-// One request on its own connection, read until the server closes it.
-struct Client {
-    QTcpSocket socket;
-    QByteArray got;
-    bool sent = false;
-    bool closed = false;
-
-    Client(quint16 port, const QByteArray& request)
-    {
-        QObject::connect(&socket, &QTcpSocket::readyRead, [this] { got += socket.readAll(); });
-        QObject::connect(&socket, &QTcpSocket::disconnected, [this] {
-            got += socket.readAll();
-            closed = true;
-        });
-        QObject::connect(&socket, &QTcpSocket::connected, [this, request] {
-            socket.write(request);
-            sent = true;
-        });
-        socket.connectToHost(QStringLiteral("127.0.0.1"), port);
-    }
-    int status() const { return got.startsWith("HTTP/1.1 ") ? got.mid(9, 3).toInt() : 0; }
-    QByteArray body() const
-    {
-        const qsizetype end = got.indexOf("\r\n\r\n");
-        return end < 0 ? QByteArray() : got.mid(end + 4);
-    }
-    QJsonObject json() const { return QJsonDocument::fromJson(body()).object(); }
-};
 
 QJsonObject FeedState(const QJsonObject& overview, const QString& address)
 {
