@@ -6,7 +6,7 @@
 // share of slots met, sentences showing a word they must not (or a letter's
 // name, a cross-reference), words left in [brackets], and the time a gloss
 // takes.
-#include "GlossBench.h"
+#include "lexicon/GlossBench.h"
 
 #include "site/DictionaryLibrary.h"
 #include "site/ToolPages.h"

@@ -13,7 +13,7 @@
 // translator's gloss of whole sentences instead (GlossBench.cpp).
 //
 //   wordmere-bench-lexicon [--table FILE] [--repeat N] [--round-trip]
-#include "GlossBench.h"
+#include "lexicon/GlossBench.h"
 
 #include "site/DictionaryLibrary.h"
 #include "site/DictionaryPages.h"
