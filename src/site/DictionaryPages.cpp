@@ -433,12 +433,16 @@ QString PairHtml(DictionaryLibrary& library, const QString& word, const QString&
 
     // The word's own articles and those of each base form, each a section;
     // the sections that answer best come first, the word's own among equals.
-    std::vector<std::pair<int, QString>> sections;
+    // The list of words keeps what the first section answers ("went" → go).
+    struct Section {
+        int rank;
+        QString html;
+        Outcome outcome;
+    };
+    std::vector<Section> sections;
     const Found self = PairHits(library, word, dic, tools.morphology);
-    if (self.any) {
-        *outcome = Outcome{true, word, self.meaning};
-        sections.emplace_back(self.rank, self.html);
-    }
+    if (self.any)
+        sections.push_back({self.rank, self.html, Outcome{true, word, self.meaning}});
     if (tools.morphology) {
         const auto linkFor = [&dic](const QString& w) { return ResultLink(dic, w, false); };
         HunspellDictionary* stems = tools.stems ? tools.stems->forType(dic) : nullptr;
@@ -448,21 +452,19 @@ QString PairHtml(DictionaryLibrary& library, const QString& word, const QString&
             const Found f = PairHits(library, form.base, dic, tools.morphology, Asked{word, form.pos});
             if (!f.any)
                 continue;
-            sections.emplace_back(f.rank, FormNote(word, form, linkFor) + f.html);
-            if (!outcome->found)
-                *outcome = Outcome{true, form.base, f.meaning};
+            sections.push_back({f.rank, FormNote(word, form, linkFor) + f.html, Outcome{true, form.base, f.meaning}});
         }
     }
-    if (!outcome->found && tools.morphology && word.contains(u' ')) {
-        if (auto phrase = PhraseSection(library, word, dic, iso3, *tools.morphology)) {
-            sections.emplace_back(phrase->rank, phrase->html);
-            *outcome = Outcome{true, phrase->base, phrase->meaning};
-        }
+    if (sections.empty() && tools.morphology && word.contains(u' ')) {
+        if (auto phrase = PhraseSection(library, word, dic, iso3, *tools.morphology))
+            sections.push_back({phrase->rank, phrase->html, Outcome{true, phrase->base, phrase->meaning}});
     }
-    std::stable_sort(sections.begin(), sections.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(sections.begin(), sections.end(), [](const Section& a, const Section& b) { return a.rank < b.rank; });
+    if (!sections.empty())
+        *outcome = sections.front().outcome;
     QString html;
-    for (const auto& section : sections)
-        html += section.second;
+    for (const Section& section : sections)
+        html += section.html;
     if (outcome->found)
         return damageNotes() + html;
     if (monolingual && !damageNotes().isEmpty())
