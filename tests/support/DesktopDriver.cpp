@@ -24,12 +24,23 @@ bool RunTool(const QString& program, const QStringList& args)
     return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
+// Windows come and go while a test looks at them: a window gone between the
+// search and the question is simply not there (Xlib's own handler would end
+// the test program).
+namespace {
+int ignoreXErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
+}  // namespace
+
 QList<QRect> MappedWindows(const QString& title)
 {
     QList<QRect> places;
     Display* d = XOpenDisplay(nullptr);
     if (!d)
         return places;
+    const XErrorHandler previous = XSetErrorHandler(ignoreXErrors);
     for (const auto& w : wm::x11::FindWindowsByTitle(title)) {
         XWindowAttributes a;
         if (XGetWindowAttributes(d, w.id, &a) && a.map_state == IsViewable) {
@@ -39,6 +50,8 @@ QList<QRect> MappedWindows(const QString& title)
             places << QRect(x, y, a.width, a.height);
         }
     }
+    XSync(d, False);
+    XSetErrorHandler(previous);
     XCloseDisplay(d);
     return places;
 }
