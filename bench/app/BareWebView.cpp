@@ -2,7 +2,7 @@
 // bare frameless window holding one web view with a small page, the web
 // engine prepared as the program prepares it (one renderer, software drawing
 // where the program draws in software, no sandbox only as root).
-#include "core/WebProfile.h"
+#include "ui/WebProfile.h"
 
 #include <QApplication>
 #include <QWebEngineView>

@@ -1,6 +1,6 @@
 // Settings store and address encoding figures.
 #include "core/IniFile.h"
-#include "core/TextHelpers.h"
+#include "ui/TextHelpers.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

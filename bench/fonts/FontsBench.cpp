@@ -18,7 +18,7 @@
 //
 // Run it on the platform in question: QT_QPA_PLATFORM=offscreen (what the
 // tests use) or under the X server (what users see).
-#include "core/Fonts.h"
+#include "ui/Fonts.h"
 
 #include <QApplication>
 #include <QFontMetrics>

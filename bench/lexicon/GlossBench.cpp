@@ -8,9 +8,9 @@
 // takes.
 #include "lexicon/GlossBench.h"
 
-#include "site/DictionaryLibrary.h"
+#include "lexicon/DictionaryLibrary.h"
 #include "site/ToolPages.h"
-#include "site/morph/Morphology.h"
+#include "lexicon/morph/Morphology.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -15,12 +15,12 @@
 //   wordmere-bench-lexicon [--table FILE] [--repeat N] [--round-trip]
 #include "lexicon/GlossBench.h"
 
-#include "site/DictionaryLibrary.h"
+#include "lexicon/DictionaryLibrary.h"
 #include "site/DictionaryPages.h"
 #include "site/TypeStems.h"
-#include "site/dictd/Entry.h"
-#include "site/morph/Morphology.h"
-#include "site/morph/TurkishMorphology.h"
+#include "lexicon/dictd/Entry.h"
+#include "lexicon/morph/Morphology.h"
+#include "lexicon/morph/TurkishMorphology.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -11,10 +11,10 @@
 //
 //   wordmere-bench-site [--benchmark_filter=...]
 //   wordmere-bench-site --first-look-up N CACHE_FOLDER|-   (one child run)
-#include "site/DictionaryLibrary.h"
+#include "lexicon/DictionaryLibrary.h"
 #include "site/SiteRouter.h"
 #include "site/learn/MyWords.h"
-#include "site/morph/Morphology.h"
+#include "lexicon/morph/Morphology.h"
 
 #include <QElapsedTimer>
 #include <QProcess>

@@ -3,11 +3,11 @@
 // memory it takes, and whether the base forms a result page shows are the
 // same for the inflected words of the whole list (every one of them, or
 // every Nth with --step N).
-#include "site/DictionaryLibrary.h"
+#include "lexicon/DictionaryLibrary.h"
 #include "site/DictionaryPages.h"
 #include "site/TypeStems.h"
-#include "site/morph/HunspellDictionary.h"
-#include "site/morph/Morphology.h"
+#include "lexicon/morph/HunspellDictionary.h"
+#include "lexicon/morph/Morphology.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

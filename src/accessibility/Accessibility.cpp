@@ -5,7 +5,7 @@
 #include "controls/FlatControl.h"
 #include "controls/MySlider.h"
 #include "controls/ProgressBar.h"
-#include "core/ClickLabel.h"
+#include "ui/ClickLabel.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>

@@ -1,6 +1,6 @@
 #include "app/ClipboardChoice.h"
 
-#include "core/TextHelpers.h"
+#include "ui/TextHelpers.h"
 #include "platform/wayland/DataControlClipboard.h"
 
 namespace wm {

@@ -1,6 +1,6 @@
 #include "app/Notifier.h"
 
-#include "core/SysTray.h"
+#include "ui/SysTray.h"
 #include "platform/dbus/BusNames.h"
 #include "platform/dbus/DesktopNotifications.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/WindowRegistry.h"
-#include "core/AppShell.h"
+#include "ui/AppShell.h"
 #include "speech/SpeechEngine.h"
 
 namespace wm {

@@ -3,10 +3,10 @@
 #include "app/Startup.h"
 #include "app/WindowRegistry.h"
 #include "core/AddressKinds.h"
-#include "core/Browser.h"
+#include "ui/Browser.h"
 #include "core/Settings.h"
 #include "core/SettingsKeys.h"
-#include "core/WindowHelpers.h"
+#include "ui/WindowHelpers.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "app/Shutdown.h"
 
 #include "app/WindowRegistry.h"
-#include "core/SysTray.h"
-#include "core/WebProfile.h"
+#include "ui/SysTray.h"
+#include "ui/WebProfile.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "app/SpeechDictionaries.h"
 
-#include "site/morph/HunspellDictionary.h"
+#include "lexicon/morph/HunspellDictionary.h"
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 #include "core/AddressKinds.h"
 #include "core/Settings.h"
 #include "core/SettingsKeys.h"
-#include "core/WebEngineStart.h"
+#include "ui/WebEngineStart.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Colour.h"
+#include "ui/Colour.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -3,7 +3,7 @@
 #include "controls/ButtonPainter.h"
 #include "controls/Picture.h"
 #include "controls/PropertyBag.h"
-#include "core/Colour.h"
+#include "ui/Colour.h"
 
 #include <QImage>
 #include <QTimer>

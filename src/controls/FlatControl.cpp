@@ -2,7 +2,7 @@
 
 #include "controls/ColourShift.h"
 #include "controls/PixelLines.h"
-#include "core/Twips.h"
+#include "ui/Twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/PropertyBag.h"
-#include "core/Colour.h"
+#include "ui/Colour.h"
 
 #include <QImage>
 #include <QWidget>

@@ -3,7 +3,7 @@
 #include "controls/ColourShift.h"
 #include "controls/MousePointer.h"
 #include "controls/PixelLines.h"
-#include "core/Twips.h"
+#include "ui/Twips.h"
 
 #include <QAccessible>
 #include <QFocusEvent>

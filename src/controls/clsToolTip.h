@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/BalloonTipWindow.h"
-#include "core/Colour.h"
+#include "ui/Colour.h"
 
 #include <QFont>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "dictionary/LookupAddress.h"
 
 #include "core/Sites.h"
-#include "core/TextHelpers.h"
+#include "ui/TextHelpers.h"
 
 namespace wm {
 

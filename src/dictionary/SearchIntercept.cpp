@@ -2,7 +2,7 @@
 
 #include "core/Settings.h"
 #include "core/SettingsKeys.h"
-#include "core/WebView.h"
+#include "ui/WebView.h"
 #include "dictionary/DictionaryType.h"
 #include "dictionary/LookupAddress.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/PickChannel.h"
 #include "core/Settings.h"
-#include "core/Twips.h"
+#include "ui/Twips.h"
 
 #include <QPointer>
 

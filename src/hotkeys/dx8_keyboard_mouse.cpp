@@ -1,6 +1,6 @@
 #include "hotkeys/dx8_keyboard_mouse.h"
 
-#include "core/Colour.h"
+#include "ui/Colour.h"
 #include "hotkeys/KeyNames.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "accessibility/Accessibility.h"
-#include "core/DragByLabel.h"
-#include "core/Fonts.h"
+#include "ui/DragByLabel.h"
+#include "ui/Fonts.h"
 #include "core/ProgramInfo.h"
 #include "pickpad/Balloon.h"
 #include "pickpad/SpareStart.h"

@@ -6,7 +6,7 @@
 #include "site/ResultOrder.h"
 #include "site/TypeStems.h"
 #include "site/learn/MyWords.h"
-#include "site/morph/Morphology.h"
+#include "lexicon/morph/Morphology.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #include "site/DictionaryWarmUp.h"
 
-#include "site/DictionaryLibrary.h"
+#include "lexicon/DictionaryLibrary.h"
 #include "site/DictionaryPages.h"
 #include "site/TypeStems.h"
 

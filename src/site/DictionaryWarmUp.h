@@ -1,6 +1,6 @@
 #pragma once
 
-#include "site/morph/HunspellDictionary.h"
+#include "lexicon/morph/HunspellDictionary.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "site/dictd/Entry.h"
+#include "lexicon/dictd/Entry.h"
 
 #include <QString>
 

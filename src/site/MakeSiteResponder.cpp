@@ -1,6 +1,6 @@
 #include "site/MakeSiteResponder.h"
 
-#include "site/DictionaryLibrary.h"
+#include "lexicon/DictionaryLibrary.h"
 #include "site/SiteRouter.h"
 #include "site/learn/MyWords.h"
 #include "site/news/FeedList.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "site/dictd/Dictionary.h"
-#include "site/morph/Morphology.h"
+#include "lexicon/dictd/Dictionary.h"
+#include "lexicon/morph/Morphology.h"
 
 #include <QString>
 #include <QStringList>

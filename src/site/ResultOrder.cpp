@@ -1,6 +1,6 @@
 #include "site/ResultOrder.h"
 
-#include "site/dictd/TermPlace.h"
+#include "lexicon/dictd/TermPlace.h"
 
 #include <QRegularExpression>
 

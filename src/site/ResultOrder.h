@@ -1,6 +1,6 @@
 #pragma once
 
-#include "site/dictd/Dictionary.h"
+#include "lexicon/dictd/Dictionary.h"
 
 #include <QString>
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "site/DictionaryLibrary.h"
+#include "lexicon/DictionaryLibrary.h"
 #include "site/DictionaryPages.h"
 #include "site/Html.h"
 #include "site/TypeStems.h"
 #include "site/WorkQueue.h"
 #include "site/learn/LearnPages.h"
 #include "site/learn/MyWords.h"
-#include "site/morph/Morphology.h"
+#include "lexicon/morph/Morphology.h"
 #include "site/news/NewsService.h"
 
 #include "core/SiteResponder.h"

@@ -1,11 +1,11 @@
 #include "site/ToolPages.h"
 
 #include "site/Languages.h"
-#include "site/WordFrequency.h"
+#include "lexicon/WordFrequency.h"
 #include "site/WordPool.h"
 #include "site/gloss/Gloss.h"
 #include "site/learn/LearnPages.h"
-#include "site/morph/Morphology.h"
+#include "lexicon/morph/Morphology.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

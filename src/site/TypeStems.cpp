@@ -1,10 +1,10 @@
 #include "site/TypeStems.h"
 
-#include "site/DictionaryLibrary.h"
+#include "lexicon/DictionaryLibrary.h"
 #include "site/DictionaryPages.h"
-#include "site/dictd/CacheFile.h"
-#include "site/morph/HunspellDictionary.h"
-#include "site/morph/Morphology.h"
+#include "lexicon/dictd/CacheFile.h"
+#include "lexicon/morph/HunspellDictionary.h"
+#include "lexicon/morph/Morphology.h"
 
 #include "core/AtomicWrite.h"
 

@@ -1,6 +1,6 @@
 #include "site/WordPool.h"
 
-#include "site/WordFrequency.h"
+#include "lexicon/WordFrequency.h"
 #include "site/gloss/FunctionWords.h"
 #include "site/gloss/Meanings.h"
 

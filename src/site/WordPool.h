@@ -1,6 +1,6 @@
 #pragma once
 
-#include "site/DictionaryLibrary.h"
+#include "lexicon/DictionaryLibrary.h"
 
 #include <QString>
 #include <QStringList>

@@ -22,7 +22,7 @@
 // other local users and other web sites are not.
 
 #include "core/ProgramInfo.h"
-#include "site/DictionaryLibrary.h"
+#include "lexicon/DictionaryLibrary.h"
 #include "site/DictionaryWarmUp.h"
 #include "site/HttpAccess.h"
 #include "site/HttpServer.h"

@@ -1,7 +1,7 @@
 #include "speech/MyVoice.h"
 
 #include "controls/MySlider.h"
-#include "core/MessageBoxes.h"
+#include "ui/MessageBoxes.h"
 #include "speech/SaftFormats.h"
 #include "speech/SpeechError.h"
 #include "speech/SpeechSettings.h"

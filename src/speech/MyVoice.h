@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/PropertyBag.h"
-#include "core/Colour.h"
+#include "ui/Colour.h"
 #include "speech/IntegerHolder.h"
 #include "speech/SpeechEngine.h"
 #include "speech/TextLanguage.h"

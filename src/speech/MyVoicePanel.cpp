@@ -3,8 +3,8 @@
 
 #include "controls/FlatControl.h"
 #include "controls/MySlider.h"
-#include "core/Fonts.h"
-#include "core/Twips.h"
+#include "ui/Fonts.h"
+#include "ui/Twips.h"
 #include "speech/SpeechError.h"
 
 #include <QComboBox>

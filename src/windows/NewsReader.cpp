@@ -1,9 +1,9 @@
 #include "windows/NewsReader.h"
 
-#include "core/Browser.h"
-#include "core/LoadingIndicator.h"
+#include "ui/Browser.h"
+#include "ui/LoadingIndicator.h"
 #include "core/Sites.h"
-#include "core/WebView.h"
+#include "ui/WebView.h"
 
 #include <QUrl>
 

@@ -1,11 +1,11 @@
 #include "windows/OnlineToolWindow.h"
 
 #include "assets/Artwork.h"
-#include "core/Colour.h"
-#include "core/LoadingIndicator.h"
-#include "core/ScreenFit.h"
-#include "core/Twips.h"
-#include "core/WebView.h"
+#include "ui/Colour.h"
+#include "ui/LoadingIndicator.h"
+#include "ui/ScreenFit.h"
+#include "ui/Twips.h"
+#include "ui/WebView.h"
 
 #include <QResizeEvent>
 #include <QTimer>

@@ -1,11 +1,11 @@
 #include "windows/PageBox.h"
 
 #include "controls/FlatControl.h"
-#include "core/BorderlessWindow.h"
-#include "core/Colour.h"
-#include "core/LoadingIndicator.h"
-#include "core/Twips.h"
-#include "core/WebView.h"
+#include "ui/BorderlessWindow.h"
+#include "ui/Colour.h"
+#include "ui/LoadingIndicator.h"
+#include "ui/Twips.h"
+#include "ui/WebView.h"
 
 #include <QPainter>
 

@@ -4,7 +4,7 @@
 #include "controls/CommandButton.h"
 #include "controls/Picture.h"
 #include "controls/ProgressBar.h"
-#include "core/BorderlessWindow.h"
+#include "ui/BorderlessWindow.h"
 #include "speech/MyVoice.h"
 
 #include <QPlainTextEdit>

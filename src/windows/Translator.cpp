@@ -1,9 +1,9 @@
 #include "windows/Translator.h"
 
 #include "controls/FlatControl.h"
-#include "core/LoadingIndicator.h"
+#include "ui/LoadingIndicator.h"
 #include "core/Sites.h"
-#include "core/WebView.h"
+#include "ui/WebView.h"
 #include "dictionary/LookupAddress.h"
 #include "windows/PageBox.h"
 

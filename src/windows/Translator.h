@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/BorderlessWindow.h"
+#include "ui/BorderlessWindow.h"
 
 #include <QTimer>
 

@@ -1,13 +1,13 @@
 #include "windows/frmAbout.h"
 
 #include "assets/Artwork.h"
-#include "core/Browser.h"
+#include "ui/Browser.h"
 #include "core/BuildConfig.h"
-#include "core/ClickLabel.h"
-#include "core/Colour.h"
-#include "core/Fonts.h"
-#include "core/MessageBoxes.h"
-#include "core/ScreenFit.h"
+#include "ui/ClickLabel.h"
+#include "ui/Colour.h"
+#include "ui/Fonts.h"
+#include "ui/MessageBoxes.h"
+#include "ui/ScreenFit.h"
 #include "core/Sites.h"
 
 #include <QDialogButtonBox>

@@ -3,8 +3,8 @@
 #include "assets/Artwork.h"
 #include "controls/CommandButton.h"
 #include "controls/Picture.h"
-#include "core/AppShell.h"
-#include "core/Fonts.h"
+#include "ui/AppShell.h"
+#include "ui/Fonts.h"
 
 #include <QCursor>
 

@@ -1,9 +1,9 @@
 #include "windows/howtouse.h"
 
 #include "assets/Artwork.h"
-#include "core/AppShell.h"
-#include "core/Browser.h"
-#include "core/Fonts.h"
+#include "ui/AppShell.h"
+#include "ui/Browser.h"
+#include "ui/Fonts.h"
 #include "core/Settings.h"
 #include "core/SettingsKeys.h"
 #include "core/Sites.h"

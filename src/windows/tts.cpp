@@ -5,11 +5,11 @@
 #include "controls/FlatControl.h"
 #include "controls/MySlider.h"
 #include "controls/ProgressBar.h"
-#include "core/Browser.h"
-#include "core/Fonts.h"
-#include "core/MessageBoxes.h"
+#include "ui/Browser.h"
+#include "ui/Fonts.h"
+#include "ui/MessageBoxes.h"
 #include "core/Sites.h"
-#include "core/WebView.h"
+#include "ui/WebView.h"
 #include "speech/MyVoice.h"
 
 #include <QComboBox>

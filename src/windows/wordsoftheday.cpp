@@ -1,11 +1,11 @@
 #include "windows/wordsoftheday.h"
 
 #include "controls/FlatControl.h"
-#include "core/LoadingIndicator.h"
+#include "ui/LoadingIndicator.h"
 #include "core/Settings.h"
 #include "core/SettingsKeys.h"
 #include "core/Sites.h"
-#include "core/WebView.h"
+#include "ui/WebView.h"
 #include "windows/PageBox.h"
 
 #include <QCheckBox>

@@ -7,7 +7,7 @@
 #include "app/Startup.h"
 #include "controls/CommandButton.h"
 #include "controls/MySlider.h"
-#include "core/ClickLabel.h"
+#include "ui/ClickLabel.h"
 #include "core/Settings.h"
 #include "speech/MyVoice.h"
 #include "windows/frmAbout.h"

@@ -1,13 +1,13 @@
 // Downloads from the program's own pages: My words' export, clicked in a page
 // window of the program, with the save dialog answered by the test.
-#include "core/Downloads.h"
+#include "ui/Downloads.h"
 #include "ProgramDriver.h"
 #include "TestSupport.h"
-#include "core/Browser.h"
-#include "core/MessageBoxes.h"
-#include "core/SiteScheme.h"
+#include "ui/Browser.h"
+#include "ui/MessageBoxes.h"
+#include "ui/SiteScheme.h"
 #include "core/Sites.h"
-#include "core/WebView.h"
+#include "ui/WebView.h"
 
 #include <QApplication>
 #include <QDir>

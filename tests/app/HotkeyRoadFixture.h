@@ -10,9 +10,9 @@
 #include "app/Startup.h"
 #include "core/CloseProgram.h"
 #include "core/Settings.h"
-#include "core/WebView.h"
-#include "dictionary/Form1.h"
-#include "dictionary/lookup.h"
+#include "ui/WebView.h"
+#include "windows/Form1.h"
+#include "windows/lookup.h"
 #include "platform/espeak/EspeakEngine.h"
 #include "platform/x11/X11Windows.h"
 

@@ -12,11 +12,11 @@
 #include "app/Program.h"
 #include "app/Startup.h"
 #include "controls/CommandButton.h"
-#include "core/Browser.h"
-#include "core/LoadingIndicator.h"
+#include "ui/Browser.h"
+#include "ui/LoadingIndicator.h"
 #include "core/Settings.h"
 #include "core/Sites.h"
-#include "core/WebView.h"
+#include "ui/WebView.h"
 #include "windows/frmAbout.h"
 
 #include <QDir>

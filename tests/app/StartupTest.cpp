@@ -5,8 +5,8 @@
 #include "app/Shutdown.h"
 #include "app/WindowRegistry.h"
 #include "core/Settings.h"
-#include "core/SysTray.h"
-#include "core/WebEngineStart.h"
+#include "ui/SysTray.h"
+#include "ui/WebEngineStart.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "dictionary/SearchIntercept.h"
 #include "TestSupport.h"
 #include "core/Settings.h"
-#include "core/SiteScheme.h"
+#include "ui/SiteScheme.h"
 #include "core/Sites.h"
-#include "core/WebView.h"
+#include "ui/WebView.h"
 
 #include <QUrl>
 #include <gtest/gtest.h>

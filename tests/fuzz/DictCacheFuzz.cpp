@@ -6,9 +6,9 @@
 // Turkish folding, bit 2 whether the header's size and checksum are set
 // right first, so that inputs reach the tables behind them.
 #include "FuzzCheck.h"
-#include "site/dictd/CacheFile.h"
-#include "site/dictd/DictIndex.h"
-#include "site/dictd/ReverseTable.h"
+#include "lexicon/dictd/CacheFile.h"
+#include "lexicon/dictd/DictIndex.h"
+#include "lexicon/dictd/ReverseTable.h"
 
 #include <cstdint>
 #include <cstring>

@@ -3,7 +3,7 @@
 // or are refused, and every read answers exactly the bytes asked for or
 // nothing.
 #include "FuzzCheck.h"
-#include "site/dictd/DictData.h"
+#include "lexicon/dictd/DictData.h"
 
 #include <QFile>
 

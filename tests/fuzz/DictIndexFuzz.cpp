@@ -1,7 +1,7 @@
 // A dictionary's ".index" text: any bytes give an index whose entries lie
 // inside the text, and the look-ups answer without fault.
 #include "FuzzCheck.h"
-#include "site/dictd/DictIndex.h"
+#include "lexicon/dictd/DictIndex.h"
 
 #include <cstdint>
 

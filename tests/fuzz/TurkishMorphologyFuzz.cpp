@@ -3,7 +3,7 @@
 // the text back through the generator, and only words with an entry are
 // proposed. The bytes also choose a word and endings for the generator.
 #include "FuzzCheck.h"
-#include "site/morph/TurkishMorphology.h"
+#include "lexicon/morph/TurkishMorphology.h"
 
 #include <QStringList>
 

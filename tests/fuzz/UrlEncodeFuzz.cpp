@@ -2,7 +2,7 @@
 // pairs): the result holds only letters, digits and "%XX", and decodes back
 // to the text's UTF-8 form (a lone surrogate half as U+FFFD).
 #include "FuzzCheck.h"
-#include "core/TextHelpers.h"
+#include "ui/TextHelpers.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // headings for entries, a label for every form field, and text colours with
 // a contrast of at least 4.5 to 1 against their ground, in the light and the
 // dark scheme.
-#include "site/DictionaryLibrary.h"
+#include "lexicon/DictionaryLibrary.h"
 #include "site/SiteRouter.h"
 
 #include <QColor>

@@ -3,7 +3,7 @@
 // them exactly as without a cache, fresh files are left alone, and a stop,
 // an unwritable folder or a damaged dictionary does no harm.
 #include "site/DictionaryWarmUp.h"
-#include "site/DictionaryLibrary.h"
+#include "lexicon/DictionaryLibrary.h"
 #include "site/DictionaryPages.h"
 #include "site/Query.h"
 

@@ -1,11 +1,11 @@
 // The Collaborative International Dictionary of English as a second English
 // dictionary: its markup read into plain articles, rendered safely, and its
 // function words on the English–English pages.
-#include "site/DictionaryLibrary.h"
+#include "lexicon/DictionaryLibrary.h"
 #include "site/DictionaryPages.h"
 #include "site/EntryHtml.h"
-#include "site/dictd/GcideEntry.h"
-#include "site/morph/Morphology.h"
+#include "lexicon/dictd/GcideEntry.h"
+#include "lexicon/morph/Morphology.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,9 +2,9 @@
 // small words from their table, each other word's likeliest meaning through
 // its base form, never a letter's name or a cross-reference, and words
 // without an entry in brackets.
-#include "site/DictionaryLibrary.h"
+#include "lexicon/DictionaryLibrary.h"
 #include "site/ToolPages.h"
-#include "site/morph/Morphology.h"
+#include "lexicon/morph/Morphology.h"
 
 #include <QRegularExpression>
 

@@ -5,9 +5,9 @@
 #include "WorkGate.h"
 #include "TestSupport.h"
 
-#include "core/SiteScheme.h"
-#include "core/WebProfile.h"
-#include "site/DictionaryLibrary.h"
+#include "ui/SiteScheme.h"
+#include "ui/WebProfile.h"
+#include "lexicon/DictionaryLibrary.h"
 #include "site/SiteRouter.h"
 
 #include <QJsonDocument>

@@ -4,8 +4,8 @@
 // page's own scripts and styles pass it (the browser reports no violation)
 // and its controls work through the handlers its scripts attach.
 #include "TestSupport.h"
-#include "core/SiteScheme.h"
-#include "core/WebProfile.h"
+#include "ui/SiteScheme.h"
+#include "ui/WebProfile.h"
 #include "site/MakeSiteResponder.h"
 
 #include <QFile>

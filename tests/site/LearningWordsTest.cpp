@@ -1,8 +1,8 @@
 // The words the learning pages offer (words of the day, the word game, a new
 // user's flash cards): frequent English words that are headwords, each with
 // Turkish meanings of the part of speech it is used as most.
-#include "site/DictionaryLibrary.h"
-#include "site/WordFrequency.h"
+#include "lexicon/DictionaryLibrary.h"
+#include "lexicon/WordFrequency.h"
 #include "site/WordPool.h"
 #include "site/gloss/Meanings.h"
 

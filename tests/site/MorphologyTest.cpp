@@ -1,7 +1,7 @@
 // Base forms and spelling suggestions from the installed WordNet database
 // and Hunspell dictionaries, alone and in the result pages.
-#include "site/morph/Morphology.h"
-#include "site/DictionaryLibrary.h"
+#include "lexicon/morph/Morphology.h"
+#include "lexicon/DictionaryLibrary.h"
 #include "site/SiteRouter.h"
 #include "site/ToolPages.h"
 

@@ -2,7 +2,7 @@
 // exported, deleted, paused, scheduled as flash cards; a damaged or locked
 // file leaves look-ups working and says so.
 #include "site/learn/MyWords.h"
-#include "site/DictionaryLibrary.h"
+#include "lexicon/DictionaryLibrary.h"
 #include "site/SiteRouter.h"
 
 #include "TestSupport.h"

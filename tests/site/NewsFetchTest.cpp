@@ -3,7 +3,7 @@
 // fetching, and the news pages' requests through the site's router.
 #include "FeedServer.h"
 #include "TestSupport.h"
-#include "site/DictionaryLibrary.h"
+#include "lexicon/DictionaryLibrary.h"
 #include "site/SiteRouter.h"
 #include "site/learn/MyWords.h"
 #include "site/news/FeedFetcher.h"

@@ -8,7 +8,7 @@
 #include "HttpTestClient.h"
 #include "TestSupport.h"
 
-#include "site/DictionaryLibrary.h"
+#include "lexicon/DictionaryLibrary.h"
 #include "site/HttpAccess.h"
 #include "site/HttpServer.h"
 #include "site/SiteRouter.h"

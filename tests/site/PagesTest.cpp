@@ -1,6 +1,6 @@
 // The site's pages, answered from the installed dictionaries through the
 // router, as the program's scheme and the HTTP server ask for them.
-#include "site/DictionaryLibrary.h"
+#include "lexicon/DictionaryLibrary.h"
 #include "site/SiteRouter.h"
 #include "site/ToolPages.h"
 

@@ -1,10 +1,10 @@
 // Look-ups of several words: phrasal verbs and set phrases found as
 // headwords, inside the article of one of their words, or with their verb
 // in its base form; from the installed dictionaries.
-#include "site/DictionaryLibrary.h"
+#include "lexicon/DictionaryLibrary.h"
 #include "site/DictionaryPages.h"
 #include "site/Html.h"
-#include "site/morph/Morphology.h"
+#include "lexicon/morph/Morphology.h"
 
 #include <QRegularExpression>
 

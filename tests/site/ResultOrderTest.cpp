@@ -1,11 +1,11 @@
 // The order result pages show their answers in, from the installed
 // dictionaries: the meaning a learner looks for before articles that merely
 // mention the word.
-#include "site/DictionaryLibrary.h"
+#include "lexicon/DictionaryLibrary.h"
 #include "site/DictionaryPages.h"
 #include "site/Html.h"
-#include "site/dictd/TermPlace.h"
-#include "site/morph/Morphology.h"
+#include "lexicon/dictd/TermPlace.h"
+#include "lexicon/morph/Morphology.h"
 
 #include <QRegularExpression>
 

@@ -1,12 +1,12 @@
 // The Turkish analyser and generator: real forms as a grammar book gives
 // them, the round trip over every verb and noun of the installed
 // Turkish–English dictionaries, hostile input, and the result page's line.
-#include "site/DictionaryLibrary.h"
+#include "lexicon/DictionaryLibrary.h"
 #include "site/DictionaryPages.h"
 #include "site/SiteRouter.h"
 #include "site/Html.h"
 #include "site/TypeStems.h"
-#include "site/morph/TurkishMorphology.h"
+#include "lexicon/morph/TurkishMorphology.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -3,13 +3,13 @@
 // source makes a new list, and that the look-up pages use them without
 // reading the language's whole word list.
 #include "site/TypeStems.h"
-#include "site/DictionaryLibrary.h"
+#include "lexicon/DictionaryLibrary.h"
 #include "site/DictionaryPages.h"
 #include "site/DictionaryWarmUp.h"
 #include "site/Query.h"
 #include "site/SiteRouter.h"
-#include "site/morph/HunspellDictionary.h"
-#include "site/morph/Morphology.h"
+#include "lexicon/morph/HunspellDictionary.h"
+#include "lexicon/morph/Morphology.h"
 
 #include "DictdFiles.h"
 

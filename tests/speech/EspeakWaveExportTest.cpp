@@ -2,7 +2,7 @@
 #include "TestSupport.h"
 #include "WaveFileCheck.h"
 #include "core/IniFile.h"
-#include "core/MessageBoxes.h"
+#include "ui/MessageBoxes.h"
 #include "core/Settings.h"
 #include "platform/espeak/EspeakEngine.h"
 #include "platform/espeak/EspeakVoices.h"

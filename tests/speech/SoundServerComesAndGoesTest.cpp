@@ -5,7 +5,7 @@
 #include "MonitorRecording.h"
 #include "PrivateSoundServer.h"
 #include "TestSupport.h"
-#include "core/MessageBoxes.h"
+#include "ui/MessageBoxes.h"
 #include "platform/espeak/EspeakEngine.h"
 #include "speech/MyVoice.h"
 

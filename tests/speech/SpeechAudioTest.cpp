@@ -2,7 +2,7 @@
 // PulseAudio with a null sink and exports PULSE_SERVER before the tests.
 #include "MonitorRecording.h"
 #include "TestSupport.h"
-#include "core/MessageBoxes.h"
+#include "ui/MessageBoxes.h"
 #include "platform/espeak/EspeakEngine.h"
 #include "platform/espeak/EspeakVoices.h"
 #include "platform/espeak/SpeechRenderer.h"

@@ -4,7 +4,7 @@
 #include "MonitorRecording.h"
 #include "TestSupport.h"
 #include "core/IniFile.h"
-#include "core/MessageBoxes.h"
+#include "ui/MessageBoxes.h"
 #include "core/Settings.h"
 #include "platform/espeak/EspeakEngine.h"
 #include "speech/MyVoice.h"

@@ -2,7 +2,7 @@
 
 #include "controls/FlatControl.h"
 #include "controls/MySlider.h"
-#include "core/Twips.h"
+#include "ui/Twips.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "FakeSpeechEngine.h"
 #include "TestSupport.h"
 #include "core/IniFile.h"
-#include "core/MessageBoxes.h"
+#include "ui/MessageBoxes.h"
 #include "core/Settings.h"
 #include "speech/MyVoice.h"
 

@@ -1,6 +1,6 @@
 #include "accessibility/Accessibility.h"
-#include "core/Fonts.h"
-#include "core/WebProfile.h"
+#include "ui/Fonts.h"
+#include "ui/WebProfile.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

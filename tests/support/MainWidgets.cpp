@@ -1,5 +1,5 @@
 #include "accessibility/Accessibility.h"
-#include "core/Fonts.h"
+#include "ui/Fonts.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

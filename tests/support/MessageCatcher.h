@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/MessageBoxes.h"
+#include "ui/MessageBoxes.h"
 
 #include <QMessageBox>
 #include <QStringList>

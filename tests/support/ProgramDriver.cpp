@@ -1,8 +1,8 @@
 #include "ProgramDriver.h"
 
 #include "TestSupport.h"
-#include "core/MessageBoxes.h"
-#include "core/WebView.h"
+#include "ui/MessageBoxes.h"
+#include "ui/WebView.h"
 #include "site/MakeSiteResponder.h"
 
 #include <QUrl>

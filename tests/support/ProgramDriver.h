@@ -2,7 +2,7 @@
 
 // Helpers for tests that run the program's windows in this process, with the
 // real web engine and the built-in site.
-#include "core/SiteScheme.h"
+#include "ui/SiteScheme.h"
 
 #include <QString>
 

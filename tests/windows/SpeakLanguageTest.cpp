@@ -10,9 +10,9 @@
 #include "app/Startup.h"
 #include "core/IniFile.h"
 #include "core/Settings.h"
-#include "core/WebView.h"
+#include "ui/WebView.h"
 #include "core/WindowNames.h"
-#include "dictionary/Form1.h"
+#include "windows/Form1.h"
 #include "speech/MyVoice.h"
 #include "windows/tts.h"
 

@@ -1,13 +1,13 @@
 #include "site/gloss/Gloss.h"
 
-#include "site/DictionaryLibrary.h"
+#include "lexicon/DictionaryLibrary.h"
 #include "site/DictionaryPages.h"
 #include "site/TypeStems.h"
-#include "site/WordFrequency.h"
+#include "lexicon/WordFrequency.h"
 #include "site/gloss/FunctionWords.h"
 #include "site/gloss/Meanings.h"
-#include "site/morph/Morphology.h"
-#include "site/morph/TurkishMorphology.h"
+#include "lexicon/morph/Morphology.h"
+#include "lexicon/morph/TurkishMorphology.h"
 
 #include <QRegularExpression>
 

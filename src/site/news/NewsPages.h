@@ -1,6 +1,6 @@
 #pragma once
 
-#include "site/DictionaryLibrary.h"
+#include "lexicon/DictionaryLibrary.h"
 #include "site/DictionaryPages.h"
 #include "site/Html.h"
 #include "site/Query.h"

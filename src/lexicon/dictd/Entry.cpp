@@ -1,0 +1,157 @@
+#include "lexicon/dictd/Entry.h"
+
+#include "lexicon/dictd/GcideEntry.h"
+
+#include <QRegularExpression>
+
+namespace wm::site {
+
+namespace {
+
+void AddRelated(Entry& entry, const QString& text)
+{
+    static const QRegularExpression braces(QStringLiteral("\\{([^{}]+)\\}"));
+    for (auto it = braces.globalMatch(text); it.hasNext();) {
+        const QString word = it.next().captured(1).simplified();
+        if (!word.isEmpty() && !entry.related.contains(word) && word != entry.headword)
+            entry.related << word;
+    }
+}
+
+void AddSense(Entry& entry, const QString& label, const QString& text, bool newGroup)
+{
+    if (newGroup || entry.groups.empty())
+        entry.groups.push_back(SenseGroup{label, {}});
+    entry.groups.back().senses << text;
+}
+
+void AppendToLastSense(Entry& entry, const QString& text)
+{
+    if (entry.groups.empty() || entry.groups.back().senses.isEmpty()) {
+        AddSense(entry, QString(), text, false);
+        return;
+    }
+    QString& last = entry.groups.back().senses.back();
+    last = last.isEmpty() ? text : last + u' ' + text;
+}
+
+Entry ParseWordNet(const QStringList& lines)
+{
+    static const QRegularExpression withPos(QStringLiteral("^\\s+(n|v|adj|adv|a|s|r)\\s+(?:(\\d+)\\s*)?:\\s?(.*)$"));
+    static const QRegularExpression numbered(QStringLiteral("^\\s+(\\d+)\\s*:\\s?(.*)$"));
+    static const QHash<QString, QString> posNames{{"n", "noun"},      {"v", "verb"},      {"adj", "adjective"},
+                                                  {"a", "adjective"}, {"s", "adjective"}, {"adv", "adverb"},
+                                                  {"r", "adverb"}};
+    Entry entry;
+    entry.headword = lines.value(0).trimmed();
+    for (int i = 1; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        if (line.trimmed().isEmpty())
+            continue;
+        if (auto m = withPos.match(line); m.hasMatch()) {
+            AddSense(entry, posNames.value(m.captured(1), m.captured(1)), m.captured(3).trimmed(), true);
+        } else if (auto n = numbered.match(line); n.hasMatch()) {
+            AddSense(entry, QString(), n.captured(2).trimmed(), false);
+        } else {
+            AppendToLastSense(entry, line.trimmed());
+        }
+    }
+    // Braces may wrap across lines, so links are read from the joined senses.
+    for (const SenseGroup& group : entry.groups)
+        for (const QString& sense : group.senses)
+            AddRelated(entry, sense);
+    return entry;
+}
+
+Entry ParseFreeDict(const QStringList& lines)
+{
+    static const QRegularExpression head(QStringLiteral("^(.*?)(?:\\s+/([^/]*)/)?(?:\\s+<([^<>]*)>)?\\s*$"));
+    static const QRegularExpression numbered(QStringLiteral("^(\\d+)\\.\\s+(.*)$"));
+    static const QRegularExpression trailingTag(QStringLiteral("\\s*<([^<>]*)>\\s*$"));
+    Entry entry;
+    const QString first = lines.value(0).trimmed();
+    if (auto m = head.match(first); m.hasMatch()) {
+        entry.headword = m.captured(1).trimmed();
+        entry.pronunciation = m.captured(2).trimmed();
+        entry.grammar = m.captured(3).trimmed();
+    } else {
+        entry.headword = first;
+    }
+    for (int i = 1; i < lines.size(); ++i) {
+        QString text = lines[i].trimmed();
+        if (text.isEmpty())
+            continue;
+        AddRelated(entry, text);
+        if (text.startsWith(u"Note:")) {
+            entry.notes << text.mid(5).trimmed();
+            continue;
+        }
+        if (text.startsWith(u"see:") || text.startsWith(u"Synonym:") || text.startsWith(u"Antonym:"))
+            continue;  // their words are in `related`
+        if (numbered.match(text).hasMatch()) {
+            // "1. maison 2." : numbers may also stand inside a line, each
+            // starting a sense whose text may follow on the next lines.
+            static const QRegularExpression senseNumber(QStringLiteral("(?:^|\\s)\\d+\\.(?=\\s|$)"));
+            const QStringList pieces = text.split(senseNumber);
+            for (qsizetype k = 1; k < pieces.size(); ++k)
+                AddSense(entry, QString(), pieces[k].trimmed(), false);
+            continue;
+        }
+        if (!entry.groups.empty() && !entry.groups.back().senses.isEmpty() && entry.groups.back().senses.back().isEmpty()) {
+            entry.groups.back().senses.back() = text;
+            continue;
+        }
+        QString label;
+        if (auto t = trailingTag.match(text); t.hasMatch()) {
+            label = t.captured(1);
+            text.truncate(t.capturedStart());
+        }
+        const bool newGroup = entry.groups.empty() || entry.groups.back().label != label;
+        AddSense(entry, label, text, newGroup);
+    }
+    return entry;
+}
+
+}  // namespace
+
+Entry ParseEntry(const QString& text, EntryStyle style)
+{
+    const QStringList lines = text.split(u'\n');
+    switch (style) {
+    case EntryStyle::WordNet:
+        return ParseWordNet(lines);
+    case EntryStyle::Gcide:
+        return ParseGcide(lines);
+    case EntryStyle::FreeDict:
+        break;
+    }
+    return ParseFreeDict(lines);
+}
+
+QStringList TranslationTerms(const Entry& entry, int limit)
+{
+    static const QRegularExpression brackets(QStringLiteral("\\[[^\\]]*\\]|\\([^)]*\\)|<[^>]*>"));
+    static const QRegularExpression separators(QStringLiteral("[,;]"));
+    QStringList out;
+    for (const SenseGroup& group : entry.groups) {
+        for (QString sense : group.senses) {
+            sense.remove(brackets);
+            sense.remove(u'{').remove(u'}');
+            for (QString term : sense.split(separators)) {
+                term = term.simplified();
+                while (term.endsWith(u'.') || term.endsWith(u'!') || term.endsWith(u'?'))
+                    term.chop(1);
+                if (term.isEmpty() || term.front().isDigit() || term.contains(u'.') || term.contains(u'"') ||
+                    term.count(u' ') > 3)
+                    continue;
+                if (!out.contains(term))
+                    out << term;
+                if (out.size() >= limit)
+                    return out;
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace wm::site
