@@ -9,9 +9,9 @@ namespace wm::lexicon {
 
 // A dictionary the user brought (StarDict, DSL), as its reader finds it.
 struct OwnDictionaryInfo {
-    QString name;              // "bookname", "#NAME"
-    QString indexLanguage;     // as the file states it ("English", "en", "Turkish"); '' when it does not
-    QString contentsLanguage;  // likewise
+    QString name;                       // "bookname", "#NAME"
+    QString indexLanguage;              // as the file states it ("English", "en", "Turkish"); '' when it does not
+    QString contentsLanguage;           // likewise
     std::uint64_t declaredEntries = 0;  // what the headers say; 0 when they say nothing
 };
 
