@@ -1,6 +1,7 @@
 #include "controls/CommandButton.h"
 
 #include "controls/AccessKey.h"
+#include "controls/MouseCodes.h"
 #include "controls/MousePointer.h"
 #include "controls/clsToolTip.h"
 
@@ -19,44 +20,6 @@ namespace {
 
 constexpr int kHoverWatchMs = 10;
 constexpr int kMinimumSide = 10;  // 150 twips
-
-int buttonCode(Qt::MouseButton button)
-{
-    switch (button) {
-    case Qt::LeftButton:
-        return 1;
-    case Qt::RightButton:
-        return 2;
-    case Qt::MiddleButton:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
-int buttonsCode(Qt::MouseButtons buttons)
-{
-    int code = 0;
-    if (buttons & Qt::LeftButton)
-        code |= 1;
-    if (buttons & Qt::RightButton)
-        code |= 2;
-    if (buttons & Qt::MiddleButton)
-        code |= 4;
-    return code;
-}
-
-int shiftCode(Qt::KeyboardModifiers modifiers)
-{
-    int code = 0;
-    if (modifiers & Qt::ShiftModifier)
-        code |= 1;
-    if (modifiers & Qt::ControlModifier)
-        code |= 2;
-    if (modifiers & Qt::AltModifier)
-        code |= 4;
-    return code;
-}
 
 // Key codes as the key events report them: letters and digits by their
 // upper-case character, the common keys by their usual virtual-key numbers.
@@ -518,12 +481,12 @@ void CommandButton::release(int button, int shift, const QPoint& pos)
 
 void CommandButton::mousePressEvent(QMouseEvent* event)
 {
-    press(buttonCode(event->button()), shiftCode(event->modifiers()), event->position().toPoint());
+    press(ButtonCode(event->button()), ShiftCode(event->modifiers()), event->position().toPoint());
 }
 
 void CommandButton::mouseReleaseEvent(QMouseEvent* event)
 {
-    release(buttonCode(event->button()), shiftCode(event->modifiers()), event->position().toPoint());
+    release(ButtonCode(event->button()), ShiftCode(event->modifiers()), event->position().toPoint());
 }
 
 void CommandButton::mouseDoubleClickEvent(QMouseEvent*)
@@ -536,7 +499,7 @@ void CommandButton::mouseDoubleClickEvent(QMouseEvent*)
 void CommandButton::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
-    const int shift = shiftCode(event->modifiers());
+    const int shift = ShiftCode(event->modifiers());
     lastShift_ = shift;
     if (rect().contains(pos) && !hovered_) {
         hovered_ = true;
@@ -544,7 +507,7 @@ void CommandButton::mouseMoveEvent(QMouseEvent* event)
         emit MouseIn(shift);
         redraw();
     }
-    emit MouseMove(buttonsCode(event->buttons()), shift, pos.x(), pos.y());
+    emit MouseMove(ButtonsCode(event->buttons()), shift, pos.x(), pos.y());
 }
 
 void CommandButton::watchHover()
@@ -561,7 +524,7 @@ void CommandButton::watchHover()
 
 void CommandButton::keyPressEvent(QKeyEvent* event)
 {
-    const int shift = shiftCode(event->modifiers());
+    const int shift = ShiftCode(event->modifiers());
     if (event->key() == Qt::Key_Space && !event->isAutoRepeat() && !spaceHeld_) {
         spaceHeld_ = true;
         pressed_ = true;
@@ -582,7 +545,7 @@ void CommandButton::keyReleaseEvent(QKeyEvent* event)
 {
     if (event->isAutoRepeat())
         return;
-    const int shift = shiftCode(event->modifiers());
+    const int shift = ShiftCode(event->modifiers());
     if (event->key() == Qt::Key_Space && spaceHeld_) {
         spaceHeld_ = false;
         pressed_ = false;

@@ -1,6 +1,7 @@
 #include "controls/FlatControl.h"
 
 #include "controls/ColourShift.h"
+#include "controls/MouseCodes.h"
 #include "controls/PixelLines.h"
 #include "ui/Twips.h"
 
@@ -15,26 +16,6 @@
 namespace wm {
 
 namespace {
-
-int buttonCode(Qt::MouseButton button)
-{
-    switch (button) {
-    case Qt::LeftButton:
-        return 1;
-    case Qt::RightButton:
-        return 2;
-    case Qt::MiddleButton:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
-int shiftCode(Qt::KeyboardModifiers modifiers)
-{
-    return ((modifiers & Qt::ShiftModifier) ? 1 : 0) | ((modifiers & Qt::ControlModifier) ? 2 : 0) |
-           ((modifiers & Qt::AltModifier) ? 4 : 0);
-}
 
 bool isDropDownList(const QString& type)
 {
@@ -107,14 +88,14 @@ void FlatDropButton::mousePressEvent(QMouseEvent* event)
 {
     DrawArrow(false);
     const QPoint pos = event->position().toPoint();
-    emit frame_->MouseDown(buttonCode(event->button()), shiftCode(event->modifiers()), pos.x(), pos.y());
+    emit frame_->MouseDown(ButtonCode(event->button()), ShiftCode(event->modifiers()), pos.x(), pos.y());
 }
 
 void FlatDropButton::mouseReleaseEvent(QMouseEvent* event)
 {
     DrawArrow(false);
     const QPoint pos = event->position().toPoint();
-    emit frame_->MouseUp(buttonCode(event->button()), shiftCode(event->modifiers()), pos.x(), pos.y());
+    emit frame_->MouseUp(ButtonCode(event->button()), ShiftCode(event->modifiers()), pos.x(), pos.y());
     if (event->button() == Qt::LeftButton && rect().contains(pos))
         frame_->buttonClick();
 }
