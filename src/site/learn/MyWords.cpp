@@ -12,7 +12,9 @@
 #include <QThread>
 #include <QVariant>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 
 namespace wm::site {
@@ -20,7 +22,15 @@ namespace wm::site {
 namespace {
 
 const char kColumns[] =
-    "id, word, pair, base, meaning, count, first_seen, last_seen, repetitions, easiness, interval_days, due_day, reviews";
+    "id, word, pair, base, meaning, count, first_seen, last_seen, repetitions, easiness, interval_days, due_day, reviews, "
+    "sentence, stability, difficulty, last_day, lapses";
+
+const char kLogColumns[] =
+    "id, word_id, reviewed_at, day, rating, interval_days, elapsed_days, retrievability, stability_before, "
+    "difficulty_before, stability_after, difficulty_after, due_before, due_after, reps_before, reps_after, "
+    "lapses_before, lapses_after, easiness_before, sm2_repetitions_before, sm2_interval_before";
+
+const char kRetentionKey[] = "desired_retention";
 
 MyWord Read(const QSqlQuery& q)
 {
@@ -38,7 +48,37 @@ MyWord Read(const QSqlQuery& q)
     w.card.intervalDays = q.value(10).toInt();
     w.dueDay = q.value(11).toLongLong();
     w.reviews = q.value(12).toInt();
+    w.sentence = q.value(13).toString();
+    w.memory.stability = q.value(14).toDouble();
+    w.memory.difficulty = q.value(15).toDouble();
+    w.lastDay = q.value(16).toLongLong();
+    w.lapses = q.value(17).toInt();
     return w;
+}
+
+ReviewLogEntry ReadLog(const QSqlQuery& q)
+{
+    ReviewLogEntry e;
+    e.id = q.value(0).toLongLong();
+    e.wordId = q.value(1).toLongLong();
+    e.when = QDateTime::fromSecsSinceEpoch(q.value(2).toLongLong(), Qt::UTC);
+    e.day = q.value(3).toLongLong();
+    e.answer = FsrsAnswer(q.value(4).toInt());
+    e.intervalDays = q.value(5).toInt();
+    e.elapsedDays = q.value(6).toInt();
+    e.retrievability = q.value(7).toDouble();
+    e.before = {q.value(8).toDouble(), q.value(9).toDouble()};
+    e.after = {q.value(10).toDouble(), q.value(11).toDouble()};
+    e.dueBefore = q.value(12).toLongLong();
+    e.dueAfter = q.value(13).toLongLong();
+    e.repsBefore = q.value(14).toInt();
+    e.repsAfter = q.value(15).toInt();
+    e.lapsesBefore = q.value(16).toInt();
+    e.lapsesAfter = q.value(17).toInt();
+    e.easinessBefore = q.value(18).toDouble();
+    e.sm2RepetitionsBefore = q.value(19).toInt();
+    e.sm2IntervalBefore = q.value(20).toInt();
+    return e;
 }
 
 // One statement; false (with the error in `error`) when it fails.
@@ -50,6 +90,42 @@ bool Run(QSqlQuery& q, QString* error)
     if (error->isEmpty())
         *error = QStringLiteral("the database did not answer");
     return false;
+}
+
+// One statement run without preparing first, so that an error the statement
+// meets while it is read (a damaged file) is the one reported.
+bool Exec(QSqlDatabase& db, const QString& statement, QString* error)
+{
+    QSqlQuery q(db);
+    if (q.exec(statement))
+        return true;
+    *error = q.lastError().text().trimmed();
+    if (error->isEmpty())
+        *error = QStringLiteral("the database did not answer");
+    return false;
+}
+
+// The value of `key` in the options table, or nothing when it was never set
+// (an empty `error`) or cannot be read.
+std::optional<QString> Option(QSqlDatabase& db, const QString& key, QString* error)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT value FROM options WHERE key = ?"));
+    q.addBindValue(key);
+    if (!Run(q, error))
+        return std::nullopt;
+    if (!q.next())
+        return std::nullopt;
+    return q.value(0).toString();
+}
+
+double RetentionFrom(const QString& text)
+{
+    bool ok = false;
+    const double r = text.toDouble(&ok);
+    if (!ok || !std::isfinite(r))
+        return kFsrsDefaultRetention;
+    return std::clamp(r, kFsrsLeastRetention, kFsrsMostRetention);
 }
 
 }  // namespace
@@ -167,6 +243,8 @@ std::optional<QSqlDatabase> MyWords::connection()
         return std::nullopt;
     }
     QString error;
+    // The first versions' layout (schema 0), which migrate() then brings up
+    // to date: a new file goes the same way as an old one.
     for (const char* statement :
          {// Write-ahead logging: a look-up's write is an append, made
           // durable at the next checkpoint.
@@ -199,9 +277,96 @@ std::optional<QSqlDatabase> MyWords::connection()
             return std::nullopt;
         }
     }
+    if (!migrate(db, &error)) {
+        fail(error);
+        return std::nullopt;
+    }
     ready_ = true;
     problem_.clear();
     return db;
+}
+
+bool MyWords::migrate(QSqlDatabase& db, QString* error)
+{
+    const auto version = [&]() -> std::optional<int> {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
+            *error = q.lastError().text().trimmed();
+            return std::nullopt;
+        }
+        return q.value(0).toInt();
+    };
+    auto found = version();
+    if (!found)
+        return false;
+    const auto newer = [&](int v) {
+        *error = QStringLiteral("the file was made by a newer version of Wordmere (layout %1; this version reads "
+                                "layouts up to %2), and is left as it is")
+                     .arg(v)
+                     .arg(kSchemaVersion);
+        return false;
+    };
+    if (*found == kSchemaVersion)
+        return true;
+    if (*found > kSchemaVersion)
+        return newer(*found);
+    // Taking the write lock first: another program bringing the same file
+    // up to date at the same moment does it once, and the other sees it done.
+    if (!Exec(db, QStringLiteral("BEGIN IMMEDIATE"), error)) {
+        *error = QStringLiteral("the file of your words could not be brought up to date: ") + *error;
+        return false;
+    }
+    const auto undo = [&](const QString why) {
+        Exec(db, QStringLiteral("ROLLBACK"), error);
+        *error = QStringLiteral("the file of your words could not be brought up to date, and is left as it was: ") + why;
+        return false;
+    };
+    found = version();
+    if (!found)
+        return undo(*error);
+    if (*found > kSchemaVersion) {
+        Exec(db, QStringLiteral("ROLLBACK"), error);
+        return newer(*found);
+    }
+    QString why;
+    if (*found < 1) {
+        for (const char* statement :
+             {// The sentence the word was met in.
+              "ALTER TABLE words ADD COLUMN sentence TEXT NOT NULL DEFAULT ''",
+              // FSRS's memory state: 0 until the card's first FSRS review.
+              "ALTER TABLE words ADD COLUMN stability REAL NOT NULL DEFAULT 0",
+              "ALTER TABLE words ADD COLUMN difficulty REAL NOT NULL DEFAULT 0",
+              "ALTER TABLE words ADD COLUMN last_day INTEGER NOT NULL DEFAULT 0",
+              "ALTER TABLE words ADD COLUMN lapses INTEGER NOT NULL DEFAULT 0",
+              // An SM-2 card was last reviewed its interval before it is due.
+              "UPDATE words SET last_day = due_day - interval_days WHERE reviews > 0 AND due_day > 0",
+              // Every answer: the state before and after it.
+              "CREATE TABLE review_log ("
+              " id INTEGER PRIMARY KEY,"
+              " word_id INTEGER NOT NULL,"
+              " reviewed_at INTEGER NOT NULL,"  // seconds since 1970 (UTC)
+              " day INTEGER NOT NULL,"          // Julian day in the user's calendar
+              " rating INTEGER NOT NULL,"       // 1 Again, 2 Hard, 3 Good, 4 Easy
+              " interval_days INTEGER NOT NULL,"
+              " elapsed_days INTEGER NOT NULL,"
+              " retrievability REAL NOT NULL,"  // -1 for a new card
+              " stability_before REAL NOT NULL, difficulty_before REAL NOT NULL,"
+              " stability_after REAL NOT NULL, difficulty_after REAL NOT NULL,"
+              " due_before INTEGER NOT NULL, due_after INTEGER NOT NULL,"
+              " reps_before INTEGER NOT NULL, reps_after INTEGER NOT NULL,"
+              " lapses_before INTEGER NOT NULL, lapses_after INTEGER NOT NULL,"
+              " easiness_before REAL NOT NULL, sm2_repetitions_before INTEGER NOT NULL,"
+              " sm2_interval_before INTEGER NOT NULL)",
+              "CREATE INDEX review_log_by_word ON review_log (word_id)",
+              "CREATE INDEX review_log_by_day ON review_log (day)"}) {
+            if (!Exec(db, QString::fromLatin1(statement), &why))
+                return undo(why);
+        }
+    }
+    if (!Exec(db, QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion), &why) ||
+        !Exec(db, QStringLiteral("COMMIT"), &why))
+        return undo(why);
+    return true;
 }
 
 bool MyWords::open()
@@ -268,10 +433,12 @@ MyWords::Recorded MyWords::record(const QString& word, const QString& pair, cons
         "touch = excluded.touch, "
         "base = excluded.base, meaning = CASE WHEN excluded.meaning <> '' THEN excluded.meaning ELSE meaning END"));
     const qint64 seconds = when.toSecsSinceEpoch();
-    q.addBindValue(word);
-    q.addBindValue(pair);
-    q.addBindValue(base);
-    q.addBindValue(meaning);
+    // A null text would be bound as NULL, which the columns refuse.
+    const auto text = [](const QString& t) { return t.isNull() ? QStringLiteral("") : t; };
+    q.addBindValue(text(word));
+    q.addBindValue(text(pair));
+    q.addBindValue(text(base));
+    q.addBindValue(text(meaning));
     q.addBindValue(seconds);
     q.addBindValue(seconds);
     if (!Run(q, &error)) {
@@ -339,11 +506,20 @@ bool MyWords::remove(qint64 id)
     auto db = connection();
     if (!db)
         return false;
-    QSqlQuery q(*db);
-    q.prepare(QStringLiteral("DELETE FROM words WHERE id = ?"));
-    q.addBindValue(id);
+    // The word's answers go with it.
     QString error;
-    return Run(q, &error) || fail(error);
+    if (!db->transaction())
+        return fail(db->lastError().text().trimmed());
+    for (const char* statement : {"DELETE FROM review_log WHERE word_id = ?", "DELETE FROM words WHERE id = ?"}) {
+        QSqlQuery q(*db);
+        q.prepare(QString::fromLatin1(statement));
+        q.addBindValue(id);
+        if (!Run(q, &error)) {
+            db->rollback();
+            return fail(error);
+        }
+    }
+    return db->commit() || fail(db->lastError().text().trimmed());
 }
 
 bool MyWords::clear()
@@ -352,10 +528,103 @@ bool MyWords::clear()
     auto db = connection();
     if (!db)
         return false;
+    QString error;
+    if (!db->transaction())
+        return fail(db->lastError().text().trimmed());
+    for (const char* statement : {"DELETE FROM review_log", "DELETE FROM words"}) {
+        if (!Exec(*db, QString::fromLatin1(statement), &error)) {
+            db->rollback();
+            return fail(error);
+        }
+    }
+    return db->commit() || fail(db->lastError().text().trimmed());
+}
+
+std::optional<MyWord> MyWords::find(const QString& word, const QString& pair)
+{
+    std::lock_guard lock(lock_);
+    const auto found = selectWords(QStringLiteral("WHERE word = ? AND pair = ?"), {word, pair});
+    if (!found || found->empty())
+        return std::nullopt;
+    return found->front();
+}
+
+bool MyWords::setSentence(qint64 id, const QString& sentence)
+{
+    const QString text = sentence.trimmed();
+    if (text.size() > kMaxSentence)
+        return false;
+    std::lock_guard lock(lock_);
+    auto db = connection();
+    if (!db)
+        return false;
     QSqlQuery q(*db);
-    q.prepare(QStringLiteral("DELETE FROM words"));
+    q.prepare(QStringLiteral("UPDATE words SET sentence = ? WHERE id = ?"));
+    q.addBindValue(text.isNull() ? QStringLiteral("") : text);
+    q.addBindValue(id);
+    QString error;
+    if (!Run(q, &error))
+        return fail(error);
+    return q.numRowsAffected() == 1;
+}
+
+std::optional<QString> MyWords::sentence(qint64 id)
+{
+    std::lock_guard lock(lock_);
+    auto db = connection();
+    if (!db)
+        return std::nullopt;
+    QSqlQuery q(*db);
+    q.prepare(QStringLiteral("SELECT sentence FROM words WHERE id = ?"));
+    q.addBindValue(id);
+    QString error;
+    if (!Run(q, &error)) {
+        fail(error);
+        return std::nullopt;
+    }
+    if (!q.next())
+        return std::nullopt;
+    return q.value(0).toString();
+}
+
+QString MyWords::setting(const QString& key, const QString& fallback)
+{
+    std::lock_guard lock(lock_);
+    auto db = connection();
+    if (!db)
+        return fallback;
+    QString error;
+    const auto value = Option(*db, key, &error);
+    if (!error.isEmpty())
+        fail(error);
+    return value.value_or(fallback);
+}
+
+bool MyWords::setSetting(const QString& key, const QString& value)
+{
+    std::lock_guard lock(lock_);
+    auto db = connection();
+    if (!db)
+        return false;
+    QSqlQuery q(*db);
+    q.prepare(QStringLiteral("INSERT INTO options (key, value) VALUES (?, ?) "
+                             "ON CONFLICT (key) DO UPDATE SET value = excluded.value"));
+    q.addBindValue(key);
+    q.addBindValue(value);
     QString error;
     return Run(q, &error) || fail(error);
+}
+
+double MyWords::desiredRetention()
+{
+    return RetentionFrom(setting(QString::fromLatin1(kRetentionKey), QString::number(kFsrsDefaultRetention)));
+}
+
+bool MyWords::setDesiredRetention(double retention)
+{
+    if (!std::isfinite(retention) || retention < kFsrsLeastRetention || retention > kFsrsMostRetention)
+        return false;
+    return setSetting(QString::fromLatin1(kRetentionKey), QString::number(retention, 'g', 4));
 }
 
 std::optional<std::vector<MyWord>> MyWords::dueCards(qint64 day, int count)
@@ -383,33 +652,129 @@ std::optional<qint64> MyWords::nextDueDay(qint64 day)
     return q.value(0).toLongLong();
 }
 
-std::optional<MyWord> MyWords::review(qint64 id, CardAnswer answer, qint64 day)
+std::optional<MyWord> MyWords::review(qint64 id, CardAnswer answer, qint64 day, const QDateTime& when)
 {
-    auto word = find(id);
-    if (!word)
+    std::lock_guard lock(lock_);
+    const auto found = selectWords(QStringLiteral("WHERE id = ?"), {id});
+    if (!found || found->empty())
         return std::nullopt;
+    auto db = connection();
+    if (!db)
+        return std::nullopt;
+    QString error;
+    const auto retentionText = Option(*db, QString::fromLatin1(kRetentionKey), &error);
+    if (!error.isEmpty()) {
+        fail(error);
+        return std::nullopt;
+    }
+    const double retention = RetentionFrom(retentionText.value_or(QString::number(kFsrsDefaultRetention)));
+
+    MyWord word = found->front();
+    ReviewLogEntry e;
+    e.wordId = id;
+    e.when = when;
+    e.day = day;
+    e.answer = answer;
+    e.dueBefore = word.dueDay;
+    e.repsBefore = word.reviews;
+    e.lapsesBefore = word.lapses;
+    e.easinessBefore = word.card.easiness;
+    e.sm2RepetitionsBefore = word.card.repetitions;
+    e.sm2IntervalBefore = word.card.intervalDays;
+
+    // A card SM-2 scheduled until now starts from the state its interval
+    // and easiness give (FsrsFromSm2); a card never answered is new.
+    FsrsState start = word.memory;
+    if (start.stability <= 0 && word.reviews > 0)
+        start = FsrsFromSm2(word.card.easiness, word.card.intervalDays);
+    const bool isNew = start.stability <= 0;
+    if (!isNew) {
+        const qint64 last = word.lastDay > 0 ? word.lastDay : word.dueDay - word.card.intervalDays;
+        e.elapsedDays = static_cast<int>(std::clamp<qint64>(day - last, 0, kFsrsMaximumInterval * 2));
+        e.retrievability = FsrsRetrievability(e.elapsedDays, start.stability);
+    }
+    e.before = isNew ? FsrsState{} : start;
+    e.after = isNew ? FsrsFirst(answer) : FsrsNext(start, answer, e.elapsedDays);
+    e.intervalDays = FsrsInterval(e.after.stability, retention);
+
+    word.memory = e.after;
+    word.card.intervalDays = e.intervalDays;
+    word.dueDay = day + e.intervalDays;
+    word.lastDay = day;
+    word.reviews += 1;
+    // A lapse: a learnt card forgotten on a later day (an "Again" among the
+    // same day's repeats is part of learning it).
+    if (!isNew && answer == CardAnswer::Again && e.elapsedDays > 0)
+        word.lapses += 1;
+    e.dueAfter = word.dueDay;
+    e.repsAfter = word.reviews;
+    e.lapsesAfter = word.lapses;
+
+    if (!db->transaction()) {
+        fail(db->lastError().text().trimmed());
+        return std::nullopt;
+    }
+    QSqlQuery update(*db);
+    update.prepare(QStringLiteral("UPDATE words SET stability = ?, difficulty = ?, interval_days = ?, due_day = ?, "
+                                  "last_day = ?, reviews = ?, lapses = ? WHERE id = ?"));
+    for (const QVariant& v : QVariantList{word.memory.stability, word.memory.difficulty, word.card.intervalDays, word.dueDay,
+                                          word.lastDay, word.reviews, word.lapses, id})
+        update.addBindValue(v);
+    QSqlQuery insert(*db);
+    insert.prepare(QStringLiteral("INSERT INTO review_log (%1) VALUES (NULL%2)")
+                       .arg(QLatin1String(kLogColumns), QStringLiteral(", ?").repeated(20)));
+    for (const QVariant& v : QVariantList{e.wordId,
+                                          e.when.toSecsSinceEpoch(),
+                                          e.day,
+                                          FsrsGrade(e.answer),
+                                          e.intervalDays,
+                                          e.elapsedDays,
+                                          e.retrievability,
+                                          e.before.stability,
+                                          e.before.difficulty,
+                                          e.after.stability,
+                                          e.after.difficulty,
+                                          e.dueBefore,
+                                          e.dueAfter,
+                                          e.repsBefore,
+                                          e.repsAfter,
+                                          e.lapsesBefore,
+                                          e.lapsesAfter,
+                                          e.easinessBefore,
+                                          e.sm2RepetitionsBefore,
+                                          e.sm2IntervalBefore})
+        insert.addBindValue(v);
+    if (!Run(update, &error) || !Run(insert, &error) || !db->commit()) {
+        if (error.isEmpty())
+            error = db->lastError().text().trimmed();
+        db->rollback();
+        fail(error);
+        return std::nullopt;
+    }
+    return word;
+}
+
+std::optional<std::vector<ReviewLogEntry>> MyWords::reviewLog(qint64 wordId)
+{
     std::lock_guard lock(lock_);
     auto db = connection();
     if (!db)
         return std::nullopt;
-    word->card = Sm2Review(word->card, Sm2Quality(answer));
-    word->dueDay = day + word->card.intervalDays;
-    word->reviews += 1;
     QSqlQuery q(*db);
-    q.prepare(QStringLiteral("UPDATE words SET repetitions = ?, easiness = ?, interval_days = ?, due_day = ?, "
-                             "reviews = ? WHERE id = ?"));
-    q.addBindValue(word->card.repetitions);
-    q.addBindValue(word->card.easiness);
-    q.addBindValue(word->card.intervalDays);
-    q.addBindValue(word->dueDay);
-    q.addBindValue(word->reviews);
-    q.addBindValue(id);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT %1 FROM review_log %2 ORDER BY reviewed_at, id")
+                  .arg(QLatin1String(kLogColumns), wordId ? QStringLiteral("WHERE word_id = ?") : QString()));
+    if (wordId)
+        q.addBindValue(wordId);
     QString error;
     if (!Run(q, &error)) {
         fail(error);
         return std::nullopt;
     }
-    return word;
+    std::vector<ReviewLogEntry> out;
+    while (q.next())
+        out.push_back(ReadLog(q));
+    return out;
 }
 
 }  // namespace wm::site

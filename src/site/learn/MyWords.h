@@ -1,5 +1,6 @@
 #pragma once
 
+#include "site/learn/Fsrs.h"
 #include "site/learn/Sm2.h"
 
 #include <QDateTime>
@@ -25,9 +26,35 @@ struct MyWord {
     QString meaning;  // a short meaning for the card's back and the export
     int count = 0;
     QDateTime firstSeen, lastSeen;
-    Sm2State card;
-    qint64 dueDay = 0;  // Julian day the card is due; 0 for a card never reviewed
+    QString sentence;    // the sentence the word was met in; empty when none
+    Sm2State card;       // the SM-2 state a card had before it moved to FSRS
+    FsrsState memory;    // the FSRS state; stability 0 until the first FSRS review
+    qint64 dueDay = 0;   // Julian day the card is due; 0 for a card never reviewed
+    qint64 lastDay = 0;  // Julian day of the last review; 0 for a card never reviewed
     int reviews = 0;
+    int lapses = 0;  // answers "Again" after the card had been learnt
+};
+
+// One flash-card answer as the review log keeps it: the card's state before
+// and after, the interval it was given and the days since its last review.
+struct ReviewLogEntry {
+    qint64 id = 0;
+    qint64 wordId = 0;
+    QDateTime when;
+    qint64 day = 0;  // Julian day of the answer, in the user's calendar
+    CardAnswer answer = CardAnswer::Good;
+    int intervalDays = 0;  // the interval the answer gave, as the page showed it
+    int elapsedDays = 0;   // days since the previous review (0 for the first)
+    // Predicted recall at the answer; negative for a card never reviewed.
+    double retrievability = -1;
+    FsrsState before, after;
+    qint64 dueBefore = 0, dueAfter = 0;
+    int repsBefore = 0, repsAfter = 0;
+    int lapsesBefore = 0, lapsesAfter = 0;
+    // The SM-2 state the answer found (what an older version kept).
+    double easinessBefore = kSm2FirstEasiness;
+    int sm2RepetitionsBefore = 0;
+    int sm2IntervalBefore = 0;
 };
 
 // The words the user looked up, kept in an SQLite database (Qt's SQL module
@@ -37,8 +64,19 @@ struct MyWord {
 // moment, and after a failure the file is tried again only after a pause, so
 // that a look-up never waits long for the list. Each thread that uses the
 // list gets its own connection.
+//
+// The file carries its layout's version (PRAGMA user_version, kSchemaVersion
+// now). A file of an earlier layout is brought up to date when it is opened,
+// in one transaction: a failure leaves it as it was, usable by the version
+// that made it, and says why. A file of a later layout is left alone.
 class MyWords {
 public:
+    // 0: the words and options tables of the first versions; 1: sentences,
+    // FSRS memory states and the review log.
+    static constexpr int kSchemaVersion = 1;
+    // Sentences are kept up to this length.
+    static constexpr int kMaxSentence = 2000;
+
     explicit MyWords(QString databasePath);
     ~MyWords();
     MyWords(const MyWords&) = delete;
@@ -80,13 +118,39 @@ public:
     bool remove(qint64 id);
     bool clear();
 
+    // The word `word` of `pair`, if the list holds it.
+    std::optional<MyWord> find(const QString& word, const QString& pair);
+
+    // The sentence the word was met in ('' for none). Leading and trailing
+    // space is dropped; false when the word is missing, the sentence is
+    // longer than kMaxSentence or the list cannot be written.
+    bool setSentence(qint64 id, const QString& sentence);
+    // The word's sentence: '' for none, nothing when the word is missing or
+    // the list cannot be read.
+    std::optional<QString> sentence(qint64 id);
+
+    // The learner's choices kept with the words (the desired retention, ...):
+    // the value of `key`, or `fallback` when it was never set or the list
+    // cannot be read.
+    QString setting(const QString& key, const QString& fallback = {});
+    bool setSetting(const QString& key, const QString& value);
+
+    // The flash cards' desired retention: the share of cards the schedule
+    // aims to have remembered when they come due.
+    double desiredRetention();
+    bool setDesiredRetention(double retention);
+
     // Cards due on `day` (a Julian day), never-reviewed ones included: the
     // longest overdue first, then new cards by their first look-up.
     std::optional<std::vector<MyWord>> dueCards(qint64 day, int count);
     // The next day a card is due after `day`, if any.
     std::optional<qint64> nextDueDay(qint64 day);
-    // Schedules the card after an answer given on `day`; the new state.
-    std::optional<MyWord> review(qint64 id, CardAnswer answer, qint64 day);
+    // Schedules the card by FSRS after an answer given on `day` (at `when`)
+    // and keeps the answer in the review log; the new state.
+    std::optional<MyWord> review(qint64 id, CardAnswer answer, qint64 day,
+                                 const QDateTime& when = QDateTime::currentDateTimeUtc());
+    // The review log, oldest first; with `wordId`, that word's answers only.
+    std::optional<std::vector<ReviewLogEntry>> reviewLog(qint64 wordId = 0);
 
     // How long a failure keeps the file from being tried again.
     void setRetryPause(std::chrono::milliseconds pause) { retryPause_ = pause; }
@@ -98,6 +162,9 @@ private:
     // caller holds the lock.
     std::optional<std::vector<MyWord>> selectWords(const QString& rest, const QVariantList& values);
     bool fail(const QString& what);
+    // Brings the file's layout up to kSchemaVersion; false (with the
+    // reason in `error`) when it cannot.
+    bool migrate(QSqlDatabase& db, QString* error);
 
     QString path_;
     mutable std::mutex lock_;
