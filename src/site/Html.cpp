@@ -1,5 +1,7 @@
 #include "site/Html.h"
 
+#include "site/PageFiles.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -7,48 +9,6 @@
 #include <QUrl>
 
 namespace wm::site {
-
-namespace {
-
-// The pages' look, light and dark (the desktop's scheme, which the web
-// engine passes on as prefers-color-scheme); every text colour keeps a
-// contrast of at least 4.5:1 against its ground in both.
-const char kStyle[] = R"(
-body{font-family:"DejaVu Sans",Verdana,Arial,sans-serif;font-size:14px;color:#222;background:#fff;margin:0}
-header{background:#008080;color:#fff;padding:6px 12px;font-weight:bold}
-main{padding:8px 14px}
-h1{font-size:20px;margin:6px 0}
-h2{font-size:15px;color:#008080;margin:12px 0 4px}
-a{color:#0645ad}
-.pron{color:#666;margin-left:8px}
-.gram{color:#6b6b00;font-style:italic;margin-left:8px}
-.note{color:#555;font-size:12px}
-.tip{background:#f4fbfb;border:1px solid #bde;padding:6px;margin:6px 0}
-.muted{color:#666;font-size:12px}
-ol{margin:4px 0 8px 20px;padding:0}
-li{margin:2px 0}
-textarea{width:100%;box-sizing:border-box;font-size:14px}
-.card{border:2px solid #008080;border-radius:6px;padding:24px;text-align:center;font-size:22px;min-height:60px;cursor:pointer}
-button{font-size:14px;margin:3px}
-table{border-collapse:collapse}
-td,th{border:1px solid #ccc;padding:3px 6px;text-align:left}
-:root{color-scheme:light dark}
-@media (prefers-color-scheme: dark){
-body{color:#e4e4e4;background:#121416}
-header{background:#0b5e5e;color:#fff}
-h2{color:#66c2c2}
-a{color:#8ab4f8}
-.pron{color:#b0b0b0}
-.gram{color:#d6d67a}
-.note{color:#bdbdbd}
-.tip{background:#1a2a2e;border-color:#2f5a66}
-.muted{color:#b0b0b0}
-.card{border-color:#66c2c2}
-td,th{border-color:#4a4a4a}
-}
-)";
-
-}  // namespace
 
 QString Escape(const QString& text)
 {
@@ -86,8 +46,7 @@ QByteArray ContentSecurityPolicy(const QByteArray& nonce, PolicyPlace place)
     return policy;
 }
 
-PageReply HtmlPage(const QString& title, const QString& bodyHtml, const QString& script, int status, const QString& head,
-                   const QString& style)
+PageReply HtmlPage(const Page& page)
 {
     // 128 random bits, base64 (the characters a nonce may have).
     quint32 random[4];
@@ -98,18 +57,27 @@ PageReply HtmlPage(const QString& title, const QString& bodyHtml, const QString&
     QString html = QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
                                   "<meta http-equiv=\"Content-Security-Policy\" content=\"") +
                    QString::fromLatin1(ContentSecurityPolicy(nonce, PolicyPlace::Page)) +
-                   QStringLiteral("\"><meta name=\"viewport\" content=\"width=device-width\">") + head +
-                   QStringLiteral("<title>") + Escape(title) + QStringLiteral("</title><style") + withNonce + u'>' +
-                   QString::fromLatin1(kStyle) + style + QStringLiteral("</style>");
-    if (!script.isEmpty())
-        html += QStringLiteral("<script") + withNonce + u'>' + script + QStringLiteral("</script>");
-    html += QStringLiteral("</head><body><header>") + Escape(title) + QStringLiteral("</header><main>") + bodyHtml +
+                   QStringLiteral("\"><meta name=\"viewport\" content=\"width=device-width\">") + page.head;
+    if (!page.data.isEmpty())
+        html += QStringLiteral("<meta id=\"pagedata\" content=\"") +
+                Escape(QString::fromUtf8(QJsonDocument(page.data).toJson(QJsonDocument::Compact))) + QStringLiteral("\">");
+    html += QStringLiteral("<title>") + Escape(page.title) + QStringLiteral("</title><style") + withNonce + u'>' +
+            PageFile(QStringLiteral("site.css")) + page.style + QStringLiteral("</style>");
+    if (!page.script.isEmpty())
+        html += QStringLiteral("<script") + withNonce + u'>' + page.script + QStringLiteral("</script>");
+    html += QStringLiteral("</head><body><header>") + Escape(page.title) + QStringLiteral("</header><main>") + page.body +
             QStringLiteral("</main></body></html>\n");
     PageReply reply;
-    reply.status = status;
+    reply.status = page.status;
     reply.body = html.toUtf8();
     reply.nonce = nonce;
     return reply;
+}
+
+PageReply HtmlPage(const QString& title, const QString& bodyHtml, const QString& script, int status, const QString& head,
+                   const QString& style)
+{
+    return HtmlPage(Page{title, bodyHtml, script, {}, style, head, status});
 }
 
 PageReply MessagePage(const QString& title, const QString& message, int status)

@@ -33,11 +33,28 @@ QString QueryValue(const QString& text);
 // A JSON string literal safe inside a <script> element ("<" is escaped).
 QString ScriptString(const QString& text);
 
+// What a page is made of. `body` must already be escaped and holds no
+// script, event handler attribute, style element or style attribute: the
+// page's policy blocks them.
+struct Page {
+    QString title;
+    QString body;
+    // The page's script (usually a page file's text), put in the head as is
+    // with the page's nonce.
+    QString script;
+    // Values the script reads, given as JSON in a meta element of the head,
+    // before the script: JSON.parse(document.getElementById("pagedata").content)
+    QJsonObject data;
+    // Rules added to the site's style sheet (usually a page file's text).
+    QString style;
+    // Put in the head as is, before the style and the script (meta elements).
+    QString head;
+    int status = 200;
+};
+
 // A whole page: its content security policy, the site's style sheet with
-// `style` added, a title bar and `bodyHtml`. `bodyHtml` must already be
-// escaped and holds no script, event handler attribute, style element or
-// style attribute: the policy blocks them. `script` is put in the head as is
-// (with the page's nonce), and so is `head` (meta elements) before it.
+// the page's own added, the page's data and script, a title bar and the body.
+PageReply HtmlPage(const Page& page);
 PageReply HtmlPage(const QString& title, const QString& bodyHtml, const QString& script = {}, int status = 200,
                    const QString& head = {}, const QString& style = {});
 

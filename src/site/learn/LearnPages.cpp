@@ -1,15 +1,16 @@
 #include "site/learn/LearnPages.h"
 
 #include "site/Languages.h"
+#include "site/PageFiles.h"
 #include "site/WordPool.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator64>
 #include <QRandomGenerator>
 
 #include <algorithm>
-#include <array>
 
 namespace wm::site {
 
@@ -72,14 +73,6 @@ QString SourceLanguage(const QString& pair)
 {
     return pair.section(u'-', 0, 0);
 }
-
-const char kMyWordsScript[] = R"(
-function confirmClear() { return confirm("Remove every word from My words?"); }
-document.addEventListener("DOMContentLoaded", function () {
-  var clear = document.getElementById("clear");
-  if (clear) clear.addEventListener("click", function (e) { if (!confirmClear()) e.preventDefault(); });
-});
-)";
 
 }  // namespace
 
@@ -156,8 +149,7 @@ PageReply MyWordsPage(const LearnContext& context, const Query& query)
                            "flash-card programs (tab-separated)</a> · <a id=\"flashcards\" "
                            "href=\"../games/flashcards/flashcards.aspx\">FlashCards</a>");
     if (!words->empty())
-        body += QStringLiteral(" · <a id=\"clear\" href=\"mywords.aspx?clear=1") + key +
-                QStringLiteral("\">Clear all</a>");
+        body += QStringLiteral(" · <a id=\"clear\" href=\"mywords.aspx?clear=1") + key + QStringLiteral("\">Clear all</a>");
     body += QStringLiteral("</p>");
     if (words->empty()) {
         body += QStringLiteral("<p id=\"empty\">No words yet. Look a word up and it appears here.</p>");
@@ -180,150 +172,28 @@ PageReply MyWordsPage(const LearnContext& context, const Query& query)
         }
         body += QStringLiteral("</tbody></table>");
     }
-    return HtmlPage(title, body, QString::fromLatin1(kMyWordsScript));
+    return HtmlPage(title, body, PageFile(QStringLiteral("mywords.js")));
 }
 
 namespace {
 
 // One card: word, meaning, more text, id (0 for a dictionary word) and the
 // language the word is spoken in.
-QString CardsArray(const std::vector<std::array<QString, 5>>& cards)
+struct Card {
+    QString word;
+    QString meaning;
+    QString more;
+    qint64 id = 0;
+    QString language;
+};
+
+QJsonArray CardsArray(const std::vector<Card>& cards)
 {
-    QStringList items;
-    for (const auto& c : cards)
-        items << u'[' + ScriptString(c[0]) + u',' + ScriptString(c[1]) + u',' + ScriptString(c[2]) + u',' + c[3] + u',' +
-                     ScriptString(c[4]) + u']';
-    return u'[' + items.join(u',') + u']';
+    QJsonArray items;
+    for (const Card& c : cards)
+        items.append(QJsonArray{c.word, c.meaning, c.more, c.id, c.language});
+    return items;
 }
-
-const char kFlashScript[] = R"(
-var queue = [], at = -1, revealed = false, mode = "match", answered = {}, reviewed = 0;
-function $(id) { return document.getElementById(id); }
-function start() {
-  for (var i = 0; i < WORDS.length; i++) queue.push(i);
-  next();
-}
-function setMode(m) {
-  mode = m;
-  ["match", "listen", "write"].forEach(function (x) { $("mode" + x).className = x === m ? "on" : ""; });
-  revealed = false;
-  show();
-  if (m === "listen") listen();
-}
-function next() {
-  revealed = false;
-  at = queue.length ? queue.shift() : -1;
-  $("answer").value = "";
-  $("verdict").textContent = "";
-  show();
-  if (at >= 0 && mode === "listen") listen();
-}
-function show() {
-  var done = at < 0;
-  $("session").hidden = done;
-  $("done").hidden = !done;
-  $("progress").textContent = (done ? 0 : queue.length + 1) + " left, " + reviewed + " answered";
-  if (done) return;
-  var w = WORDS[at];
-  var front;
-  if (mode === "write") front = w[1] || w[2];
-  else if (mode === "listen" && !revealed) front = "Listen, then say or think of the word.";
-  else front = w[0];
-  $("card").textContent = front;
-  $("back").textContent = revealed ? (mode === "match" ? w[1] : w[0] + " \u2014 " + w[1]) : "";
-  $("more").textContent = revealed ? w[2] : "";
-  $("write").hidden = !(mode === "write" && !revealed);
-  $("btnShow").hidden = revealed;
-  $("answers").hidden = !revealed;
-}
-function reveal() { revealed = true; show(); }
-function revealByKey(e) {
-  if (e.key !== "Enter" && e.key !== " ") return;
-  e.preventDefault();
-  reveal();
-}
-function normal(t) { return t.trim().toLocaleLowerCase(); }
-function check() {
-  var w = WORDS[at], typed = $("answer").value;
-  var right = normal(typed) === normal(w[0]);
-  $("verdict").textContent = right ? "Right!" : "Not quite: " + w[0];
-  $("verdict").className = right ? "right" : "wrong";
-  reveal();
-  return false;
-}
-var saying = 0;  // the latest request to speak; only it may change the line
-function listen() {
-  if (at < 0) return;
-  var w = WORDS[at], mine = ++saying;
-  var say = function (text) { if (mine === saying) $("spoken").textContent = text; };
-  var failed = function () { say("Speech is not available."); };
-  say("");
-  // XMLHttpRequest, as the page's own scheme is not open to fetch().
-  var xhr = new XMLHttpRequest();
-  xhr.open("GET", "say.aspx?lang=" + encodeURIComponent(w[4]) + "&text=" + encodeURIComponent(w[0]));
-  xhr.responseType = "blob";
-  xhr.onload = function () {
-    var b = xhr.response;
-    if (xhr.status !== 200 || !b || b.type.indexOf("audio/") !== 0) { failed(); return; }
-    say("Speaking: " + w[0]);
-    var address = URL.createObjectURL(b);
-    var audio = new Audio(address);
-    // The line tells what is heard now: it goes when the word has been said.
-    audio.onended = function () { say(""); URL.revokeObjectURL(address); };
-    audio.onerror = failed;
-    var played = audio.play();
-    if (played && played.catch) played.catch(failed);
-  };
-  xhr.onerror = failed;
-  xhr.send();
-}
-function grade(name) {
-  if (at < 0 || !revealed) return;
-  var w = WORDS[at];
-  if (w[3] && !answered[w[3]]) {
-    answered[w[3]] = name;
-    var xhr = new XMLHttpRequest();
-    xhr.open("GET", "flashcards.aspx?review=" + w[3] + "&answer=" + name + "&key=" + encodeURIComponent(KEY));
-    xhr.onload = function () {
-      try {
-        var r = JSON.parse(xhr.responseText);
-        $("saved").textContent = r.ok ? r.word + ": next time on " + r.due : r.message;
-      } catch (e) { $("saved").textContent = "The answer could not be saved."; }
-    };
-    xhr.send();
-  }
-  reviewed++;
-  // A card answered "Again" or "Hard" comes back before the session ends.
-  if (name === "again" || name === "hard") queue.push(at);
-  next();
-}
-document.addEventListener("DOMContentLoaded", function () {
-  ["match", "listen", "write"].forEach(function (m) {
-    $("mode" + m).addEventListener("click", function () { setMode(m); });
-  });
-  $("card").addEventListener("click", reveal);
-  $("card").addEventListener("keydown", revealByKey);
-  $("write").addEventListener("submit", function (e) { e.preventDefault(); check(); });
-  $("btnShow").addEventListener("click", reveal);
-  $("btnListen").addEventListener("click", listen);
-  ["again", "hard", "good", "easy"].forEach(function (name) {
-    $("btn" + name.charAt(0).toUpperCase() + name.substr(1)).addEventListener("click", function () { grade(name); });
-  });
-  start();
-});
-)";
-
-const char kFlashStyle[] = R"(
-#modes button.on{background:#008080;color:#fff}
-#back{font-size:18px;text-align:center;margin:8px 0}
-#more{text-align:center}
-.right{color:#080}.wrong{color:#b00}
-#answers button{min-width:80px}
-@media (prefers-color-scheme: dark){
-#modes button.on{background:#0b5e5e;color:#fff}
-.right{color:#7bd88f}.wrong{color:#ff8a80}
-}
-)";
 
 PageReply ReviewReply(const LearnContext& context, const Query& query)
 {
@@ -361,7 +231,7 @@ PageReply FlashCardsPage(const LearnContext& context, const Query& query)
     if (query.value(QStringLiteral("review")))
         return ReviewReply(context, query);
 
-    std::vector<std::array<QString, 5>> cards;
+    std::vector<Card> cards;
     QString intro;
     QString doneText = QStringLiteral("That is all for now. Reload the page for another set.");
     const bool dictionaryOnly = query.text(QStringLiteral("set")) == QLatin1String("dictionary");
@@ -374,7 +244,7 @@ PageReply FlashCardsPage(const LearnContext& context, const Query& query)
                 cards.push_back(
                     {w.word, w.meaning,
                      w.base.compare(w.word, Qt::CaseInsensitive) == 0 ? QString() : QStringLiteral("(") + w.base + u')',
-                     QString::number(w.id), SourceLanguage(w.pair)});
+                     w.id, SourceLanguage(w.pair)});
             intro = QStringLiteral("<p class=\"muted\" id=\"intro\">") + QString::number(cards.size()) +
                     QStringLiteral(" of your words are due. Answer each card: Again, Hard, Good or Easy; the "
                                    "schedule spaces the next review by how well you knew it.</p>");
@@ -393,8 +263,7 @@ PageReply FlashCardsPage(const LearnContext& context, const Query& query)
     if (cards.empty()) {
         for (const PoolWord& w :
              DrawWords(context.library, kCardsPerSession, QRandomGenerator::global()->generate64(), true))
-            cards.push_back(
-                {w.word, w.meanings.join(QStringLiteral(", ")), w.definition, QStringLiteral("0"), QStringLiteral("en")});
+            cards.push_back({w.word, w.meanings.join(QStringLiteral(", ")), w.definition, 0, QStringLiteral("en")});
         if (intro.isEmpty())
             intro = QStringLiteral("<p class=\"muted\" id=\"intro\">Twenty words from the English–Turkish dictionary. "
                                    "The words you look up become your own cards here.</p>");
@@ -402,33 +271,16 @@ PageReply FlashCardsPage(const LearnContext& context, const Query& query)
             intro += QStringLiteral("<p id=\"missing\">No dictionary is installed.</p>");
     }
 
-    const QString body =
-        intro +
-        QStringLiteral(
-            "<p id=\"modes\"><button id=\"modematch\" class=\"on\">Match</button>"
-            "<button id=\"modelisten\">Listen</button>"
-            "<button id=\"modewrite\">Write</button></p>"
-            "<div id=\"session\"><div id=\"card\" class=\"card\" role=\"button\" tabindex=\"0\"></div>"
-            "<p id=\"back\" aria-live=\"polite\"></p><p class=\"note\" id=\"more\"></p>"
-            "<form id=\"write\" hidden>"
-            "<input id=\"answer\" autocomplete=\"off\" placeholder=\"Type the word\" aria-label=\"The word\"> "
-            "<button type=\"submit\" id=\"btnCheck\">Check</button></form><p id=\"verdict\" aria-live=\"polite\"></p>"
-            "<p><button id=\"btnShow\">Show the answer</button>"
-            "<button id=\"btnListen\">Listen</button></p>"
-            "<p id=\"answers\" hidden>"
-            "<button id=\"btnAgain\">Again</button>"
-            "<button id=\"btnHard\">Hard</button>"
-            "<button id=\"btnGood\">Good</button>"
-            "<button id=\"btnEasy\">Easy</button></p></div>"
-            "<p id=\"done\" class=\"tip\" hidden>") +
-        Escape(doneText) +
-        QStringLiteral("</p><p id=\"progress\" class=\"muted\"></p><p id=\"saved\" class=\"muted\"></p>"
-                       "<p id=\"spoken\" class=\"muted\"></p>"
-                       "<p class=\"muted\"><a href=\"../../dictionary/mywords.aspx\">My words</a></p>");
-    return HtmlPage(QStringLiteral("FlashCards"), body,
-                    QStringLiteral("var WORDS = ") + CardsArray(cards) + QStringLiteral(";\nvar KEY = ") +
-                        ScriptString(context.actionKey) + QStringLiteral(";\n") + QString::fromLatin1(kFlashScript),
-                    200, {}, QString::fromLatin1(kFlashStyle));
+    Page page;
+    page.title = QStringLiteral("FlashCards");
+    page.body = PageTemplate(QStringLiteral("flashcards.html"))
+                    .markup(QStringLiteral("intro"), intro)
+                    .text(QStringLiteral("done"), doneText)
+                    .toString();
+    page.script = PageFile(QStringLiteral("flashcards.js"));
+    page.style = PageFile(QStringLiteral("flashcards.css"));
+    page.data = QJsonObject{{QStringLiteral("words"), CardsArray(cards)}, {QStringLiteral("key"), context.actionKey}};
+    return HtmlPage(page);
 }
 
 PageReply SayReply(const Speaker& speaker, const Query& query)
