@@ -247,7 +247,7 @@ int main(int argc, char** argv)
     for (const bool analysis : {false, true}) {
         morphology.setTurkishAnalysis(analysis);
         std::map<QString, Tally> groups;
-        QStringList missed;
+        QStringList missed, wrong;
         for (const Item& item : items) {
             Tally& t = groups[item.group];
             PairLookup page;
@@ -266,8 +266,12 @@ int main(int argc, char** argv)
                 ++t.lemmas;
             else
                 missed << item.query + QStringLiteral(" (") + item.lemma + u')';
-            if (Acceptable(FirstTranslations(page.html, 3), item.translations))
+            const QStringList firstThree = FirstTranslations(page.html, 3);
+            if (Acceptable(firstThree, item.translations))
                 ++t.translations;
+            else
+                wrong << item.query + QStringLiteral(" (") + item.direction + QStringLiteral(": ") +
+                             firstThree.join(QStringLiteral(" / ")) + u')';
         }
         std::printf("\n%s: %s\n", analysis ? "After" : "Before",
                     analysis ? "Hunspell and the Turkish analyser" : "Hunspell's base forms alone");
@@ -290,6 +294,9 @@ int main(int argc, char** argv)
                     all.formsMs / all.items);
         if (!missed.isEmpty())
             std::printf("lemma not reached: %s\n", qPrintable(missed.join(QStringLiteral(", "))));
+        if (!wrong.isEmpty())
+            std::printf("no acceptable translation among the first three: %s\n",
+                        qPrintable(wrong.join(QStringLiteral(", "))));
     }
     ReportGloss(library, morphology, tablePath);
     if (roundTrip)

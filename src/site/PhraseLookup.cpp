@@ -43,8 +43,9 @@ std::vector<Entry> SubEntries(Dictionary& dictionary, const QString& phrase, QSt
     const QStringList words = wanted.split(u' ', Qt::SkipEmptyParts);
     if (words.size() < 2)
         return out;
-    // At the start of a sense or after the end of the sentence before it.
-    const QRegularExpression at(QStringLiteral("(?:^|[.;!?]\\s+|^\\d+\\.\\s+)(") + QRegularExpression::escape(wanted) +
+    // At the start of a sense, after the end of the sentence before it or
+    // after a closing note ("çürütmek (sav) pick up kaldırmak").
+    const QRegularExpression at(QStringLiteral("(?:^|[.;!?)]\\s+|^\\d+\\.\\s+)(") + QRegularExpression::escape(wanted) +
                                     QStringLiteral(")\\s+([^.]+)"),
                                 QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     // Whether the text after the phrase goes on with more of a longer

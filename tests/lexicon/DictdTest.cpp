@@ -172,6 +172,16 @@ TEST(Entry, FreeDictArticles)
     EXPECT_EQ(TranslationTerms(haus).value(0), "maison");
     for (const QString& t : TranslationTerms(haus))
         EXPECT_FALSE(t.front().isDigit()) << qPrintable(t);
+
+    // The English–Turkish file's slips: a stray full stop before a term, and
+    // greetings written as sentences; a sentence run into a sub-entry
+    // ("çalmak. pick a fight kavga etmek") stays out.
+    const Entry play = ParseEntry(QStringLiteral("play /pleɪ/\n1. .oynamak\n"), EntryStyle::FreeDict);
+    EXPECT_EQ(TranslationTerms(play), QStringList({"oynamak"}));
+    const Entry welcome = ParseEntry(QStringLiteral("welcome /ˈwelkəm/\n7. ( ünlem) Hoş geldiniz! Safa geldiniz! Buyurun!\n"
+                                                    "8. (müz.) telli çalgıları çalmak. pick a fight kavga etmek\n"),
+                                     EntryStyle::FreeDict);
+    EXPECT_EQ(TranslationTerms(welcome), QStringList({"Hoş geldiniz", "Safa geldiniz", "Buyurun"}));
 }
 
 TEST(Entry, WordNetArticle)

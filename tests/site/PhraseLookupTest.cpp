@@ -62,12 +62,16 @@ INSTANTIATE_TEST_SUITE_P(Pages, Phrases,
                              PhraseCase{"en-tr", "give up", "give up", "vaz geçmek"},
                              PhraseCase{"en-tr", "take off", "take off", "çıkarmak"},
                              PhraseCase{"en-tr", "look after", "look after", "bakmak"},
+                             // After a closing note: "çürütmek (sav) pick up kaldırmak, toplamak".
+                             PhraseCase{"en-tr", "pick up", "pick up", "kaldırmak"},
                              // The verb inflected: its base form first.
                              PhraseCase{"en-tr", "gave up", "give up", "vaz geçmek"},
                              PhraseCase{"en-en", "gave up", "give up", "forfeit"},
                              // A Turkish verb phrase, read from the English–Turkish dictionary backwards.
                              PhraseCase{"tr-en", "teşekkür ederim", "teşekkür etmek", "thank"},
-                             PhraseCase{"tr-en", "özür dilerim", "özür dilemek", "apologize"}));
+                             PhraseCase{"tr-en", "özür dilerim", "özür dilemek", "apologize"},
+                             // A greeting written as a sentence: "(ünlem) Hoş geldiniz! Safa geldiniz!".
+                             PhraseCase{"tr-en", "hoş geldiniz", "hoş geldiniz", "welcome"}));
 
 TEST(Phrases, LongerPhrasesAreToldApartAndUnknownPhrasesStayUnanswered)
 {

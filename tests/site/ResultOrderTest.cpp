@@ -2,6 +2,7 @@
 // dictionaries: the meaning a learner looks for before articles that merely
 // mention the word.
 #include "lexicon/DictionaryLibrary.h"
+#include "lexicon/WordFrequency.h"
 #include "site/DictionaryPages.h"
 #include "site/Html.h"
 #include "lexicon/dictd/TermPlace.h"
@@ -27,7 +28,7 @@ Morphology& SharedMorphology()
     return morphology;
 }
 
-QString Page(const QString& dic, const QString& word)
+QString PageText(const QString& dic, const QString& word)
 {
     const PageReply reply =
         ResultPage(Installed(), Query(QStringLiteral("dic=") + dic + QStringLiteral("&word=") + QueryValue(word)),
@@ -64,7 +65,7 @@ class ResultOrder : public testing::TestWithParam<OrderCase> {};
 TEST_P(ResultOrder, WantedMeaningComesFirst)
 {
     const OrderCase c = GetParam();
-    const QString page = Page(QString::fromUtf8(c.dic), QString::fromUtf8(c.word));
+    const QString page = PageText(QString::fromUtf8(c.dic), QString::fromUtf8(c.word));
     const QString first = QString::fromUtf8(c.first), later = QString::fromUtf8(c.later);
     if (c.headwords) {
         const qsizetype a = page.indexOf(Heading(first)), b = page.indexOf(Heading(later));
@@ -88,6 +89,12 @@ INSTANTIATE_TEST_SUITE_P(Pages, ResultOrder,
                              OrderCase{"tr-en", "öğretmenler", "teacher", "educate", true},
                              OrderCase{"tr-en", "çocuklar", "child", "issue", true},
                              OrderCase{"tr-en", "çocuklar", "child", "bantling", true},
+                             // ".oynamak", written with a stray full stop, is play's first meaning.
+                             OrderCase{"tr-en", "oynuyor", "play", "act", true},
+                             // Pronouns and their cases from the small words' table before the mole.
+                             OrderCase{"tr-en", "ben", "I", "mole", false},
+                             OrderCase{"tr-en", "bana", "to me", "mole", false},
+                             OrderCase{"en-tr", "I", "ben", "harfi", false},
                              // English–Turkish: the noun a plural names before verbs and slang.
                              OrderCase{"en-tr", "geese", "kaz", "poposuna vurmak", false},
                              OrderCase{"en-tr", "geese", "kaz", "terzi ütüsü", false},
@@ -119,17 +126,19 @@ TEST(TermPlace, PlainFirstMeaningBeatsLabelsLaterSensesAndPhrases)
             .tier,
         2);
     EXPECT_EQ(PlaceOf(entry({QStringLiteral("a"), QStringLiteral("çocuk")}), term).tier, 1);
+    EXPECT_EQ(PlaceOf(entry({QStringLiteral(".çocuk")}), term).tier, 0) << "a stray full stop is no part of it";
     EXPECT_EQ(PlaceOf(entry({QStringLiteral("çocuk bahçesi")}), term).tier, 4);
     EXPECT_LT(PlaceOf(entry({QStringLiteral("çocuk, evlât")}), term), PlaceOf(entry({QStringLiteral("oğul, çocuk")}), term));
 }
 
 TEST(SenseCounts, WordNetCountsTellCommonWordsAndTheirPartsOfSpeech)
 {
-    WordNetMorphology& wn = SharedMorphology().wordNet();
-    using Pos = WordNetMorphology::Pos;
-    EXPECT_GT(wn.tagCount(QStringLiteral("go"), Pos::Verb), wn.tagCount(QStringLiteral("go"), Pos::Noun));
-    EXPECT_GT(wn.tagCount(QStringLiteral("child")), wn.tagCount(QStringLiteral("bantling")));
-    EXPECT_EQ(wn.tagCount(QStringLiteral("no such wordx")), 0);
-    WordNetMorphology missing(QStringLiteral("/nonexistent"));
-    EXPECT_EQ(missing.tagCount(QStringLiteral("go")), 0);
+    // The counts the result pages rank by are those the learning lists draw from.
+    const WordFrequency& counts = WordFrequency::English();
+    using Pos = WordFrequency::Pos;
+    EXPECT_GT(counts.count(QStringLiteral("go"), Pos::Verb), counts.count(QStringLiteral("go"), Pos::Noun));
+    EXPECT_GT(counts.count(QStringLiteral("child")), counts.count(QStringLiteral("bantling")));
+    EXPECT_EQ(counts.count(QStringLiteral("no such wordx")), 0);
+    const WordFrequency missing(QStringLiteral("/nonexistent"));
+    EXPECT_EQ(missing.count(QStringLiteral("go")), 0);
 }

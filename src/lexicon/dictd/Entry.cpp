@@ -131,7 +131,10 @@ Entry ParseEntry(const QString& text, EntryStyle style)
 QStringList TranslationTerms(const Entry& entry, int limit)
 {
     static const QRegularExpression brackets(QStringLiteral("\\[[^\\]]*\\]|\\([^)]*\\)|<[^>]*>"));
-    static const QRegularExpression separators(QStringLiteral("[,;]"));
+    // Commas and semicolons part the items of a sense; so does the end of a
+    // sentence before a capital ("(ünlem) Hoş geldiniz! Safa geldiniz!").
+    static const QRegularExpression separators(QStringLiteral("[,;]|[.!?]\\s+(?=\\p{Lu})"),
+                                               QRegularExpression::UseUnicodePropertiesOption);
     QStringList out;
     for (const SenseGroup& group : entry.groups) {
         for (QString sense : group.senses) {
@@ -139,10 +142,14 @@ QStringList TranslationTerms(const Entry& entry, int limit)
             sense.remove(u'{').remove(u'}');
             for (QString term : sense.split(separators)) {
                 term = term.simplified();
+                // A stray full stop before a term (".oynamak" in the
+                // English–Turkish file) belongs to no word of it.
+                while (term.startsWith(u'.'))
+                    term = term.mid(1).trimmed();
                 while (term.endsWith(u'.') || term.endsWith(u'!') || term.endsWith(u'?'))
                     term.chop(1);
-                if (term.isEmpty() || term.front().isDigit() || term.contains(u'.') || term.contains(u'"') ||
-                    term.count(u' ') > 3)
+                if (term.isEmpty() || term.front().isDigit() || term.contains(u'.') || term.contains(u'!') ||
+                    term.contains(u'?') || term.contains(u'"') || term.count(u' ') > 3)
                     continue;
                 if (!out.contains(term))
                     out << term;

@@ -39,6 +39,8 @@ QString Clean(QString item)
     if (const qsizetype close = item.indexOf(u')'); close >= 0)
         item = item.mid(close + 1);
     item = item.simplified();
+    while (item.startsWith(u'.'))
+        item = item.mid(1).trimmed();
     while (item.endsWith(u'.') || item.endsWith(u'!') || item.endsWith(u'?'))
         item.chop(1);
     return item;

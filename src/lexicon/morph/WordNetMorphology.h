@@ -6,7 +6,6 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace wm::site {
@@ -43,13 +42,6 @@ public:
 
     static QString PosName(Pos pos);
 
-    // How often `lemma` was tagged in that part of speech in the text WordNet
-    // counted its senses in (index.sense, else cntlist.rev); 0 when never or
-    // when the counts are not installed. Read on first use; thread-safe.
-    int tagCount(const QString& lemma, Pos pos);
-    // Over all parts of speech.
-    int tagCount(const QString& lemma);
-
 private:
     struct PosData {
         std::string lemmas;                                           // "a\nb\n..." sorted
@@ -57,15 +49,12 @@ private:
         std::vector<std::pair<std::string, std::string>> exceptions;  // inflected, base; sorted
     };
     void load();
-    void loadCounts();
     bool hasLemma(const PosData& data, std::string_view lemma) const;
 
     QString folder_;
     std::once_flag once_;
     bool available_ = false;
     std::array<PosData, 4> pos_;
-    std::once_flag countsOnce_;
-    std::unordered_map<std::string, std::array<int, 4>> counts_;  // lemma as WordNet writes it
 };
 
 }  // namespace wm::site
