@@ -10,6 +10,7 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
