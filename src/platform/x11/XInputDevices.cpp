@@ -101,7 +101,7 @@ bool XInputDevices::OpenKeyboard(const Notify& notify)
     if (!display_)
         return false;
     keyboard_ = true;
-    keyboardNotify_ = notify;
+    delivery_.SetNotify(InputDevice::Keyboard, notify);
     // Keys already down count as pressed with the layout of now.
     pressedAs_.fill(0);
     XKeys keys{};
@@ -117,7 +117,7 @@ bool XInputDevices::OpenMouse(const Notify& notify)
     if (!display_)
         return false;
     mouse_ = true;
-    mouseNotify_ = notify;
+    delivery_.SetNotify(InputDevice::Mouse, notify);
     return select();
 }
 
@@ -127,8 +127,7 @@ void XInputDevices::Close()
         disconnect(aboutToBlock_);
     delete notifier_;
     notifier_ = nullptr;
-    queue_.clear();
-    current_.reset();
+    delivery_.Clear();
     touch_.reset();
     pressedAs_.fill(0);
     keyboard_ = mouse_ = false;
@@ -175,8 +174,8 @@ bool XInputDevices::queryKeymap(KeyboardState& state)
 
 bool XInputDevices::ReadKeyboardState(KeyboardState& state)
 {
-    if (current_ && current_->device == InputDevice::Keyboard) {
-        state = current_->state;
+    if (const KeyboardState* announced = delivery_.AnnouncedKeys()) {
+        state = *announced;
         return true;
     }
     return queryKeymap(state);
@@ -184,11 +183,7 @@ bool XInputDevices::ReadKeyboardState(KeyboardState& state)
 
 bool XInputDevices::ReadBuffer(InputDevice device, std::vector<BufferedItem>& items)
 {
-    items.clear();
-    if (current_ && current_->device == device) {
-        items.push_back(current_->item);
-        current_.reset();
-    }
+    delivery_.Read(device, items);
     return true;
 }
 
@@ -312,24 +307,7 @@ void XInputDevices::drain()
         // Undo the item for the items before it.
         keys[it->xKey] = !pressed;
     }
-    queue_.insert(queue_.end(), batch.begin(), batch.end());
-    deliver();
-}
-
-void XInputDevices::deliver()
-{
-    if (delivering_)
-        return;  // the running delivery takes the new items in turn
-    delivering_ = true;
-    while (!queue_.empty() && display_) {
-        current_ = queue_.front();
-        queue_.pop_front();
-        const Notify& notify = current_->device == InputDevice::Keyboard ? keyboardNotify_ : mouseNotify_;
-        if (notify)
-            notify(current_->device);
-        current_.reset();  // an unread item is dropped, as with a disabled engine
-    }
-    delivering_ = false;
+    delivery_.Deliver(batch);
 }
 
 std::unique_ptr<InputDevices> CreateDesktopInputDevices()
