@@ -2,12 +2,11 @@
 
 #include "site/EntryHtml.h"
 #include "site/Languages.h"
+#include "site/PageFiles.h"
 #include "site/PhraseLookup.h"
 #include "site/ResultOrder.h"
 #include "site/TypeStems.h"
-#include "site/gloss/FunctionWords.h"
 #include "site/learn/MyWords.h"
-#include "lexicon/WordFrequency.h"
 #include "lexicon/morph/Morphology.h"
 
 #include <QRegularExpression>
@@ -22,25 +21,6 @@ constexpr int kMaxWordLength = 200;
 constexpr std::size_t kSuggestions = 10;
 constexpr std::size_t kForms = 3;
 constexpr int kDidYouMean = 5;
-
-const char kSearchScript[] = R"(
-function dictionaryType() {
-  var ids = ["enen", "entr", "tren", "trtr"];
-  for (var i = 0; i < ids.length; i++) {
-    var e = document.getElementById(ids[i]);
-    if (e && e.checked) return ids[i].substr(0, 2) + "-" + ids[i].substr(2, 2);
-  }
-  return "en-en";
-}
-function lookup() {
-  var word = document.getElementById("txtSearch").value;
-  window.location.href = "dictionary.aspx?dic=" + dictionaryType() + "&word=" + encodeURIComponent(word);
-  return false;
-}
-document.addEventListener("DOMContentLoaded", function () {
-  document.getElementById("searchform").addEventListener("submit", function (e) { e.preventDefault(); lookup(); });
-});
-)";
 
 QString ResultLink(const QString& dic, const QString& word, bool withLng)
 {
@@ -159,19 +139,18 @@ struct Asked {
     QString pos;
 };
 
-// How often an English word is used (WordNet's sense counts), overall or in
-// the part of speech a page names.
-int EnglishCount(const QString& word, const QString& pos = {})
+// WordNet's count of an English word, overall or in the part of speech a
+// page names.
+int EnglishCount(Morphology* morphology, const QString& word, const QString& pos = {})
 {
-    using Pos = WordFrequency::Pos;
-    static const std::pair<const char*, Pos> kNames[] = {
-        {"noun", Pos::Noun}, {"verb", Pos::Verb}, {"adjective", Pos::Adjective}, {"adverb", Pos::Adverb}};
-    if (pos.isEmpty())
-        return WordFrequency::English().count(word);
-    for (const auto& [name, p] : kNames)
-        if (pos == QLatin1String(name))
-            return WordFrequency::English().count(word, p);
-    return 0;
+    if (!morphology)
+        return 0;
+    WordNetMorphology& wn = morphology->wordNet();
+    using Pos = WordNetMorphology::Pos;
+    for (Pos p : {Pos::Noun, Pos::Verb, Pos::Adjective, Pos::Adverb})
+        if (pos == WordNetMorphology::PosName(p))
+            return wn.tagCount(word, p);
+    return pos.isEmpty() ? wn.tagCount(word) : 0;
 }
 
 // GCIDE's articles of an English word, after WordNet's: shown in full when
@@ -220,7 +199,8 @@ QString GcideHits(DictionaryLibrary& library, const QString& word, const std::fu
     return QStringLiteral("<p class=\"muted\" id=\"gcide\">From ") + name + QStringLiteral(":</p>") + articles;
 }
 
-Found PairHits(DictionaryLibrary& library, const QString& word, const QString& dic, const Asked& asked = {})
+Found PairHits(DictionaryLibrary& library, const QString& word, const QString& dic, Morphology* morphology = nullptr,
+               const Asked& asked = {})
 {
     Found found;
     const auto linkFor = [&dic](const QString& w) { return ResultLink(dic, w, false); };
@@ -231,8 +211,8 @@ Found PairHits(DictionaryLibrary& library, const QString& word, const QString& d
             return found;
         auto hits = wn->lookup(word);
         for (auto& hit : hits)
-            OrderSenseGroups(hit.entry, asked.pos, [&hit](const QString& pos) {
-                return EnglishCount(hit.entry.headword, pos);
+            OrderSenseGroups(hit.entry, asked.pos, [morphology, &hit](const QString& pos) {
+                return EnglishCount(morphology, hit.entry.headword, pos);
             });
         found.any = !hits.empty();
         found.rank = DirectRank(hits);
@@ -264,7 +244,7 @@ Found PairHits(DictionaryLibrary& library, const QString& word, const QString& d
         // Read backwards from Turkish, the headwords are English: common ones first.
         WordCount frequency;
         if (!toTurkish)
-            frequency = [](const QString& w) { return EnglishCount(w); };
+            frequency = [morphology](const QString& w) { return EnglishCount(morphology, w); };
         OrderBackwardsHits(reverse, word, frequency);
         if (!reverse.empty()) {
             const QString backDic = toTurkish ? QStringLiteral("tr-en") : QStringLiteral("en-tr");
@@ -327,7 +307,7 @@ std::optional<PhraseFound> PhraseSection(DictionaryLibrary& library, const QStri
     for (const QString& phrase : phrases) {
         const QString note = phrase == word ? QString() : FormNote(word, Morphology::Form{phrase, {}, {}, {}}, linkFor);
         if (phrase != word) {
-            const Found f = PairHits(library, phrase, dic);
+            const Found f = PairHits(library, phrase, dic, &morphology);
             if (f.any)
                 return PhraseFound{note + f.html, phrase, f.meaning, f.rank};
         }
@@ -353,7 +333,7 @@ std::optional<PhraseFound> PhraseSection(DictionaryLibrary& library, const QStri
         bool light = false;
         for (const QString& phrase : phrases)
             light = light || lightVerbs.contains(phrase.section(u' ', -1));
-        const Found f = light ? PairHits(library, words.front(), dic) : Found{};
+        const Found f = light ? PairHits(library, words.front(), dic, &morphology) : Found{};
         if (f.any)
             return PhraseFound{FormNote(word, Morphology::Form{words.front(), {}, {}, {}}, linkFor) + f.html,
                                words.front(), f.meaning, f.rank};
@@ -376,38 +356,6 @@ QString DidYouMean(const QString& word, const QString& iso3, const LookupTools& 
     if (words.isEmpty())
         return {};
     return QStringLiteral("<p id=\"didyoumean\">Did you mean: ") + WordLinks(words, linkFor) + QStringLiteral("?</p>");
-}
-
-// A pronoun, postposition, conjunction or other small word from the
-// program's own table (the gloss's), which the dictionaries explain poorly
-// ("ben" is a mole there, "I" the ninth letter): a section of its own, saying
-// where it comes from. Empty when the table has no such word or says it
-// with no word at all ("the").
-QString SmallWordHtml(const QString& word, const QString& dic, const std::function<QString(const QString&)>& linkFor,
-                      QString* meaningOut = nullptr)
-{
-    const bool toTurkish = dic == QLatin1String("en-tr");
-    if (!toTurkish && dic != QLatin1String("tr-en"))
-        return {};
-    const QString from = toTurkish ? QStringLiteral("eng") : QStringLiteral("tur");
-    const QString to = toTurkish ? QStringLiteral("tur") : QStringLiteral("eng");
-    const std::optional<QString> gloss = FunctionWordGloss(word.simplified().toLower(), from, to);
-    if (!gloss || gloss->isEmpty())
-        return {};
-    Entry entry;
-    entry.headword = word.simplified().toLower();
-    QString meaning = *gloss;
-    if (IsEndingGloss(meaning))
-        meaning = meaning.mid(1, meaning.size() - 2) + QStringLiteral(" (an ending)");
-    meaning.replace(u'/', QStringLiteral(", "));
-    if (meaningOut)
-        *meaningOut = meaning;
-    entry.groups.push_back(SenseGroup{QString(), {meaning}});
-    const EntryLanguages languages =
-        toTurkish ? EntryLanguages{QString(), QStringLiteral("tr")} : EntryLanguages{QStringLiteral("tr"), QString()};
-    return QStringLiteral("<section class=\"smallwords\"><p class=\"muted\">From Wordmere's own list of small "
-                          "words (pronouns, postpositions, conjunctions), which dictionaries explain poorly:</p>") +
-           EntryHtml(entry, linkFor, languages) + QStringLiteral("</section>");
 }
 
 // What a result page found, for the user's list of words.
@@ -474,28 +422,19 @@ QString PairHtml(DictionaryLibrary& library, const QString& word, const QString&
         Outcome outcome;
     };
     std::vector<Section> sections;
-    const auto linkFor = [&dic](const QString& w) { return ResultLink(dic, w, false); };
-    // The small words' table answers before the dictionaries.
-    constexpr int kSmallWordRank = -1;
-    QString smallMeaning;
-    const QString smallWord = SmallWordHtml(word, dic, linkFor, &smallMeaning);
-    if (!smallWord.isEmpty())
-        sections.push_back({kSmallWordRank, smallWord, Outcome{true, word, smallMeaning}});
-    const Found self = PairHits(library, word, dic);
+    const Found self = PairHits(library, word, dic, tools.morphology);
     if (self.any)
         sections.push_back({self.rank, self.html, Outcome{true, word, self.meaning}});
     if (tools.morphology) {
+        const auto linkFor = [&dic](const QString& w) { return ResultLink(dic, w, false); };
         HunspellDictionary* stems = tools.stems ? tools.stems->forType(dic) : nullptr;
         // Turkish words taken apart lead only to words the pair has articles for.
         const auto hasEntry = [&reads](const QString& w) { return TypeHasArticlesFor(reads, w); };
         for (const Morphology::Form& form : tools.morphology->baseForms(word, iso3, kForms, stems, hasEntry)) {
-            const Found f = PairHits(library, form.base, dic, Asked{word, form.pos});
+            const Found f = PairHits(library, form.base, dic, tools.morphology, Asked{word, form.pos});
             if (!f.any)
                 continue;
-            // A case of a pronoun ("ondan" → o) the table has.
-            const QString small = smallWord.isEmpty() ? SmallWordHtml(form.base, dic, linkFor) : QString();
-            sections.push_back({small.isEmpty() ? f.rank : kSmallWordRank, FormNote(word, form, linkFor) + small + f.html,
-                                Outcome{true, form.base, f.meaning}});
+            sections.push_back({f.rank, FormNote(word, form, linkFor) + f.html, Outcome{true, form.base, f.meaning}});
         }
     }
     if (sections.empty() && tools.morphology && word.contains(u' ')) {
@@ -534,28 +473,12 @@ QString Record(const LookupTools& tools, const QString& word, const QString& pai
 
 PageReply SearchBoxPage()
 {
-    // The page lives in the pop-up dictionary's small page area (about
-    // 325 x 43 pixels): one line for the box, one for the four types.
-    const QString style = QStringLiteral(
-        "header{display:none}main{padding:1px 3px}#searchform{margin:0;font-size:11px;line-height:1.25}"
-        "#txtSearch{width:220px;font-size:12px;padding:1px 2px}#btnSearch{font-size:11px;margin:0 0 0 3px;"
-        "padding:1px 8px}label{white-space:nowrap;margin-right:6px}input[type=radio]{margin:1px 2px 0 0;"
-        "vertical-align:-2px}");
-    const QString body = QStringLiteral(
-        "<form id=\"searchform\">"
-        "<input type=\"text\" id=\"txtSearch\" name=\"word\" size=\"30\" autocomplete=\"off\" autofocus "
-        "aria-label=\"Word to look up\">"
-        "<button type=\"submit\" id=\"btnSearch\">Search</button><br>"
-        "<label title=\"English–English\"><input type=\"radio\" name=\"dictype\" id=\"enen\" value=\"en-en\" checked>"
-        "EN–EN</label>"
-        "<label title=\"English–Turkish\"><input type=\"radio\" name=\"dictype\" id=\"entr\" value=\"en-tr\">"
-        "EN–TR</label>"
-        "<label title=\"Turkish–English\"><input type=\"radio\" name=\"dictype\" id=\"tren\" value=\"tr-en\">"
-        "TR–EN</label>"
-        "<label title=\"Turkish–Turkish\"><input type=\"radio\" name=\"dictype\" id=\"trtr\" value=\"tr-tr\">"
-        "TR–TR</label>"
-        "</form>");
-    return HtmlPage(QStringLiteral("Dictionary search"), body, QString::fromLatin1(kSearchScript), 200, {}, style);
+    Page page;
+    page.title = QStringLiteral("Dictionary search");
+    page.body = PageFile(QStringLiteral("searchbox.html"));
+    page.script = PageFile(QStringLiteral("searchbox.js"));
+    page.style = PageFile(QStringLiteral("searchbox.css"));
+    return HtmlPage(page);
 }
 
 const QStringList& DictionaryTypes()

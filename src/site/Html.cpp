@@ -2,9 +2,7 @@
 
 #include "site/PageFiles.h"
 
-#include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonValue>
 #include <QRandomGenerator>
 #include <QUrl>
 
@@ -20,19 +18,6 @@ QString Escape(const QString& text)
 QString QueryValue(const QString& text)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
-}
-
-QString ScriptString(const QString& text)
-{
-    // A one-element array is the simplest way to have Qt write a JSON string.
-    QString json = QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact));
-    json = json.mid(1, json.size() - 2);
-    json.replace(u'<', QStringLiteral("\\u003c"));
-    json.replace(u'>', QStringLiteral("\\u003e"));
-    json.replace(u'&', QStringLiteral("\\u0026"));
-    json.replace(QChar(0x2028), QStringLiteral("\\u2028"));
-    json.replace(QChar(0x2029), QStringLiteral("\\u2029"));
-    return json;
 }
 
 QByteArray ContentSecurityPolicy(const QByteArray& nonce, PolicyPlace place)

@@ -30,8 +30,6 @@ QByteArray ContentSecurityPolicy(const QByteArray& nonce, PolicyPlace place);
 QString Escape(const QString& text);
 // Text percent-encoded for a query value.
 QString QueryValue(const QString& text);
-// A JSON string literal safe inside a <script> element ("<" is escaped).
-QString ScriptString(const QString& text);
 
 // What a page is made of. `body` must already be escaped and holds no
 // script, event handler attribute, style element or style attribute: the

@@ -1,5 +1,7 @@
 #include "site/InfoPages.h"
 
+#include "site/PageFiles.h"
+
 namespace wm::site {
 
 namespace {
@@ -45,45 +47,12 @@ PageReply BannerPage(const QDate& day)
 
 PageReply HomeIndexPage()
 {
-    const QString body = QStringLiteral(
-        "<p>Wordmere's built-in site works without a network. It answers from the dictionaries installed on this "
-        "computer.</p><ul>"
-        "<li><a href=\"en/dictionary/searchbox.aspx\">Dictionary search</a></li>"
-        "<li><a href=\"en/dictionary/popupdic.aspx?dic=en-en&amp;lng=1&amp;word=peace\">English–English: peace</a></li>"
-        "<li><a href=\"en/dictionary/translator.aspx?lng=1\">Translator</a></li>"
-        "<li><a href=\"en/dictionary/wordofthedayscript.aspx?size=500\">Words of the Day</a></li>"
-        "<li><a href=\"en/dictionary/mywords.aspx\">My words</a></li>"
-        "<li><a href=\"en/games/flashcards/flashcards.aspx\">FlashCards</a></li>"
-        "<li><a href=\"en/games/games.aspx\">Word Game</a></li>"
-        "<li><a href=\"en/products/wordmere/wordmere.aspx\">How to use Wordmere</a></li>"
-        "</ul>");
-    return HtmlPage(QStringLiteral("Wordmere"), body);
+    return HtmlPage(QStringLiteral("Wordmere"), PageFile(QStringLiteral("home.html")));
 }
 
 PageReply HelpPage()
 {
-    const QString body = QStringLiteral(R"(
-<h2>Look up a word from any program</h2>
-<ol>
-<li>Select a word or a phrase in any program.</li>
-<li>Hold the left Ctrl key and press C twice.</li>
-<li>A small menu appears near the middle of the screen with three entries: look up the definition, translate, speak. Click one within a few seconds.</li>
-</ol>
-<p>The dictionary window opens with the result. Select part of a result and press "Speak / Telaffuz" to hear it.</p>
-<h2>The pop-up dictionary</h2>
-<p>Type a word in the search box and press Enter. Choose the dictionary with the four buttons: English–English, English–Turkish, Turkish–English, Turkish–Turkish. Pick a source and a target language in the two lists for any other pair: Wordmere then looks in the other installed dictionaries, going through English where no direct dictionary exists.</p>
-<h2>Translator</h2>
-<p>Paste or type a text, choose the two languages and press Translate. The result is a word-by-word gloss made from the dictionaries: a help for reading, not a finished translation.</p>
-<h2>Text to speech</h2>
-<p>Type or paste a text and press the speak button. The spoken word is highlighted and the progress bar follows. Choose the voice, speed and volume in the settings panel; you can also save the speech as a wave file.</p>
-<h2>Vocabulary</h2>
-<p>Words of the Day shows five new words every day. FlashCards shows twenty words at a time: click a card to see its meaning. The Word Game asks for the meaning of ten words and keeps your best scores.</p>
-<h2>The menu and the tray icon</h2>
-<p>Click "Menu" in the dictionary window, or right-click the tray icon, for every window of the program, the settings and the update check. Closing a window only hides it; choose Exit in the menu to end the program.</p>
-<h2>Dictionaries</h2>
-<p>Wordmere reads dictd dictionaries: those installed in /usr/share/dictd and any placed in the "dicts" folder beside the program (an ".index" file with its ".dict.dz" or ".dict" file). English–English answers come from WordNet; the other pairs from the FreeDict dictionaries.</p>
-)");
-    return HtmlPage(QStringLiteral("How to use Wordmere"), body);
+    return HtmlPage(QStringLiteral("How to use Wordmere"), PageFile(QStringLiteral("help.html")));
 }
 
 PageReply OfflinePage(const QString& title, const QString& explanation)

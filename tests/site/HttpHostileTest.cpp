@@ -468,6 +468,10 @@ TEST_F(HttpAccessTest, EveryAnswerCarriesTheBrowserRules)
         "/en/news/news.aspx",
         "/en/news/list.aspx",
         "/en/rss-reader/default.aspx",
+        "/en/games/awwg/popup_highscore.aspx",
+        "/en/products/wordmere/wordmere.aspx",
+        "/about/voa.htm",
+        "/en/dictionary468x60.html",
         "/no/such/page",
         "/en/dictionary/popupdic.aspx?word=x",
     };

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -233,11 +234,17 @@ TEST(ToolPages, GamesCarryTheirWordsSafely)
          {"/en/games/flashcards/flashcards.aspx", "/en/games/games.aspx", "/en/games/awwg/popup_highscore.aspx"}) {
         const Answer a = Get(QString::fromLatin1(address));
         EXPECT_EQ(a.status, 200) << address;
-        const QString script = a.body.section(QRegularExpression(QStringLiteral("<script nonce=\"[^\"]+\">")), 1)
-                                   .section(QStringLiteral("</script>"), 0, 0);
-        EXPECT_TRUE(script.startsWith(QStringLiteral("var WORDS = [["))) << address;
-        // The dictionary's words travel as escaped literals: nothing in them can end the script.
-        EXPECT_FALSE(script.section(u'\n', 0, 0).contains(u'<')) << address;
+        // The words travel as JSON in an attribute of the head, escaped:
+        // nothing in them can end it, or start markup or script.
+        static const QRegularExpression data(QStringLiteral("<meta id=\"pagedata\" content=\"([^\"<>]*)\">"));
+        const QRegularExpressionMatch m = data.match(a.body);
+        ASSERT_TRUE(m.hasMatch()) << address;
+        const QString json = m.captured(1)
+                                 .replace(QLatin1String("&quot;"), QLatin1String("\""))
+                                 .replace(QLatin1String("&amp;"), QLatin1String("&"));
+        const QJsonArray words = QJsonDocument::fromJson(json.toUtf8()).object().value(QStringLiteral("words")).toArray();
+        ASSERT_FALSE(words.isEmpty()) << address;
+        EXPECT_FALSE(words.first().toArray().first().toString().isEmpty()) << address;
     }
     EXPECT_TRUE(Get(QStringLiteral("/en/games/games.aspx")).body.contains(QStringLiteral("localStorage")));
 }
