@@ -6,7 +6,9 @@
 #include "site/PhraseLookup.h"
 #include "site/ResultOrder.h"
 #include "site/TypeStems.h"
+#include "site/gloss/FunctionWords.h"
 #include "site/learn/MyWords.h"
+#include "lexicon/WordFrequency.h"
 #include "lexicon/morph/Morphology.h"
 
 #include <QRegularExpression>
@@ -139,18 +141,19 @@ struct Asked {
     QString pos;
 };
 
-// WordNet's count of an English word, overall or in the part of speech a
-// page names.
-int EnglishCount(Morphology* morphology, const QString& word, const QString& pos = {})
+// How often an English word is used (WordNet's sense counts), overall or in
+// the part of speech a page names.
+int EnglishCount(const QString& word, const QString& pos = {})
 {
-    if (!morphology)
-        return 0;
-    WordNetMorphology& wn = morphology->wordNet();
-    using Pos = WordNetMorphology::Pos;
-    for (Pos p : {Pos::Noun, Pos::Verb, Pos::Adjective, Pos::Adverb})
-        if (pos == WordNetMorphology::PosName(p))
-            return wn.tagCount(word, p);
-    return pos.isEmpty() ? wn.tagCount(word) : 0;
+    using Pos = WordFrequency::Pos;
+    static const std::pair<const char*, Pos> kNames[] = {
+        {"noun", Pos::Noun}, {"verb", Pos::Verb}, {"adjective", Pos::Adjective}, {"adverb", Pos::Adverb}};
+    if (pos.isEmpty())
+        return WordFrequency::English().count(word);
+    for (const auto& [name, p] : kNames)
+        if (pos == QLatin1String(name))
+            return WordFrequency::English().count(word, p);
+    return 0;
 }
 
 // GCIDE's articles of an English word, after WordNet's: shown in full when
@@ -199,8 +202,7 @@ QString GcideHits(DictionaryLibrary& library, const QString& word, const std::fu
     return QStringLiteral("<p class=\"muted\" id=\"gcide\">From ") + name + QStringLiteral(":</p>") + articles;
 }
 
-Found PairHits(DictionaryLibrary& library, const QString& word, const QString& dic, Morphology* morphology = nullptr,
-               const Asked& asked = {})
+Found PairHits(DictionaryLibrary& library, const QString& word, const QString& dic, const Asked& asked = {})
 {
     Found found;
     const auto linkFor = [&dic](const QString& w) { return ResultLink(dic, w, false); };
@@ -211,8 +213,8 @@ Found PairHits(DictionaryLibrary& library, const QString& word, const QString& d
             return found;
         auto hits = wn->lookup(word);
         for (auto& hit : hits)
-            OrderSenseGroups(hit.entry, asked.pos, [morphology, &hit](const QString& pos) {
-                return EnglishCount(morphology, hit.entry.headword, pos);
+            OrderSenseGroups(hit.entry, asked.pos, [&hit](const QString& pos) {
+                return EnglishCount(hit.entry.headword, pos);
             });
         found.any = !hits.empty();
         found.rank = DirectRank(hits);
@@ -244,7 +246,7 @@ Found PairHits(DictionaryLibrary& library, const QString& word, const QString& d
         // Read backwards from Turkish, the headwords are English: common ones first.
         WordCount frequency;
         if (!toTurkish)
-            frequency = [morphology](const QString& w) { return EnglishCount(morphology, w); };
+            frequency = [](const QString& w) { return EnglishCount(w); };
         OrderBackwardsHits(reverse, word, frequency);
         if (!reverse.empty()) {
             const QString backDic = toTurkish ? QStringLiteral("tr-en") : QStringLiteral("en-tr");
@@ -307,7 +309,7 @@ std::optional<PhraseFound> PhraseSection(DictionaryLibrary& library, const QStri
     for (const QString& phrase : phrases) {
         const QString note = phrase == word ? QString() : FormNote(word, Morphology::Form{phrase, {}, {}, {}}, linkFor);
         if (phrase != word) {
-            const Found f = PairHits(library, phrase, dic, &morphology);
+            const Found f = PairHits(library, phrase, dic);
             if (f.any)
                 return PhraseFound{note + f.html, phrase, f.meaning, f.rank};
         }
@@ -333,7 +335,7 @@ std::optional<PhraseFound> PhraseSection(DictionaryLibrary& library, const QStri
         bool light = false;
         for (const QString& phrase : phrases)
             light = light || lightVerbs.contains(phrase.section(u' ', -1));
-        const Found f = light ? PairHits(library, words.front(), dic, &morphology) : Found{};
+        const Found f = light ? PairHits(library, words.front(), dic) : Found{};
         if (f.any)
             return PhraseFound{FormNote(word, Morphology::Form{words.front(), {}, {}, {}}, linkFor) + f.html,
                                words.front(), f.meaning, f.rank};
@@ -356,6 +358,38 @@ QString DidYouMean(const QString& word, const QString& iso3, const LookupTools& 
     if (words.isEmpty())
         return {};
     return QStringLiteral("<p id=\"didyoumean\">Did you mean: ") + WordLinks(words, linkFor) + QStringLiteral("?</p>");
+}
+
+// A pronoun, postposition, conjunction or other small word from the
+// program's own table (the gloss's), which the dictionaries explain poorly
+// ("ben" is a mole there, "I" the ninth letter): a section of its own, saying
+// where it comes from. Empty when the table has no such word or says it
+// with no word at all ("the").
+QString SmallWordHtml(const QString& word, const QString& dic, const std::function<QString(const QString&)>& linkFor,
+                      QString* meaningOut = nullptr)
+{
+    const bool toTurkish = dic == QLatin1String("en-tr");
+    if (!toTurkish && dic != QLatin1String("tr-en"))
+        return {};
+    const QString from = toTurkish ? QStringLiteral("eng") : QStringLiteral("tur");
+    const QString to = toTurkish ? QStringLiteral("tur") : QStringLiteral("eng");
+    const std::optional<QString> gloss = FunctionWordGloss(word.simplified().toLower(), from, to);
+    if (!gloss || gloss->isEmpty())
+        return {};
+    Entry entry;
+    entry.headword = word.simplified().toLower();
+    QString meaning = *gloss;
+    if (IsEndingGloss(meaning))
+        meaning = meaning.mid(1, meaning.size() - 2) + QStringLiteral(" (an ending)");
+    meaning.replace(u'/', QStringLiteral(", "));
+    if (meaningOut)
+        *meaningOut = meaning;
+    entry.groups.push_back(SenseGroup{QString(), {meaning}});
+    const EntryLanguages languages =
+        toTurkish ? EntryLanguages{QString(), QStringLiteral("tr")} : EntryLanguages{QStringLiteral("tr"), QString()};
+    return QStringLiteral("<section class=\"smallwords\"><p class=\"muted\">From Wordmere's own list of small "
+                          "words (pronouns, postpositions, conjunctions), which dictionaries explain poorly:</p>") +
+           EntryHtml(entry, linkFor, languages) + QStringLiteral("</section>");
 }
 
 // What a result page found, for the user's list of words.
@@ -422,19 +456,28 @@ QString PairHtml(DictionaryLibrary& library, const QString& word, const QString&
         Outcome outcome;
     };
     std::vector<Section> sections;
-    const Found self = PairHits(library, word, dic, tools.morphology);
+    const auto linkFor = [&dic](const QString& w) { return ResultLink(dic, w, false); };
+    // The small words' table answers before the dictionaries.
+    constexpr int kSmallWordRank = -1;
+    QString smallMeaning;
+    const QString smallWord = SmallWordHtml(word, dic, linkFor, &smallMeaning);
+    if (!smallWord.isEmpty())
+        sections.push_back({kSmallWordRank, smallWord, Outcome{true, word, smallMeaning}});
+    const Found self = PairHits(library, word, dic);
     if (self.any)
         sections.push_back({self.rank, self.html, Outcome{true, word, self.meaning}});
     if (tools.morphology) {
-        const auto linkFor = [&dic](const QString& w) { return ResultLink(dic, w, false); };
         HunspellDictionary* stems = tools.stems ? tools.stems->forType(dic) : nullptr;
         // Turkish words taken apart lead only to words the pair has articles for.
         const auto hasEntry = [&reads](const QString& w) { return TypeHasArticlesFor(reads, w); };
         for (const Morphology::Form& form : tools.morphology->baseForms(word, iso3, kForms, stems, hasEntry)) {
-            const Found f = PairHits(library, form.base, dic, tools.morphology, Asked{word, form.pos});
+            const Found f = PairHits(library, form.base, dic, Asked{word, form.pos});
             if (!f.any)
                 continue;
-            sections.push_back({f.rank, FormNote(word, form, linkFor) + f.html, Outcome{true, form.base, f.meaning}});
+            // A case of a pronoun ("ondan" → o) the table has.
+            const QString small = smallWord.isEmpty() ? SmallWordHtml(form.base, dic, linkFor) : QString();
+            sections.push_back({small.isEmpty() ? f.rank : kSmallWordRank, FormNote(word, form, linkFor) + small + f.html,
+                                Outcome{true, form.base, f.meaning}});
         }
     }
     if (sections.empty() && tools.morphology && word.contains(u' ')) {
