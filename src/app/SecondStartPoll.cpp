@@ -20,10 +20,9 @@ namespace wm {
 
 namespace {
 
-const QString& kSection = SettingsKeys::kPrevInstanceSection;
-const QString& kFlag = SettingsKeys::kPrevInstanceFlag;
-const QString& kAddress = SettingsKeys::kPrevInstanceAddress;
-const QString& kGesture = SettingsKeys::kPrevInstanceGesture;
+const auto& kFlag = SettingsKeys::kPrevInstance;
+const auto& kAddress = SettingsKeys::kPrevInstanceAddress;
+const auto& kGesture = SettingsKeys::kPrevInstanceGesture;
 
 }  // namespace
 
@@ -59,19 +58,19 @@ bool SecondStartPoll::Tick()
     const FileState state = FileState::Of(SettingsFilePath());
     if (state.exists && state == unchanged_)
         return false;
-    if (ReadIni(kSection, kFlag, QStringLiteral("False")) != QLatin1String("True")) {
+    if (!kFlag.Get()) {
         unchanged_ = state;
         return false;
     }
     unchanged_ = FileState();
-    WriteIni(kSection, kFlag, QStringLiteral("False"));
+    kFlag.Set(false);
     // The address was written before the flag, so it is there by now.
-    const QString address = ReadIni(kSection, kAddress, QString());
+    const QString address = kAddress.Get();
     if (!address.isEmpty())
-        WriteIni(kSection, kAddress, QString());
-    const bool gesture = ReadIni(kSection, kGesture, QString()) == QLatin1String("1");
+        kAddress.Set(QString());
+    const bool gesture = kGesture.Get();
     if (gesture)
-        WriteIni(kSection, kGesture, QString());
+        kGesture.Set(false);
     if (gesture && gesture_) {
         gesture_();
     } else if (OpensInPageWindow(address)) {
@@ -93,21 +92,21 @@ void LeaveSecondStartFlag(const QString& address)
         // one line of plain text whatever it was given as.
         const QUrl url(address, QUrl::StrictMode);
         const QString stored = OpensInPageWindow(address) ? QString::fromLatin1(url.toEncoded()) : QString();
-        WriteIni(kSection, kAddress, OpensInPageWindow(stored) ? stored : QString());
+        kAddress.Set(OpensInPageWindow(stored) ? stored : QString());
     }
-    WriteIni(kSection, kFlag, QStringLiteral("True"));
+    kFlag.Set(true);
 }
 
 void LeaveGestureFlag()
 {
-    WriteIni(kSection, kGesture, QStringLiteral("1"));
-    WriteIni(kSection, kFlag, QStringLiteral("True"));
+    kGesture.Set(true);
+    kFlag.Set(true);
 }
 
 void ForgetGestureFlag()
 {
-    if (!ReadIni(kSection, kGesture, QString()).isEmpty())
-        WriteIni(kSection, kGesture, QString());
+    if (kGesture.Get())
+        kGesture.Set(false);
 }
 
 QString AddressArgument(const QStringList& arguments)

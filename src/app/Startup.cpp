@@ -3,7 +3,6 @@
 #include "app/SecondStartPoll.h"
 #include "app/WindowRegistry.h"
 #include "core/AddressKinds.h"
-#include "core/Settings.h"
 #include "core/SettingsKeys.h"
 #include "ui/WebEngineStart.h"
 
@@ -11,11 +10,16 @@
 
 namespace wm {
 
-StartKind DecideStart(bool anotherCopyRunning, const QString& donotshowstartup)
+StartKind DecideStart(bool anotherCopyRunning, CheckBoxState donotshowstartup)
 {
     if (anotherCopyRunning)
         return StartKind::SecondCopy;
-    return donotshowstartup == QLatin1String("0") ? StartKind::FirstRunHelp : StartKind::Normal;
+    return donotshowstartup == CheckBoxState::Unticked ? StartKind::FirstRunHelp : StartKind::Normal;
+}
+
+StartKind DecideStart(bool anotherCopyRunning, const QString& donotshowstartup)
+{
+    return DecideStart(anotherCopyRunning, SettingsKeys::kDoNotShowStartup.Parse(donotshowstartup));
 }
 
 bool Main(WindowRegistry& windows, bool anotherCopyRunning, const QString& address, bool showStartMenu)
@@ -26,8 +30,7 @@ bool Main(WindowRegistry& windows, bool anotherCopyRunning, const QString& addre
     }
     if (OpensInPageWindow(address))  // one the poll would refuse is dropped here
         LeaveSecondStartFlag(address);
-    const QString flag = ReadIni(SettingsKeys::kSection, SettingsKeys::kDoNotShowStartup, 0);
-    switch (DecideStart(false, flag)) {
+    switch (DecideStart(false, SettingsKeys::kDoNotShowStartup.Get())) {
     case StartKind::FirstRunHelp:
         if (QWidget* help = windows.Window(WindowName::howtouse))
             help->show();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/SettingsKeys.h"
 #include "core/WindowNames.h"
 
 #include <QString>
@@ -14,7 +15,9 @@ enum class StartKind {
     Normal,        // LoadMainWindows
 };
 
-// The start decision: "0" (exactly) for `donotshowstartup` shows the help.
+// The start decision: an unticked "Don't show on start up" shows the help.
+StartKind DecideStart(bool anotherCopyRunning, CheckBoxState donotshowstartup);
+// The same for the text `donotshowstartup` is stored as.
 StartKind DecideStart(bool anotherCopyRunning, const QString& donotshowstartup);
 
 // The program's start. Returns false when this process is a second copy and

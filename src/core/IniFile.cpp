@@ -102,8 +102,12 @@ bool replaceable(const QString& path)
 
 QString ReadIniFile(const QString& path, const QString& section, const QString& key, const QString& defaultValue)
 {
-    const IniDocument doc = IniDocument::parse(readAll(path));
-    return doc.value(section, key).value_or(defaultValue);
+    return FindIniFile(path, section, key).value_or(defaultValue);
+}
+
+std::optional<QString> FindIniFile(const QString& path, const QString& section, const QString& key)
+{
+    return IniDocument::parse(readAll(path)).value(section, key);
 }
 
 bool WriteIniFile(const QString& path, const QString& section, const QString& key, const QString& value, QString* error)

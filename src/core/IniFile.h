@@ -2,11 +2,15 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace wm {
 
 // Reads one value from a settings file. A missing file, section or key gives
 // `defaultValue`; a key present with an empty value gives "". Nothing is cached.
 QString ReadIniFile(const QString& path, const QString& section, const QString& key, const QString& defaultValue);
+// The same, with nothing for a missing file, section or key.
+std::optional<QString> FindIniFile(const QString& path, const QString& section, const QString& key);
 
 // Stores one value, creating the file, section and key as needed. The file is
 // replaced atomically (temporary file + rename, every write checked) under an

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Setting.h"
+
 #include <QString>
 
 namespace wm {
@@ -9,26 +11,33 @@ namespace wm {
 // caption by which the main program finds and closes it.
 namespace PickChannel {
 
-inline const QString kSection = QStringLiteral("BalloonMessage");
+inline constexpr SettingsSection kSection{SettingsFile::Main, "BalloonMessage"};
 inline const QString kCaption = QStringLiteral("HotkeyBalloon");
 
-// Where the menu opens, in twips; written by the main program.
-inline const QString kLeft = QStringLiteral("Left");
-inline const QString kTop = QStringLiteral("Top");
+// Where the menu opens, in twips; written by the main program (a fraction
+// such as .5 may appear), read by the pick menu as whole twips.
+inline const Setting<double, SettingCodec::DecimalNumber> kLeft{kSection, "Left", 0};
+inline const Setting<double, SettingCodec::DecimalNumber> kTop{kSection, "Top", 0};
 
-// Cleared by the pick menu before it reports how it ended.
-inline const QString kGetDefinition = QStringLiteral("GetDefinition");
-inline const QString kSpeak = QStringLiteral("Speak");
-inline const QString kTranslate = QStringLiteral("Translate");
+// Cleared by the pick menu before it reports how it ended. "Speak" is the
+// same key as kChoseSpeak's "speak": names match without regard to case.
+inline const Setting<bool> kGetDefinition{kSection, "GetDefinition", false};
+inline const Setting<bool> kSpeak{kSection, "Speak", false};
+inline const Setting<bool> kTranslate{kSection, "Translate", false};
 
-// "1" when the menu closed without a choice.
-inline const QString kUnload = QStringLiteral("unload");
-// "1" once a choice is written; always the last key the menu writes.
-inline const QString kUnloadWithChoice = QStringLiteral("unloadwithchoice");
-// The choice: "1" on the chosen one of the three.
-inline const QString kChoseLookUp = QStringLiteral("lookupdef");
-inline const QString kChoseTranslate = QStringLiteral("translateme");
-inline const QString kChoseSpeak = QStringLiteral("speak");
+// The menu closed without a choice.
+inline const Setting<bool> kUnload{kSection, "unload", false};
+// A choice is written; always the last key the menu writes.
+inline const Setting<bool> kUnloadWithChoice{kSection, "unloadwithchoice", false};
+// The choice: true on the chosen one of the three.
+inline const Setting<bool> kChoseLookUp{kSection, "lookupdef", false};
+inline const Setting<bool> kChoseTranslate{kSection, "translateme", false};
+inline const Setting<bool> kChoseSpeak{kSection, "speak", false};
+
+// The stored text of one of the channel's keys ("0" when missing) and its
+// write, for a side that carries the channel as texts.
+QString ReadText(const QString& key);
+void WriteText(const QString& key, const QString& text);
 
 }  // namespace PickChannel
 

@@ -1,6 +1,5 @@
 #include "dictionary/LanguageSelection.h"
 
-#include "core/Settings.h"
 #include "core/SettingsKeys.h"
 #include "dictionary/LanguageTable.h"
 
@@ -8,14 +7,6 @@
 #include <QSignalBlocker>
 
 namespace wm {
-
-namespace {
-
-const QString& kSection = SettingsKeys::kSection;
-const QString& kFromKey = SettingsKeys::kFromLanguage;
-const QString& kToKey = SettingsKeys::kToLanguage;
-
-}  // namespace
 
 LanguageSelection::LanguageSelection(QComboBox* source, QComboBox* target, QObject* parent)
     : QObject(parent), source_(source), target_(target)
@@ -46,20 +37,19 @@ void LanguageSelection::Load()
         connected_ = true;
         connect(source_, &QComboBox::currentIndexChanged, this, [this](int index) {
             sourceCodeIndex_ = index;
-            WriteIni(kSection, kFromKey, QString::number(index));
+            SettingsKeys::kFromLanguage.Set(index);
         });
         connect(target_, &QComboBox::currentIndexChanged, this, [this](int index) {
             targetCodeIndex_ = index;
-            WriteIni(kSection, kToKey, QString::number(index));
+            SettingsKeys::kToLanguage.Set(index);
         });
     }
-    restore(source_, kFromKey);
-    restore(target_, kToKey);
+    restore(source_, SettingsKeys::kFromLanguage.Get());
+    restore(target_, SettingsKeys::kToLanguage.Get());
 }
 
-void LanguageSelection::restore(QComboBox* list, const QString& key)
+void LanguageSelection::restore(QComboBox* list, long long index)
 {
-    const long long index = LeadingNumber(ReadIni(kSection, key, 0));
     if (index < 0 || index >= list->count())
         return;
     if (list->currentIndex() == int(index)) {

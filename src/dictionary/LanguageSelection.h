@@ -30,7 +30,8 @@ public:
     const QStringList& TargetCodes() const { return targetCodes_; }
 
 private:
-    void restore(QComboBox* list, const QString& key);
+    // Selects the row `index` (a stored one: it may be any number).
+    void restore(QComboBox* list, long long index);
 
     QComboBox* source_;
     QComboBox* target_;

@@ -1,6 +1,5 @@
 #include "dictionary/SearchIntercept.h"
 
-#include "core/Settings.h"
 #include "core/SettingsKeys.h"
 #include "ui/WebView.h"
 #include "dictionary/DictionaryType.h"
@@ -9,13 +8,6 @@
 #include <QPointer>
 
 namespace wm {
-
-namespace {
-
-const QString& kSection = SettingsKeys::kSection;
-const QString& kTypeKey = SettingsKeys::kDictionaryType;
-
-}  // namespace
 
 void ReadDictionaryType(WebView* view, std::function<void(QString)> done)
 {
@@ -32,7 +24,7 @@ bool InterceptSearchSubmit(const QString& address, WebView* view, const SearchIn
     view->ElementValue(QStringLiteral("txtSearch"), [guard, host](const std::optional<QString>& value) {
         const QString text = value.value_or(QString());
         if (text.isEmpty() || !guard) {
-            WriteIni(kSection, kTypeKey, QString());
+            SettingsKeys::kDictionaryType.Set(QString());
             return;
         }
         ReadDictionaryType(guard, [host, text](const QString& type) {
@@ -40,7 +32,7 @@ bool InterceptSearchSubmit(const QString& address, WebView* view, const SearchIn
             const QString target = host.targetCode ? host.targetCode() : QString();
             if (host.showResult)
                 host.showResult(BuildLookupAddress(text, source, target));
-            WriteIni(kSection, kTypeKey, DictionaryType::Plain(type));
+            SettingsKeys::kDictionaryType.Set(DictionaryType::Plain(type));
         });
     });
     return true;
@@ -48,7 +40,7 @@ bool InterceptSearchSubmit(const QString& address, WebView* view, const SearchIn
 
 void RestoreDictionaryType(WebView* view)
 {
-    const QString type = ReadIni(kSection, kTypeKey, QStringLiteral("enen"));
+    const QString type = SettingsKeys::kDictionaryType.Get();
     if (type.isEmpty())
         return;
     view->ClickElement(type);

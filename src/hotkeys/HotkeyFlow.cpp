@@ -1,28 +1,11 @@
 #include "hotkeys/HotkeyFlow.h"
 
 #include "core/PickChannel.h"
-#include "core/Settings.h"
 #include "ui/Twips.h"
 
 #include <QPointer>
 
 namespace wm {
-
-namespace {
-
-const QString& kChannel = PickChannel::kSection;
-
-QString channel(const QString& key)
-{
-    return ReadIni(kChannel, key, 0);
-}
-
-void setChannel(const QString& key, const QString& value)
-{
-    WriteIni(kChannel, key, value);
-}
-
-}  // namespace
 
 HotkeyFlow::HotkeyFlow(HotkeyPlatform& platform, QString& txt, bool& isCTRLpressed, QObject* parent)
     : QObject(parent), platform_(platform), txt_(txt), isCTRLpressed_(isCTRLpressed)
@@ -37,16 +20,17 @@ HotkeyFlow::HotkeyFlow(HotkeyPlatform& platform, QString& txt, bool& isCTRLpress
     });
 }
 
-QString HotkeyFlow::LeftText(QSize screen)
+double HotkeyFlow::LeftTwips(QSize screen)
 {
+    // Worked out in single precision, as the pick menu's place always was.
     const float value = (float(screen.width()) * kTwipsPerPixel - 175.0f * kTwipsPerPixel) / 2.0f;
-    return QString::number(value);
+    return double(value);
 }
 
-QString HotkeyFlow::TopText(QSize screen)
+double HotkeyFlow::TopTwips(QSize screen)
 {
     const float value = (float(screen.height()) * kTwipsPerPixel - 100.0f * kTwipsPerPixel) / 2.0f;
-    return QString::number(value);
+    return double(value);
 }
 
 void HotkeyFlow::HotKeysDown(const QString& hotKeys, int, int)
@@ -80,10 +64,10 @@ void HotkeyFlow::launch()
 {
     balloonLaunched_ = true;
     const QSize screen = platform_.ScreenSize();
-    setChannel(PickChannel::kLeft, LeftText(screen));
-    setChannel(PickChannel::kTop, TopText(screen));
-    setChannel(PickChannel::kUnload, QStringLiteral("0"));
-    setChannel(PickChannel::kUnloadWithChoice, QStringLiteral("0"));
+    PickChannel::kLeft.Set(LeftTwips(screen));
+    PickChannel::kTop.Set(TopTwips(screen));
+    PickChannel::kUnload.Set(false);
+    PickChannel::kUnloadWithChoice.Set(false);
     platform_.ClosePickMenu();
     platform_.ProcessEvents();
     if (!platform_.StartPickMenu() && !reportedUnavailable_) {
@@ -153,25 +137,25 @@ void HotkeyFlow::ChannelChanged()
 
 void HotkeyFlow::poll()
 {
-    const QString withChoice = channel(PickChannel::kUnloadWithChoice);
-    const QString unload = channel(PickChannel::kUnload);
-    if (unload == QLatin1String("1")) {
+    const bool withChoice = PickChannel::kUnloadWithChoice.Get();
+    const bool unload = PickChannel::kUnload.Get();
+    if (unload) {
         timer3_.stop();
         pollCount_ = 0;
         return;
     }
-    if (withChoice != QLatin1String("1"))
+    if (!withChoice)
         return;
     timer3_.stop();
-    if (channel(PickChannel::kChoseLookUp) == QLatin1String("1") && txt_.size() <= kMaxDefinitionLength) {
+    if (PickChannel::kChoseLookUp.Get() && txt_.size() <= kMaxDefinitionLength) {
         pollCount_ = 0;
         platform_.LookUp(txt_);
         platform_.HideStartMenu();
-    } else if (channel(PickChannel::kChoseTranslate) == QLatin1String("1")) {
+    } else if (PickChannel::kChoseTranslate.Get()) {
         platform_.Translate(txt_);
         pollCount_ = 0;
         platform_.HideStartMenu();
-    } else if (channel(PickChannel::kChoseSpeak) == QLatin1String("1")) {
+    } else if (PickChannel::kChoseSpeak.Get()) {
         platform_.Speak(txt_);
         pollCount_ = 0;
         platform_.HideStartMenu();

@@ -67,8 +67,8 @@ public:
     int pollCount() const { return pollCount_; }
 
     // The pick menu's place, in twips, as written to the channel.
-    static QString LeftText(QSize screen);
-    static QString TopText(QSize screen);
+    static double LeftTwips(QSize screen);
+    static double TopTwips(QSize screen);
 
 private:
     void launch();

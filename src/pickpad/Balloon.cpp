@@ -26,7 +26,12 @@ namespace wm {
 
 namespace {
 
-const QString& kSection = PickChannel::kSection;
+// Writes one of the channel's flags through the channel's seam.
+void put(const Balloon::ChannelWrite& write, const Setting<bool>& key, bool value)
+{
+    write(key.Key(), key.Format(value));
+}
+
 constexpr int kWidth = 222;
 constexpr int kHeight = 188;
 
@@ -50,9 +55,8 @@ void OpenFromPickMenu(const QString& address)
 }
 
 Balloon::Balloon(ChannelRead read, ChannelWrite write, OpenAddress open)
-    : read_(read ? std::move(read) : ChannelRead([](const QString& key) { return ReadIni(kSection, key, 0); })),
-      write_(write ? std::move(write)
-                   : ChannelWrite([](const QString& key, const QString& value) { WriteIni(kSection, key, value); })),
+    : read_(read ? std::move(read) : ChannelRead(&PickChannel::ReadText)),
+      write_(write ? std::move(write) : ChannelWrite(&PickChannel::WriteText)),
       open_(open ? std::move(open) : OpenAddress(OpenFromPickMenu)), label2_(new QLabel(this)), image1_(new QLabel(this)),
       label3_(new QLabel(QStringLiteral("9"), this)),
       pointerStaleOffXWindows_(session::SessionEnvironment::FromProcess().Wayland())
@@ -144,8 +148,8 @@ void Balloon::Load()
     setWindowTitle(PickChannel::kCaption);
     if (!timer2_.isActive())
         timer2_.start();
-    const long long left = LeadingNumber(read_(PickChannel::kLeft));
-    const long long top = LeadingNumber(read_(PickChannel::kTop));
+    const auto left = static_cast<long long>(PickChannel::kLeft.Parse(read_(PickChannel::kLeft.Key())));
+    const auto top = static_cast<long long>(PickChannel::kTop.Parse(read_(PickChannel::kTop.Key())));
     move(TwipsToPixels(double(left)), TwipsToPixels(double(top)));
 
     showPicture(PickMenuArt::kNoRow);
@@ -174,11 +178,11 @@ void Balloon::writeStartKeys()
     if (!startWritesPending_)
         return;
     startWritesPending_ = false;
-    write_(PickChannel::kGetDefinition, QStringLiteral("0"));
-    write_(PickChannel::kSpeak, QStringLiteral("0"));
-    write_(PickChannel::kTranslate, QStringLiteral("0"));
-    write_(PickChannel::kUnload, QStringLiteral("0"));
-    write_(PickChannel::kUnloadWithChoice, QStringLiteral("0"));
+    put(write_, PickChannel::kGetDefinition, false);
+    put(write_, PickChannel::kSpeak, false);
+    put(write_, PickChannel::kTranslate, false);
+    put(write_, PickChannel::kUnload, false);
+    put(write_, PickChannel::kUnloadWithChoice, false);
 }
 
 QString Balloon::countdownText() const
@@ -299,11 +303,11 @@ void Balloon::Choose(int index)
     ending_ = true;
     timer1_.stop();
     writeStartKeys();
-    write_(PickChannel::kChoseLookUp, index == 0 ? QStringLiteral("1") : QStringLiteral("0"));
-    write_(PickChannel::kChoseTranslate, index == 1 ? QStringLiteral("1") : QStringLiteral("0"));
-    write_(PickChannel::kChoseSpeak, index == 2 ? QStringLiteral("1") : QStringLiteral("0"));
+    put(write_, PickChannel::kChoseLookUp, index == 0);
+    put(write_, PickChannel::kChoseTranslate, index == 1);
+    put(write_, PickChannel::kChoseSpeak, index == 2);
     // Always last: the main program reads the choice once it sees this.
-    write_(PickChannel::kUnloadWithChoice, QStringLiteral("1"));
+    put(write_, PickChannel::kUnloadWithChoice, true);
     waitAndClose();
 }
 
@@ -313,7 +317,7 @@ void Balloon::CloseWithoutChoice()
         return;
     ending_ = true;
     writeStartKeys();
-    write_(PickChannel::kUnload, QStringLiteral("1"));
+    put(write_, PickChannel::kUnload, true);
     close();
 }
 

@@ -4,7 +4,6 @@
 #include "ui/MessageBoxes.h"
 #include "speech/SaftFormats.h"
 #include "speech/SpeechError.h"
-#include "speech/SpeechSettings.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -17,10 +16,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kNoOutputText = QStringLiteral("There is no available audio output!");
-const QString kAudioDeviceKey = QStringLiteral("AudioDevice_");
-// "1" once the user has picked a voice in a list, "0" while the text's
-// language picks it.
-const QString kVoiceChosenKey = QStringLiteral("VoiceChosen_");
 
 TextDictionaries& textDictionaries()
 {
@@ -57,9 +52,9 @@ void selectIndex(QComboBox* list, int index)
     list->setCurrentIndex(index);
 }
 
-int readOrFail(const char* key, int defaultValue)
+int readOrFail(const SettingsKeys::SpeechNumber& key)
 {
-    const std::optional<int> value = ReadSpeechNumber(QString::fromLatin1(key), defaultValue);
+    const std::optional<int> value = key.Get();
     if (!value) {
         throw SpeechError{QStringLiteral("Type mismatch")};
     }
@@ -186,12 +181,12 @@ void MyVoice::bindEngine()
 void MyVoice::LoadSpeechSettings()
 {
     try {
-        SelectVoice(readOrFail("Voice_", 0));
-        rateSldr_.SetValue(readOrFail("Rate_", 0));
+        SelectVoice(readOrFail(SettingsKeys::kVoice));
+        rateSldr_.SetValue(readOrFail(SettingsKeys::kRate));
         slider1_->setValue(float(rateSldr_.Value() + 10));
-        volumeSldr_.SetValue(readOrFail("Volume_", 100));
+        volumeSldr_.SetValue(readOrFail(SettingsKeys::kVolume));
         slider2_->setValue(float(volumeSldr_.Value()));
-        SelectFormat(readOrFail("Format_", kSaftDefaultIndex));
+        SelectFormat(readOrFail(SettingsKeys::kFormat));
         bool fallBack = false;
         const int audio = storedAudioOutput(&fallBack);
         if (noOutput_) {
@@ -226,22 +221,21 @@ void MyVoice::SelectAudioOutput(int index)
 
 bool MyVoice::VoiceChosen() const
 {
-    const QString chosen = ReadSpeechSetting(kVoiceChosenKey, QString());
-    if (!chosen.isEmpty()) {
-        return chosen == QLatin1String("1");
+    if (const std::optional<bool> chosen = SettingsKeys::kVoiceChosen.Find()) {
+        return *chosen;
     }
     // Settings from before the voice followed the text: a voice other than
     // the first was the user's pick.
-    const std::optional<int> voice = ReadSpeechNumber(QStringLiteral("Voice_"), 0);
+    const std::optional<int> voice = SettingsKeys::kVoice.Get();
     const bool picked = voice && *voice != 0;
-    WriteSpeechSetting(kVoiceChosenKey, picked ? QStringLiteral("1") : QStringLiteral("0"));
+    SettingsKeys::kVoiceChosen.Set(picked);
     return picked;
 }
 
 void MyVoice::ChooseVoice(int index)
 {
     attempt([&] { SelectVoice(index); });
-    WriteSpeechSetting(kVoiceChosenKey, QStringLiteral("1"));
+    SettingsKeys::kVoiceChosen.Set(true);
 }
 
 void MyVoice::SetTextDictionaries(TextDictionaries dictionaries)
@@ -278,10 +272,10 @@ void MyVoice::applyTextVoice()
     }
 }
 
-void MyVoice::store(const char* key, int value)
+void MyVoice::store(const SettingsKeys::SpeechNumber& key, int value)
 {
     if (storing_) {
-        WriteSpeechSetting(QString::fromLatin1(key), QString::number(value));
+        key.Set(value);
     }
 }
 
@@ -292,7 +286,7 @@ void MyVoice::voiceSelected()
         engine().GetVoices();
         engine().SetVoice(index);
     });
-    store("Voice_", index);
+    store(SettingsKeys::kVoice, index);
 }
 
 void MyVoice::formatSelected()
@@ -302,7 +296,7 @@ void MyVoice::formatSelected()
         return;
     }
     attempt([&] { engine().SetOutputFormat(formatCB_->itemData(index).toInt()); }, QStringLiteral("Set format error: "));
-    store("Format_", index);
+    store(SettingsKeys::kFormat, index);
 }
 
 void MyVoice::audioOutputSelected()
@@ -315,7 +309,7 @@ void MyVoice::audioOutputSelected()
         },
         QStringLiteral("Set audio output error: "));
     formatSelected();
-    store("Audio_", index);
+    store(SettingsKeys::kAudio, index);
     storeAudioDevice(index);
 }
 
@@ -324,7 +318,7 @@ void MyVoice::storeAudioDevice(int index)
     // The first item is the system's default output, whichever device that
     // is; any other choice is kept by the device's identity.
     if (storing_ && !noOutput_ && index >= 0) {
-        WriteSpeechSetting(kAudioDeviceKey, index == 0 ? QString() : audioIds_.value(index));
+        SettingsKeys::kAudioDevice.Set(index == 0 ? QString() : audioIds_.value(index));
     }
 }
 
@@ -362,8 +356,8 @@ void MyVoice::updateOutputWatch()
 
 int MyVoice::storedAudioOutput(bool* fallBack)
 {
-    const int index = readOrFail("Audio_", 0);
-    const QString id = ReadSpeechSetting(kAudioDeviceKey, QString());
+    const int index = readOrFail(SettingsKeys::kAudio);
+    const QString id = SettingsKeys::kAudioDevice.Get();
     *fallBack = false;
     if (id.isEmpty()) {
         return index;
@@ -388,7 +382,7 @@ void MyVoice::applyAudioOutput(int index, bool storeChoice)
         attempt([&] { engine().SetOutputFormat(formatCB_->itemData(format).toInt()); });
     }
     if (storeChoice) {
-        store("Audio_", index);
+        store(SettingsKeys::kAudio, index);
         storeAudioDevice(index);
     }
 }
@@ -442,14 +436,14 @@ void MyVoice::rateChanged()
 {
     attempt([&] { engine().SetRate(rateSldr_.Value()); });
     rateval_->setText(QString::number((rateSldr_.Value() + 10) * 5));
-    store("Rate_", rateSldr_.Value());
+    store(SettingsKeys::kRate, rateSldr_.Value());
 }
 
 void MyVoice::volumeChanged()
 {
     attempt([&] { engine().SetVolume(volumeSldr_.Value()); });
     volval_->setText(QString::number(volumeSldr_.Value()));
-    store("Volume_", volumeSldr_.Value());
+    store(SettingsKeys::kVolume, volumeSldr_.Value());
 }
 
 void MyVoice::sliderMoved(MySlider* slider)
@@ -548,13 +542,12 @@ void MyVoice::setSpeechState(bool speaking, bool paused)
 
 void MyVoice::ResetToDefaults()
 {
-    WriteSpeechSetting(QStringLiteral("Voice_"), QStringLiteral("0"));
-    WriteSpeechSetting(QStringLiteral("Rate_"), QStringLiteral("0"));
-    WriteSpeechSetting(QStringLiteral("Volume_"), QStringLiteral("100"));
-    WriteSpeechSetting(QStringLiteral("Format_"), QString::number(kSaftDefaultIndex));
-    WriteSpeechSetting(QStringLiteral("Audio_"), QStringLiteral("0"));
-    WriteSpeechSetting(kAudioDeviceKey, QString());
-    WriteSpeechSetting(kVoiceChosenKey, QStringLiteral("0"));
+    using namespace SettingsKeys;
+    for (const SpeechNumber* key : {&kVoice, &kRate, &kVolume, &kFormat, &kAudio}) {
+        key->Set(key->DefaultValue());
+    }
+    kAudioDevice.Set(kAudioDevice.DefaultValue());
+    kVoiceChosen.Set(kVoiceChosen.DefaultValue());
     LoadSpeechSettings();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/PropertyBag.h"
+#include "core/SettingsKeys.h"
 #include "ui/Colour.h"
 #include "speech/IntegerHolder.h"
 #include "speech/SpeechEngine.h"
@@ -159,7 +160,7 @@ private:
     void rateChanged();
     void volumeChanged();
     void sliderMoved(MySlider* slider);
-    void store(const char* key, int value);
+    void store(const SettingsKeys::SpeechNumber& key, int value);
     void setSpeechState(bool speaking, bool paused);
     void pauseToggle();
     void stopSpeech(bool report);

@@ -4,7 +4,6 @@
 #include "ui/AppShell.h"
 #include "ui/Browser.h"
 #include "ui/Fonts.h"
-#include "core/Settings.h"
 #include "core/SettingsKeys.h"
 #include "core/Sites.h"
 
@@ -39,14 +38,14 @@ howtouse::howtouse(AppShell& shell, QWidget* parent)
     // the free space before "Continue / Devam", give the text its margin.
     PlaceTwips(check_, 210, 6630, 3765, 225);
     check_->setCursor(HandCursor());
-    check_->setChecked(ReadIni(SettingsKeys::kSection, SettingsKeys::kDoNotShowStartup, 0) == QLatin1String("1"));
+    check_->setChecked(SettingsKeys::kDoNotShowStartup.Get() == CheckBoxState::Ticked);
     QPalette checkColours = check_->palette();
     checkColours.setColor(QPalette::WindowText, ResolveColour(RGBColour(255, 0, 0)));
     checkColours.setColor(QPalette::Window, ResolveColour(kWhite));
     check_->setAutoFillBackground(true);
     check_->setPalette(checkColours);
     connect(check_, &QCheckBox::toggled, this, [](bool on) {
-        WriteIni(SettingsKeys::kSection, SettingsKeys::kDoNotShowStartup, on ? QStringLiteral("1") : QStringLiteral("0"));
+        SettingsKeys::kDoNotShowStartup.Set(on ? CheckBoxState::Ticked : CheckBoxState::Unticked);
     });
 
     continue_ = new QPushButton(QStringLiteral("Continue / Devam"), this);

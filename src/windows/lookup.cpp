@@ -6,7 +6,6 @@
 #include "ui/DragByLabel.h"
 #include "ui/Fonts.h"
 #include "ui/LoadingIndicator.h"
-#include "core/Settings.h"
 #include "core/SettingsKeys.h"
 #include "core/Sites.h"
 #include "ui/Twips.h"
@@ -27,7 +26,6 @@ namespace wm {
 
 namespace {
 
-const QString& kSection = SettingsKeys::kSection;
 constexpr OleColor kListColour = RGBColour(0, 158, 198);
 
 void colourText(QWidget* widget, const QColor& colour)
@@ -49,14 +47,26 @@ QString lookup::SearchBoxAddress()
 QPoint lookup::Placement(const std::optional<QString>& savedLeft, const std::optional<QString>& savedTop, QSize screen,
                          QSize window, int taskbarHeight)
 {
+    const auto number = [](const auto& setting, const std::optional<QString>& text) -> std::optional<long long> {
+        if (!text)
+            return std::nullopt;
+        return setting.Parse(*text);
+    };
+    return Placement(number(SettingsKeys::kLookupLeft, savedLeft), number(SettingsKeys::kLookupTop, savedTop), screen,
+                     window, taskbarHeight);
+}
+
+QPoint lookup::Placement(std::optional<long long> savedLeft, std::optional<long long> savedTop, QSize screen, QSize window,
+                         int taskbarHeight)
+{
     const long long sw = PixelsToTwips(screen.width());
     const long long sh = PixelsToTwips(screen.height());
     const long long ww = PixelsToTwips(window.width());
     const long long wh = PixelsToTwips(window.height());
     const long long defaultLeft = sw - PixelsToTwips(4) - ww;
     const long long defaultTop = sh - PixelsToTwips(taskbarHeight + 4) - wh;
-    long long left = savedLeft ? LeadingNumber(*savedLeft) : defaultLeft;
-    long long top = savedTop ? LeadingNumber(*savedTop) : defaultTop;
+    long long left = savedLeft.value_or(defaultLeft);
+    long long top = savedTop.value_or(defaultTop);
     if (left < 60)
         left = 60;
     if (left > sw - ww - 60)
@@ -161,21 +171,15 @@ lookup::lookup(AppShell& shell, QWidget* parent)
     // Load steps, in order.
     loading_->show();
     loading_->raise();
-    const bool onTop = ReadIni(kSection, SettingsKeys::kLookupAlwaysOnTop, 0) == QLatin1String("1");
+    const bool onTop = SettingsKeys::kLookupAlwaysOnTop.Get();
     stayOnTop_->setChecked(onTop);
     setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
     resize(343, 130);
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen) {
         // An absent key gives the computed default.
-        auto saved = [](const QString& key) -> std::optional<QString> {
-            const QString absent = QStringLiteral("\x01absent");
-            const QString value = ReadIni(kSection, key, absent);
-            return value == absent ? std::nullopt : std::optional(value);
-        };
-        const std::optional<QString> left = saved(SettingsKeys::kLookupLeft);
-        const std::optional<QString> top = saved(SettingsKeys::kLookupTop);
-        move(Placement(left, top, screen->geometry().size(), size(), TaskbarHeight()));
+        move(Placement(SettingsKeys::kLookupLeft.Find(), SettingsKeys::kLookupTop.Find(), screen->geometry().size(), size(),
+                       TaskbarHeight()));
     }
     for (QComboBox* list : {source_, target_}) {
         QFont font = list->font();
@@ -211,7 +215,7 @@ lookup::lookup(AppShell& shell, QWidget* parent)
     stayOnTop_->setPalette(white);
     stayOnTop_->setAutoFillBackground(true);
     connect(stayOnTop_, &QCheckBox::toggled, this, [this](bool on) {
-        WriteIni(kSection, SettingsKeys::kLookupAlwaysOnTop, on ? QStringLiteral("1") : QStringLiteral("0"));
+        SettingsKeys::kLookupAlwaysOnTop.Set(on);
         if (isVisible())
             FormOnTop(this, on);
         else
@@ -245,8 +249,8 @@ void lookup::OpenMenu(const QPoint& at)
 
 void lookup::SavePosition()
 {
-    WriteIni(kSection, SettingsKeys::kLookupLeft, QString::number(PixelsToTwips(x())));
-    WriteIni(kSection, SettingsKeys::kLookupTop, QString::number(PixelsToTwips(y())));
+    SettingsKeys::kLookupLeft.Set(PixelsToTwips(x()));
+    SettingsKeys::kLookupTop.Set(PixelsToTwips(y()));
 }
 
 void lookup::changeEvent(QEvent* event)

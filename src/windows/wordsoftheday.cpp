@@ -2,7 +2,6 @@
 
 #include "controls/FlatControl.h"
 #include "ui/LoadingIndicator.h"
-#include "core/Settings.h"
 #include "core/SettingsKeys.h"
 #include "core/Sites.h"
 #include "ui/WebView.h"
@@ -51,7 +50,7 @@ wordsoftheday::wordsoftheday(QWidget* parent)
 
     // Load steps, in order. A hand-edited value is read by its leading
     // number: 0 (or no number) leaves the box unticked.
-    check_->setChecked(LeadingNumber(ReadIni(SettingsKeys::kSection, SettingsKeys::kDoNotShowStartupWordOfTheDay, 0)) != 0);
+    check_->setChecked(SettingsKeys::kDoNotShowStartupWordOfTheDay.Get());
     resize(610, 480);
     view_->setRegisterAsBrowser(true);
     view_->Navigate(QStringLiteral("about:blank"));
