@@ -6,6 +6,7 @@
 #include "ui/WebView.h"
 #include "dictionary/LookupAddress.h"
 #include "windows/PageBox.h"
+#include "windows/PageStart.h"
 
 namespace wm {
 
@@ -43,16 +44,7 @@ Translator::Translator(QWidget* parent)
 
     // Load steps, in order.
     resize(610, 480);
-    view_->setRegisterAsBrowser(true);
-    view_->Navigate(QStringLiteral("about:blank"));
-    view_->setSilent(true);
-    timer1_.setSingleShot(true);
-    timer1_.setInterval(500);
-    connect(&timer1_, &QTimer::timeout, this, [this] {
-        timer1_.stop();
-        view_->Navigate(PageAddress());
-    });
-    timer1_.start();
+    OpenPageAfterBlank(view_, timer1_, &Translator::PageAddress);
     loading_->raise();
 }
 

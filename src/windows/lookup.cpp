@@ -12,6 +12,7 @@
 #include "ui/WebView.h"
 #include "ui/WindowHelpers.h"
 #include "dictionary/LanguageSelection.h"
+#include "windows/PageStart.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -201,14 +202,7 @@ lookup::lookup(AppShell& shell, QWidget* parent)
     host_.showResult = [this](const QString& address) { shell_.ShowResult(address); };
     connect(view_, &WebView::BeforeNavigate2, this, &lookup::beforeNavigate);
     connect(view_, &WebView::DocumentComplete, this, &lookup::documentComplete);
-    view_->setRegisterAsBrowser(true);
-    view_->Navigate(QStringLiteral("about:blank"));
-    view_->setSilent(true);
-
-    timer1_.setSingleShot(true);
-    timer1_.setInterval(500);
-    connect(&timer1_, &QTimer::timeout, this, [this] { view_->Navigate(SearchBoxAddress()); });
-    timer1_.start();
+    OpenPageAfterBlank(view_, timer1_, &lookup::SearchBoxAddress);
     colourText(stayOnTop_, ResolveColour(RGBColour(255, 0, 0)));
     QPalette white = stayOnTop_->palette();
     white.setColor(QPalette::Window, ResolveColour(kWhite));

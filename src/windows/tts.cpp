@@ -11,6 +11,7 @@
 #include "core/Sites.h"
 #include "ui/WebView.h"
 #include "speech/MyVoice.h"
+#include "windows/PageStart.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -149,16 +150,12 @@ tts::tts(SpeechEngineFactory speechEngine, QWidget* parent)
     resize(610, 480);
     export_->setMousePointer(99);
     export_->setMouseIcon(HandCursor().pixmap().toImage());
-    timer1_.setSingleShot(true);
-    timer1_.setInterval(500);
-    connect(&timer1_, &QTimer::timeout, this, [this] {
-        timer1_.stop();
+    StartAfterDelay(timer1_, this, [this] {
         voice_->Initialize();
         // The sliders take the focus only once the speech control has started.
         setReadingOrder();
         ApplyColor();
     });
-    timer1_.start();
     banner_->setRegisterAsBrowser(true);
     banner_->setSilent(true);
     banner_->Navigate(BannerAddress());

@@ -6,6 +6,7 @@
 #include "core/Sites.h"
 #include "ui/WebView.h"
 #include "windows/PageBox.h"
+#include "windows/PageStart.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -52,16 +53,7 @@ wordsoftheday::wordsoftheday(QWidget* parent)
     // number: 0 (or no number) leaves the box unticked.
     check_->setChecked(SettingsKeys::kDoNotShowStartupWordOfTheDay.Get());
     resize(610, 480);
-    view_->setRegisterAsBrowser(true);
-    view_->Navigate(QStringLiteral("about:blank"));
-    view_->setSilent(true);
-    timer1_.setSingleShot(true);
-    timer1_.setInterval(500);
-    connect(&timer1_, &QTimer::timeout, this, [this] {
-        timer1_.stop();
-        view_->Navigate(PageAddress());
-    });
-    timer1_.start();
+    OpenPageAfterBlank(view_, timer1_, &wordsoftheday::PageAddress);
     loading_->raise();
 }
 
