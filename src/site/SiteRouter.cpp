@@ -4,6 +4,7 @@
 #include "site/InfoPages.h"
 #include "site/Languages.h"
 #include "site/ToolPages.h"
+#include "site/learn/ProgressPage.h"
 #include "site/news/NewsPages.h"
 
 #include <QRandomGenerator>
@@ -279,6 +280,8 @@ PageReply SiteRouter::serveHome(const QString& path, const QString& rawQuery, Lo
         return ResultPage(*library_, query, lookUpTools(lookUp));
     if (p == QLatin1String("/en/dictionary/mywords.aspx"))
         return MyWordsPage(learnContext(), query);
+    if (p == QLatin1String("/en/dictionary/progress.aspx"))
+        return ProgressPage(learnContext(), query);
     if (p == QLatin1String("/en/dictionary/translator.aspx"))
         return TranslatorPage();
     if (p == QLatin1String("/en/dictionary/gloss.aspx"))

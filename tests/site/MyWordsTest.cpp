@@ -9,6 +9,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -140,27 +143,116 @@ TEST_F(MyWordsTest, FlashCardAnswersScheduleTheCards)
 {
     lookUp(QStringLiteral("en-tr"), QStringLiteral("peace"));
     const qint64 id = myWords->list()->front().id;
-    EXPECT_TRUE(get(QStringLiteral("/en/games/flashcards/flashcards.aspx")).contains(QStringLiteral("\"peace\"")));
+    EXPECT_TRUE(get(QStringLiteral("/en/games/flashcards/flashcards.aspx")).contains(QStringLiteral("&quot;peace&quot;")));
 
     get(QStringLiteral("/en/games/flashcards/flashcards.aspx?review=%1&answer=good&key=nokey").arg(id), 403);
+    // FSRS-5: a first Good gives a stability of 3.173 days, due in 3 days.
     const QString json =
         get(QStringLiteral("/en/games/flashcards/flashcards.aspx?review=%1&answer=good&key=%2").arg(id).arg(key()));
-    EXPECT_TRUE(json.contains(QStringLiteral("\"due\":\"2026-12-15\""))) << qPrintable(json);
-    EXPECT_TRUE(json.contains(QStringLiteral("\"interval\":1"))) << qPrintable(json);
+    EXPECT_TRUE(json.contains(QStringLiteral("\"due\":\"2026-12-17\""))) << qPrintable(json);
+    EXPECT_TRUE(json.contains(QStringLiteral("\"interval\":3"))) << qPrintable(json);
 
     // Not due again today: the page says when, and offers dictionary words.
     const QString page = get(QStringLiteral("/en/games/flashcards/flashcards.aspx"));
     EXPECT_TRUE(page.contains(QStringLiteral("id=\"nothingdue\"")));
-    EXPECT_TRUE(page.contains(QStringLiteral("2026-12-15")));
+    EXPECT_TRUE(page.contains(QStringLiteral("2026-12-17")));
 
-    today = today.addDays(1);
-    EXPECT_TRUE(get(QStringLiteral("/en/games/flashcards/flashcards.aspx")).contains(QStringLiteral("\"peace\"")));
+    today = today.addDays(3);
+    EXPECT_TRUE(get(QStringLiteral("/en/games/flashcards/flashcards.aspx")).contains(QStringLiteral("&quot;peace&quot;")));
     get(QStringLiteral("/en/games/flashcards/flashcards.aspx?review=%1&answer=easy&key=%2").arg(id).arg(key()));
     const auto card = myWords->find(id);
     ASSERT_TRUE(card);
-    EXPECT_EQ(card->card.intervalDays, 6);
-    EXPECT_EQ(card->dueDay, today.toJulianDay() + 6);
-    EXPECT_NEAR(card->card.easiness, 2.6, 1e-9);
+    // Easy on the due day: S = 25.79 days, D = 4.51.
+    EXPECT_NEAR(card->memory.stability, 25.793605, 5e-6);
+    EXPECT_NEAR(card->memory.difficulty, 4.510986, 5e-6);
+    EXPECT_EQ(card->card.intervalDays, 26);
+    EXPECT_EQ(card->dueDay, today.toJulianDay() + 26);
+    const auto log = myWords->reviewLog(id);
+    ASSERT_TRUE(log);
+    ASSERT_EQ(log->size(), 2u);
+    EXPECT_EQ((*log)[1].elapsedDays, 3);
+    EXPECT_EQ((*log)[1].answer, CardAnswer::Easy);
+}
+
+// The cards as the page's script gets them: the page data's "words".
+QJsonArray Cards(const QString& page)
+{
+    static const QRegularExpression data(QStringLiteral("<meta id=\"pagedata\" content=\"([^\"]*)\""));
+    QString json = data.match(page).captured(1);
+    json.replace(QStringLiteral("&quot;"), QStringLiteral("\"")).replace(QStringLiteral("&#39;"), QStringLiteral("'"));
+    json.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    json.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    return QJsonDocument::fromJson(json.toUtf8()).object().value(QStringLiteral("words")).toArray();
+}
+
+TEST_F(MyWordsTest, ACardWithItsSentenceAsksForTheWordInIt)
+{
+    lookUp(QStringLiteral("en-en"), QStringLiteral("went"));
+    lookUp(QStringLiteral("en-tr"), QStringLiteral("peace"));
+    const auto went = myWords->find(QStringLiteral("went"), QStringLiteral("en-en"));
+    ASSERT_TRUE(went);
+    ASSERT_EQ(went->base, QStringLiteral("go"));
+    ASSERT_TRUE(myWords->setSentence(went->id, QStringLiteral("We go there, and she <b>went</b> home & rested.")));
+    QJsonArray wentCard, peaceCard;
+    for (const QJsonValue& card : Cards(get(QStringLiteral("/en/games/flashcards/flashcards.aspx")))) {
+        if (card.toArray().at(0).toString() == QStringLiteral("went"))
+            wentCard = card.toArray();
+        if (card.toArray().at(0).toString() == QStringLiteral("peace"))
+            peaceCard = card.toArray();
+    }
+    ASSERT_EQ(wentCard.size(), 7);
+    EXPECT_EQ(wentCard.at(4).toString(), QStringLiteral("en")) << "spoken in the language of the word's pair";
+    EXPECT_EQ(wentCard.at(5).toString(), QStringLiteral("We ____ there, and she <b>____</b> home & rested."));
+    EXPECT_EQ(wentCard.at(6).toString(), QStringLiteral("We go there, and she <b>went</b> home & rested."));
+    ASSERT_EQ(peaceCard.size(), 7);
+    EXPECT_EQ(peaceCard.at(5).toString(), QString()) << "no sentence, the word itself is asked";
+    // A sentence without the word would give nothing to answer.
+    ASSERT_TRUE(myWords->setSentence(went->id, QStringLiteral("Nothing of it here.")));
+    for (const QJsonValue& card : Cards(get(QStringLiteral("/en/games/flashcards/flashcards.aspx"))))
+        EXPECT_EQ(card.toArray().at(5).toString(), QString());
+}
+
+TEST_F(MyWordsTest, EveryAnswerOfTheSessionIsLoggedTheRepeatsToo)
+{
+    lookUp(QStringLiteral("en-tr"), QStringLiteral("peace"));
+    const qint64 id = myWords->list()->front().id;
+    for (const char* answer : {"again", "hard", "good"})
+        get(QStringLiteral("/en/games/flashcards/flashcards.aspx?review=%1&answer=%2&key=%3")
+                .arg(id)
+                .arg(QLatin1String(answer), key()));
+    const auto log = myWords->reviewLog(id);
+    ASSERT_TRUE(log);
+    ASSERT_EQ(log->size(), 3u);
+    EXPECT_EQ((*log)[2].elapsedDays, 0);
+    // Again (0.40255), then the same day's Hard and Good: S·e^(w17·(G-3+w18)).
+    EXPECT_NEAR((*log)[2].after.stability, 0.475937, 5e-6);
+}
+
+TEST_F(MyWordsTest, TheDesiredRetentionIsChosenOnTheFlashCardPage)
+{
+    lookUp(QStringLiteral("en-tr"), QStringLiteral("peace"));
+    const QString page = get(QStringLiteral("/en/games/flashcards/flashcards.aspx"));
+    EXPECT_TRUE(page.contains(QStringLiteral("<option value=\"0.9\" selected>90 %</option>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<option value=\"0.7\">70 %</option>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<option value=\"0.97\">97 %</option>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("href=\"../../dictionary/progress.aspx\"")));
+
+    const QString saved = get(QStringLiteral("/en/games/flashcards/flashcards.aspx?retention=0.85&key=") + key());
+    EXPECT_TRUE(saved.contains(QStringLiteral("aims at remembering 85 %"))) << qPrintable(saved);
+    EXPECT_TRUE(saved.contains(QStringLiteral("<option value=\"0.85\" selected>")));
+    EXPECT_DOUBLE_EQ(myWords->desiredRetention(), 0.85);
+
+    // Out of range, or from a page that is out of date: nothing changes.
+    for (const QString& target : {QStringLiteral("retention=0.5&key=") + key(),
+                                  QStringLiteral("retention=0.99&key=") + key(), QStringLiteral("retention=0.8&key=nokey")})
+        EXPECT_TRUE(
+            get(QStringLiteral("/en/games/flashcards/flashcards.aspx?") + target).contains(QStringLiteral("id=\"note\"")));
+    EXPECT_DOUBLE_EQ(myWords->desiredRetention(), 0.85);
+
+    // The schedule follows it: a first Good (3.173 days) at 85 % is due in 5.
+    const qint64 id = myWords->list()->front().id;
+    get(QStringLiteral("/en/games/flashcards/flashcards.aspx?review=%1&answer=good&key=%2").arg(id).arg(key()));
+    EXPECT_EQ(myWords->find(id)->dueDay, today.toJulianDay() + 5);
 }
 
 TEST_F(MyWordsTest, WordsOfTheDayAndTheGameDrawFromMyWordsWhenThereAreEnough)
@@ -205,7 +297,8 @@ TEST_F(MyWordsTest, ADamagedFileGivesAClearPageAndLookUpsGoOn)
     EXPECT_TRUE(page.contains(QStringLiteral("damaged"))) << qPrintable(page);
     EXPECT_TRUE(page.contains(myWords->path().toHtmlEscaped()));
     // The flash cards fall back to dictionary words.
-    EXPECT_TRUE(get(QStringLiteral("/en/games/flashcards/flashcards.aspx")).contains(QStringLiteral("var WORDS = [[")));
+    EXPECT_TRUE(
+        get(QStringLiteral("/en/games/flashcards/flashcards.aspx")).contains(QStringLiteral("&quot;words&quot;:[[")));
     // The user's file is left as it was.
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray(4096, 'x'));

@@ -3,6 +3,8 @@
 #include "site/Languages.h"
 #include "site/PageFiles.h"
 #include "site/WordPool.h"
+#include "site/learn/Cloze.h"
+#include "site/learn/MyWordsProblem.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -31,28 +33,6 @@ QString ResultLink(const MyWord& w)
         return Escape(w.word);
     return QStringLiteral("<a href=\"popupdic.aspx?dic=") + w.pair + QStringLiteral("&amp;lng=1&amp;word=") +
            Escape(QueryValue(w.word)) + QStringLiteral("\">") + Escape(w.word) + QStringLiteral("</a>");
-}
-
-// Why the list cannot be used, in the user's words.
-QString ProblemHtml(const MyWords& myWords)
-{
-    const QString problem = myWords.problem();
-    QString why;
-    if (problem.contains(QLatin1String("locked"), Qt::CaseInsensitive) ||
-        problem.contains(QLatin1String("busy"), Qt::CaseInsensitive)) {
-        why = QStringLiteral("Another program is using the file of your words just now. Try again in a moment.");
-    } else if (problem.contains(QLatin1String("not a database"), Qt::CaseInsensitive) ||
-               problem.contains(QLatin1String("malformed"), Qt::CaseInsensitive) ||
-               problem.contains(QLatin1String("corrupt"), Qt::CaseInsensitive)) {
-        why = QStringLiteral("The file of your words is damaged. Wordmere leaves it as it is: move it away (or delete "
-                             "it) to start a new list.");
-    } else {
-        why = QStringLiteral("The file of your words cannot be used.");
-    }
-    return QStringLiteral("<div id=\"problem\" class=\"tip\"><p><b>My words are not available.</b> ") + Escape(why) +
-           QStringLiteral(" Look-ups go on as usual, without being recorded.</p><p class=\"muted\">File: ") +
-           Escape(myWords.path()) + QStringLiteral("<br>Reason: ") +
-           Escape(problem.isEmpty() ? QStringLiteral("unknown") : problem) + QStringLiteral("</p></div>");
 }
 
 PageReply ExpiredKey(const QString& title)
@@ -92,12 +72,12 @@ PageReply MyWordsPage(const LearnContext& context, const Query& query)
                                               "keeps them beside its settings; wordmere-site keeps them when started "
                                               "with --data FOLDER.</p>"));
     if (!my->open())
-        return HtmlPage(title, ProblemHtml(*my), {}, 503);
+        return HtmlPage(title, MyWordsProblemHtml(*my), {}, 503);
 
     if (query.text(QStringLiteral("format")).compare(QLatin1String("tsv"), Qt::CaseInsensitive) == 0) {
         const auto words = my->list();
         if (!words)
-            return HtmlPage(title, ProblemHtml(*my), {}, 503);
+            return HtmlPage(title, MyWordsProblemHtml(*my), {}, 503);
         QString tsv;
         for (const MyWord& w : *words)
             tsv += TsvField(w.word) + u'\t' + TsvField(w.meaning) + u'\t' + TsvField(w.pair) + u'\n';
@@ -126,12 +106,12 @@ PageReply MyWordsPage(const LearnContext& context, const Query& query)
             note = on ? QStringLiteral("Recording is paused.") : QStringLiteral("Recording goes on.");
         }
         if (!ok)
-            return HtmlPage(title, ProblemHtml(*my), {}, 503);
+            return HtmlPage(title, MyWordsProblemHtml(*my), {}, 503);
     }
 
     const auto words = my->list();
     if (!words)
-        return HtmlPage(title, ProblemHtml(*my), {}, 503);
+        return HtmlPage(title, MyWordsProblemHtml(*my), {}, 503);
     const bool paused = my->paused();
     const QString key = QStringLiteral("&amp;key=") + Escape(context.actionKey);
     QString body;
@@ -177,22 +157,82 @@ PageReply MyWordsPage(const LearnContext& context, const Query& query)
 
 namespace {
 
-// One card: word, meaning, more text, id (0 for a dictionary word) and the
-// language the word is spoken in.
+// One card: word, meaning, more text, id (0 for a dictionary word), the
+// language the word is spoken in, and the sentence the word was met in with
+// the word blanked out and whole ('' for none).
 struct Card {
     QString word;
     QString meaning;
     QString more;
     qint64 id = 0;
     QString language;
+    QString blanked;
+    QString sentence;
 };
 
 QJsonArray CardsArray(const std::vector<Card>& cards)
 {
     QJsonArray items;
     for (const Card& c : cards)
-        items.append(QJsonArray{c.word, c.meaning, c.more, c.id, c.language});
+        items.append(QJsonArray{c.word, c.meaning, c.more, c.id, c.language, c.blanked, c.sentence});
     return items;
+}
+
+Card MyCard(const MyWord& w)
+{
+    Card card{w.word, w.meaning,
+              w.base.compare(w.word, Qt::CaseInsensitive) == 0 ? QString() : QStringLiteral("(") + w.base + u')', w.id,
+              SourceLanguage(w.pair)};
+    // A sentence that does not hold the word (it was edited, or the word
+    // came in another form) would give the answer away or ask nothing.
+    if (ClozeFinds(w.sentence, w.word, w.base)) {
+        card.blanked = ClozeSentence(w.sentence, w.word, w.base);
+        card.sentence = w.sentence;
+    }
+    return card;
+}
+
+// The flash cards' settings: the desired retention, and where the progress
+// shows.
+QString SettingsHtml(const LearnContext& context)
+{
+    if (!context.myWords)
+        return {};
+    const double retention = context.myWords->desiredRetention();
+    QString options;
+    for (int percent = qRound(kFsrsLeastRetention * 100); percent <= qRound(kFsrsMostRetention * 100); ++percent)
+        options +=
+            QStringLiteral("<option value=\"%1\"%2>%3 %</option>")
+                .arg(QString::number(percent / 100.0),
+                     percent == qRound(retention * 100) ? QStringLiteral(" selected") : QString(), QString::number(percent));
+    return QStringLiteral("<form id=\"settings\" method=\"get\" action=\"flashcards.aspx\"><input type=\"hidden\" "
+                          "name=\"key\" value=\"") +
+           Escape(context.actionKey) +
+           QStringLiteral("\"><label for=\"retention\">Desired retention</label> <select id=\"retention\" "
+                          "name=\"retention\" aria-describedby=\"retentionnote\">") +
+           options +
+           QStringLiteral("</select> <button type=\"submit\" id=\"saveretention\">Save</button> <span "
+                          "id=\"retentionnote\" class=\"muted\">the share of your cards you want to remember when "
+                          "they come back: higher means more reviews</span></form><p class=\"muted\"><a "
+                          "id=\"progresslink\" href=\"../../dictionary/progress.aspx\">My progress</a></p>");
+}
+
+// "retention=0.85&key=...": the desired retention chosen on the page.
+QString SaveRetention(const LearnContext& context, const Query& query)
+{
+    const auto value = query.value(QStringLiteral("retention"));
+    if (!value)
+        return {};
+    if (query.text(QStringLiteral("key")) != context.actionKey)
+        return QStringLiteral("<p id=\"note\" class=\"tip\">This page was out of date: open the flash cards again "
+                              "and choose the retention once more.</p>");
+    bool ok = false;
+    const double retention = value->toDouble(&ok);
+    if (!context.myWords || !ok || !context.myWords->setDesiredRetention(retention))
+        return QStringLiteral("<p id=\"note\" class=\"tip\">The desired retention was not saved: choose one from "
+                              "the list.</p>");
+    return QStringLiteral("<p id=\"note\" class=\"tip\">The schedule now aims at remembering ") +
+           QString::number(qRound(retention * 100)) + QStringLiteral(" % of your cards.</p>");
 }
 
 PageReply ReviewReply(const LearnContext& context, const Query& query)
@@ -219,7 +259,8 @@ PageReply ReviewReply(const LearnContext& context, const Query& query)
     json[QStringLiteral("ok")] = true;
     json[QStringLiteral("word")] = card->word;
     json[QStringLiteral("interval")] = card->card.intervalDays;
-    json[QStringLiteral("easiness")] = card->card.easiness;
+    json[QStringLiteral("stability")] = card->memory.stability;
+    json[QStringLiteral("difficulty")] = card->memory.difficulty;
     json[QStringLiteral("due")] = QDate::fromJulianDay(card->dueDay).toString(Qt::ISODate);
     return JsonReply(json);
 }
@@ -232,6 +273,7 @@ PageReply FlashCardsPage(const LearnContext& context, const Query& query)
         return ReviewReply(context, query);
 
     std::vector<Card> cards;
+    const QString note = SaveRetention(context, query);
     QString intro;
     QString doneText = QStringLiteral("That is all for now. Reload the page for another set.");
     const bool dictionaryOnly = query.text(QStringLiteral("set")) == QLatin1String("dictionary");
@@ -241,10 +283,7 @@ PageReply FlashCardsPage(const LearnContext& context, const Query& query)
         const auto due = my->dueCards(context.today.toJulianDay(), kCardsPerSession);
         if (due && !due->empty()) {
             for (const MyWord& w : *due)
-                cards.push_back(
-                    {w.word, w.meaning,
-                     w.base.compare(w.word, Qt::CaseInsensitive) == 0 ? QString() : QStringLiteral("(") + w.base + u')',
-                     w.id, SourceLanguage(w.pair)});
+                cards.push_back(MyCard(w));
             intro = QStringLiteral("<p class=\"muted\" id=\"intro\">") + QString::number(cards.size()) +
                     QStringLiteral(" of your words are due. Answer each card: Again, Hard, Good or Easy; the "
                                    "schedule spaces the next review by how well you knew it.</p>");
@@ -258,7 +297,7 @@ PageReply FlashCardsPage(const LearnContext& context, const Query& query)
                     QStringLiteral(" Here are dictionary words to practise meanwhile.</p>");
         }
     } else if (my && !dictionaryOnly) {
-        intro = ProblemHtml(*my);
+        intro = MyWordsProblemHtml(*my);
     }
     if (cards.empty()) {
         for (const PoolWord& w :
@@ -274,8 +313,9 @@ PageReply FlashCardsPage(const LearnContext& context, const Query& query)
     Page page;
     page.title = QStringLiteral("FlashCards");
     page.body = PageTemplate(QStringLiteral("flashcards.html"))
-                    .markup(QStringLiteral("intro"), intro)
+                    .markup(QStringLiteral("intro"), note + intro)
                     .text(QStringLiteral("done"), doneText)
+                    .markup(QStringLiteral("settings"), SettingsHtml(context))
                     .toString();
     page.script = PageFile(QStringLiteral("flashcards.js"));
     page.style = PageFile(QStringLiteral("flashcards.css"));

@@ -1,9 +1,11 @@
 // The flash cards. PAGE.words: one card each, [word, meaning, more text,
-// id (0 for a dictionary word), language the word is spoken in]; PAGE.key:
-// the key that lets the page save answers.
+// id (0 for a dictionary word), language the word is spoken in, the
+// sentence the word was met in with the word blanked out, the sentence
+// itself] (the sentences '' for none); PAGE.key: the key that lets the page
+// save answers.
 var PAGE = JSON.parse(document.getElementById("pagedata").content);
 var WORDS = PAGE.words, KEY = PAGE.key;
-var queue = [], at = -1, revealed = false, mode = "match", answered = {}, reviewed = 0;
+var queue = [], at = -1, revealed = false, mode = "match", reviewed = 0;
 function $(id) {
   return document.getElementById(id);
 }
@@ -36,15 +38,18 @@ function show() {
   if (done) return;
   var w = WORDS[at];
   var front;
+  // A word met in a sentence is asked in its sentence, the word blanked out.
   if (mode === "write")
-    front = w[1] || w[2];
+    front = [w[1] || w[2], w[5]].filter(Boolean).join("\n");
   else if (mode === "listen" && !revealed)
     front = "Listen, then say or think of the word.";
+  else if (mode === "match" && !revealed && w[5])
+    front = w[5];
   else
     front = w[0];
   $("card").textContent = front;
   $("back").textContent = revealed ? (mode === "match" ? w[1] : w[0] + " \u2014 " + w[1]) : "";
-  $("more").textContent = revealed ? w[2] : "";
+  $("more").textContent = revealed ? [w[2], w[6]].filter(Boolean).join("\n") : "";
   $("write").hidden = !(mode === "write" && !revealed);
   $("btnShow").hidden = revealed;
   $("answers").hidden = !revealed;
@@ -108,8 +113,9 @@ function listen() {
 function grade(name) {
   if (at < 0 || !revealed) return;
   var w = WORDS[at];
-  if (w[3] && !answered[w[3]]) {
-    answered[w[3]] = name;
+  // Every answer is saved, the repeats of the session's cards too: the
+  // schedule counts a card answered again the same day as a short-term review.
+  if (w[3]) {
     var xhr = new XMLHttpRequest();
     xhr.open("GET", "flashcards.aspx?review=" + w[3] + "&answer=" + name + "&key=" + encodeURIComponent(KEY));
     xhr.onload = function() {
