@@ -45,7 +45,7 @@ bool Generate(const QString& path, int count, bool compressed)
             file.write(bytes);
     };
     write(QString(QChar(0xFEFF)) + QStringLiteral("#NAME \"Generated\"\n#INDEX_LANGUAGE \"English\"\n"
-                                                   "#CONTENTS_LANGUAGE \"Turkish\"\n\n"));
+                                                  "#CONTENTS_LANGUAGE \"Turkish\"\n\n"));
     QString block;
     for (int i = 0; i < count; ++i) {
         block += Article(i);
@@ -82,11 +82,10 @@ int main()
                 return true;
             });
             const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-            std::printf("%9d entries %-6s %8.1f MB: %lld articles, %lld headwords in %.2f s = %.0f articles/s%s%s\n",
-                        count, compressed ? ".dz" : "plain", static_cast<double>(QFile(path).size()) / 1e6,
+            std::printf("%9d entries %-6s %8.1f MB: %lld articles, %lld headwords in %.2f s = %.0f articles/s%s%s\n", count,
+                        compressed ? ".dz" : "plain", static_cast<double>(QFile(path).size()) / 1e6,
                         static_cast<long long>(articles), static_cast<long long>(headwords), seconds,
-                        static_cast<double>(articles) / seconds, error.isEmpty() ? "" : "  error: ",
-                        qPrintable(error));
+                        static_cast<double>(articles) / seconds, error.isEmpty() ? "" : "  error: ", qPrintable(error));
             QFile::remove(path);
         }
     }

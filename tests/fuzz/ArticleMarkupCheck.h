@@ -27,8 +27,7 @@ inline QString ArticleMarkupFault(const QString& markup)
         }
         if (c != u'<')
             continue;
-        const auto m = tag.match(markup, i, QRegularExpression::NormalMatch,
-                                 QRegularExpression::AnchorAtOffsetMatchOption);
+        const auto m = tag.match(markup, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
         if (!m.hasMatch())
             return QStringLiteral("unknown element at %1: %2").arg(i).arg(markup.mid(i, 40));
         const QString name = m.captured(2);

@@ -96,40 +96,54 @@ TEST_F(DslFiles, SnippetsGiveHeadwordsAndMarkup)
         QStringList headwords;
         QString markup;
     } cases[] = {
-        {"indented translation", u"cat\n\t[m1][trn]kedi[/trn][/m]\n"_qs, {u"cat"_qs},
+        {"indented translation",
+         u"cat\n\t[m1][trn]kedi[/trn][/m]\n"_qs,
+         {u"cat"_qs},
          uR"(<div class="m1"><span class="trn">kedi</span></div>)"_qs},
-        {"several headword lines share an article", u"colour\ncolor\n\trenk\n"_qs, {u"colour"_qs, u"color"_qs},
-         u"renk"_qs},
+        {"several headword lines share an article", u"colour\ncolor\n\trenk\n"_qs, {u"colour"_qs, u"color"_qs}, u"renk"_qs},
         {"unsorted part is shown, not found", u"{(}to{)} go\n\tgitmek\n"_qs, {u"go"_qs}, u"<b>(to) go</b><br>gitmek"_qs},
         {"optional part gives both", u"colo(u)r\n\trenk\n"_qs, {u"colour"_qs, u"color"_qs}, u"renk"_qs},
         {"optional word", u"go (out)\n\tçıkmak\n"_qs, {u"go out"_qs, u"go"_qs}, u"çıkmak"_qs},
         {"stress in the headword", u"ca{[']}t{[/']}\n\tkedi\n"_qs, {u"cat"_qs}, u"kedi"_qs},
-        {"escaped characters", u"a\\[b\\] \\(c\\)\n\t\\[x\\] \\{y\\} \\~ \\@ \\\\\n"_qs, {u"a[b] (c)"_qs},
+        {"escaped characters",
+         u"a\\[b\\] \\(c\\)\n\t\\[x\\] \\{y\\} \\~ \\@ \\\\\n"_qs,
+         {u"a[b] (c)"_qs},
          u"[x] {y} ~ @ \\"_qs},
         {"tilde is the headword", u"give\n\t[ex]~ up[/ex]\n"_qs, {u"give"_qs}, uR"(<span class="ex">give up</span>)"_qs},
-        {"comments anywhere", u"{{a note}}cat{{x}}\n\tkedi{{ hidden }} evcil\n\t{{whole line}}\n"_qs, {u"cat"_qs},
+        {"comments anywhere",
+         u"{{a note}}cat{{x}}\n\tkedi{{ hidden }} evcil\n\t{{whole line}}\n"_qs,
+         {u"cat"_qs},
          u"kedi evcil"_qs},
         {"comment over lines", u"cat\n\tkedi {{one\nmore\n}}\n\tevcil\n"_qs, {u"cat"_qs}, u"kedi <br>evcil"_qs},
-        {"lines join with breaks, paragraphs with divs", u"a\n\tone\n\ttwo\n\t[m2]three[/m]\n\tfour\n"_qs, {u"a"_qs},
+        {"lines join with breaks, paragraphs with divs",
+         u"a\n\tone\n\ttwo\n\t[m2]three[/m]\n\tfour\n"_qs,
+         {u"a"_qs},
          uR"(one<br>two<div class="m2">three</div>four)"_qs},
         {"[m] and [m0] are no indent", u"a\n\t[m]one\n\t[m0]two\n"_qs, {u"a"_qs}, u"one<br>two"_qs},
-        {"text styles", u"a\n\t[b]b[/b][i]i[/i][u]u[/u][sub]1[/sub][sup]2[/sup]\n"_qs, {u"a"_qs},
+        {"text styles",
+         u"a\n\t[b]b[/b][i]i[/i][u]u[/u][sub]1[/sub][sup]2[/sup]\n"_qs,
+         {u"a"_qs},
          u"<b>b</b><i>i</i><u>u</u><sub>1</sub><sup>2</sup>"_qs},
         {"labelled spans",
          u"a\n\t[p]n.[/p] [t]kæt[/t] [c red]r[/c] [c]c[/c] [com]m[/com] [!trs]s[/!trs]\n"_qs,
          {u"a"_qs},
          uR"(<span class="p">n.</span> <span class="t">kæt</span> <span class="c">r</span> <span class="c">c</span> <span class="com">m</span> <span class="trn">s</span>)"_qs},
         {"frames keep their text", u"a\n\t[*]more[/*] [lang id=2]kedi[/lang]\n"_qs, {u"a"_qs}, u"more kedi"_qs},
-        {"links", u"a\n\tsee [ref]dog[/ref] and <<cat & co>>\n"_qs, {u"a"_qs},
+        {"links",
+         u"a\n\tsee [ref]dog[/ref] and <<cat & co>>\n"_qs,
+         {u"a"_qs},
          uR"(see <a class="ref" data-word="dog">dog</a> and <a class="ref" data-word="cat &amp; co">cat &amp; co</a>)"_qs},
-        {"address and media as text", u"a\n\t[url]http://x/?a=1&b=2[/url] [s]cat.wav[/s]\n"_qs, {u"a"_qs},
+        {"address and media as text",
+         u"a\n\t[url]http://x/?a=1&b=2[/url] [s]cat.wav[/s]\n"_qs,
+         {u"a"_qs},
          u"http://x/?a=1&amp;b=2 cat.wav"_qs},
         {"stress mark", u"a\n\tca[']t[/']\n"_qs, {u"a"_qs}, u"cat\u0301"_qs},
-        {"HTML in the text is text", u"a\n\t<script>alert(\"x\")</script> & co\n"_qs, {u"a"_qs},
+        {"HTML in the text is text",
+         u"a\n\t<script>alert(\"x\")</script> & co\n"_qs,
+         {u"a"_qs},
          u"&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt; &amp; co"_qs},
         {"unknown tags are text", u"a\n\t[foo]x[/foo] [b\n"_qs, {u"a"_qs}, u"[foo]x[/foo] [b"_qs},
-        {"tag left open is closed at the line's end", u"a\n\t[b]open\n\tnext\n"_qs, {u"a"_qs},
-         u"<b>open</b><br>next"_qs},
+        {"tag left open is closed at the line's end", u"a\n\t[b]open\n\tnext\n"_qs, {u"a"_qs}, u"<b>open</b><br>next"_qs},
         {"stray close dropped", u"a\n\tclose[/b][/ref][/m]\n"_qs, {u"a"_qs}, u"close"_qs},
         {"misnested tags reopened", u"a\n\t[b]x[i]y[/b]z[/i]\n"_qs, {u"a"_qs}, u"<b>x<i>y</i></b><i>z</i>"_qs},
         {"unclosed link keeps its text", u"a\n\t[ref]dog\n"_qs, {u"a"_qs}, u"dog"_qs},
@@ -147,12 +161,12 @@ TEST_F(DslFiles, SnippetsGiveHeadwordsAndMarkup)
 
 TEST_F(DslFiles, HeadersArticlesAndSubEntries)
 {
-    const Result r = readText(
-        u"#NAME\t\"English-Turkish Learner\"\n#INDEX_LANGUAGE \"English\"\n#CONTENTS_LANGUAGE\t\"Turkish\"\n"
-        "#SOUND_DICTIONARY \"x.zip\"\n\n"
-        "give\n\t[m1]vermek[/m]\n\t@ ~ up\n\t[m1]bırakmak[/m]\n\t@\n\t[m1]sunmak[/m]\n\n"
-        "headless\n\n"
-        "take\n\talmak\n"_qs);
+    const Result r =
+        readText(u"#NAME\t\"English-Turkish Learner\"\n#INDEX_LANGUAGE \"English\"\n#CONTENTS_LANGUAGE\t\"Turkish\"\n"
+                 "#SOUND_DICTIONARY \"x.zip\"\n\n"
+                 "give\n\t[m1]vermek[/m]\n\t@ ~ up\n\t[m1]bırakmak[/m]\n\t@\n\t[m1]sunmak[/m]\n\n"
+                 "headless\n\n"
+                 "take\n\talmak\n"_qs);
     EXPECT_EQ(r.error, QString());
     EXPECT_EQ(r.info.name, u"English-Turkish Learner"_qs);
     EXPECT_EQ(r.info.indexLanguage, u"English"_qs);
@@ -161,8 +175,9 @@ TEST_F(DslFiles, HeadersArticlesAndSubEntries)
     EXPECT_EQ(r.articles[0].headwords, QStringList{u"give up"_qs});
     EXPECT_EQ(r.articles[0].markup, uR"(<div class="m1">bırakmak</div>)"_qs);
     EXPECT_EQ(r.articles[1].headwords, QStringList{u"give"_qs});
-    EXPECT_EQ(r.articles[1].markup,
-              uR"(<div class="m1">vermek</div><div class="m1"><a class="ref" data-word="give up">give up</a></div><div class="m1">sunmak</div>)"_qs);
+    EXPECT_EQ(
+        r.articles[1].markup,
+        uR"(<div class="m1">vermek</div><div class="m1"><a class="ref" data-word="give up">give up</a></div><div class="m1">sunmak</div>)"_qs);
     // "headless" has no body: it shares the article that follows.
     EXPECT_EQ(r.articles[2].headwords, (QStringList{u"headless"_qs, u"take"_qs}));
 }
@@ -207,7 +222,7 @@ TEST_F(DslFiles, BadInputEndsInAClearErrorKeepingWhatCameBefore)
         b = char(random.bounded(256));
     QByteArray surrogates = Utf16(u"a\n\tb\n"_qs, false, true);
     surrogates.insert(2, QByteArray("\x00\xD8", 2));  // a high surrogate alone before "a"
-    surrogates.append(QByteArray("\x00\xDC", 2));      // a low one alone after the body
+    surrogates.append(QByteArray("\x00\xDC", 2));     // a low one alone after the body
     QByteArray nestedBytes = "deep\n\t";
     for (int i = 0; i < 10000; ++i)
         nestedBytes += i % 2 ? "[b]" : "[i]";
@@ -221,8 +236,8 @@ TEST_F(DslFiles, BadInputEndsInAClearErrorKeepingWhatCameBefore)
         const char* name;
         const char* file;
         QByteArray bytes;
-        const char* error;    // part of the error; '' for none
-        int minArticles;      // read before the fault at least
+        const char* error;  // part of the error; '' for none
+        int minArticles;    // read before the fault at least
     } cases[] = {
         {"compressed file cut short", "cut.dsl.dz", gz.left(gz.size() / 2), "compressed file ends early", 100},
         {"damaged compressed data", "bad.dsl.dz", damaged, "line ", 1},
@@ -288,7 +303,9 @@ TEST_F(DslFiles, EachAndStopEndTheReading)
     std::stop_source source;
     source.request_stop();
     seen = 0;
-    EXPECT_EQ(ReadDsl(path, info, [&](OwnArticle&&) { return ++seen, true; }, source.get_token()), u"stopped"_qs);
+    EXPECT_EQ(ReadDsl(
+                  path, info, [&](OwnArticle&&) { return ++seen, true; }, source.get_token()),
+              u"stopped"_qs);
     EXPECT_EQ(seen, 0);
 }
 

@@ -36,8 +36,8 @@ public:
 private:
     struct Inflater;
 
-    bool fill();                     // decodes more text into pending_
-    bool readBytes(QByteArray& out); // the next raw (inflated) bytes
+    bool fill();                      // decodes more text into pending_
+    bool readBytes(QByteArray& out);  // the next raw (inflated) bytes
     bool finishLine(QString& line);
     bool fail(const QString& what);
 

@@ -217,7 +217,7 @@ QString ReadDsl(const QString& path, OwnDictionaryInfo& info, const std::functio
         }
         Draft& draft = inSub ? sub : main;
         DslBodyLine body = ConvertDslBodyLine(line, draft.tilde());
-        if (!body.markup.isEmpty() || body.indent > 0)
+        if (!body.markup.isEmpty())
             draft.lines.push_back(std::move(body));
     }
     if (stopped)
