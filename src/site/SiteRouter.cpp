@@ -7,6 +7,8 @@
 #include "site/learn/ProgressPage.h"
 #include "site/news/NewsPages.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 namespace wm::site {
@@ -26,6 +28,8 @@ QString NormalPath(QString path)
 
 const QLatin1String kGlossPath("/en/dictionary/gloss.aspx");
 const QLatin1String kSayPath("/en/games/flashcards/say.aspx");
+const QLatin1String kAnkiPath("/en/dictionary/anki.aspx");
+const QLatin1String kAnkiExportPath("/en/dictionary/ankiexport.aspx");
 
 // The answer when the workers have too much to do. The translator reads its
 // gloss as JSON; other pages show the message.
@@ -77,7 +81,22 @@ LookupTools SiteRouter::lookUpTools(LookUp lookUp) const
 
 LearnContext SiteRouter::learnContext()
 {
-    return LearnContext{*library_, myWords_.get(), actionKey_, today_()};
+    return LearnContext{*library_, myWords_.get(), actionKey_, today_(), ankiAddress_};
+}
+
+std::function<PageReply()> SiteRouter::ankiWork(const QString& path, const Query& query) const
+{
+    // The list is held by the work, so it outlives a router that goes first.
+    return [myWords = myWords_, key = actionKey_, speaker = speaker_, address = ankiAddress_, timeout = ankiTimeout_,
+            exporting = path == kAnkiExportPath, query] {
+        const AnkiContext context{myWords.get(), key, speaker, address, timeout};
+        if (!exporting)
+            return AnkiReply(context, query);
+        // Beside the words: the site's data folder, or the program's.
+        const QString folder =
+            myWords ? QFileInfo(myWords->path()).absoluteDir().filePath(QStringLiteral("anki")) : QString();
+        return AnkiExportReply(context, query, folder);
+    };
 }
 
 SiteReply SiteRouter::respond(const QUrl& url)
@@ -215,6 +234,8 @@ void SiteRouter::serveLater(Site site, const QString& path, const QString& rawQu
         };
     else if (site == Site::Home && p == kSayPath)
         answer = [speaker = speaker_, query] { return SayReply(speaker, query); };
+    else if (site == Site::Home && (p == kAnkiPath || p == kAnkiExportPath))
+        answer = ankiWork(p, query);
     else
         tables = unmadeTables(site, p, query);
     if (!answer && tables.empty()) {
@@ -282,6 +303,8 @@ PageReply SiteRouter::serveHome(const QString& path, const QString& rawQuery, Lo
         return MyWordsPage(learnContext(), query);
     if (p == QLatin1String("/en/dictionary/progress.aspx"))
         return ProgressPage(learnContext(), query);
+    if (p == kAnkiPath || p == kAnkiExportPath)
+        return ankiWork(p, query)();
     if (p == QLatin1String("/en/dictionary/translator.aspx"))
         return TranslatorPage();
     if (p == QLatin1String("/en/dictionary/gloss.aspx"))

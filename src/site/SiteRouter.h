@@ -5,6 +5,7 @@
 #include "site/Html.h"
 #include "site/TypeStems.h"
 #include "site/WorkQueue.h"
+#include "site/learn/AnkiReply.h"
 #include "site/learn/LearnPages.h"
 #include "site/learn/MyWords.h"
 #include "lexicon/morph/Morphology.h"
@@ -93,6 +94,10 @@ public:
     // What speaks the flash cards' "Listen" (none: the page says speech is
     // not available).
     void setSpeaker(Speaker speaker) { speaker_ = std::move(speaker); }
+    // Where "Send to Anki" finds AnkiConnect for this run (wordmere-site
+    // --anki-connect), over the user's setting; and how long it is waited for.
+    void setAnkiConnect(QString address) { ankiAddress_ = std::move(address); }
+    void setAnkiTimeout(std::chrono::milliseconds timeout) { ankiTimeout_ = timeout; }
     // The key the pages put in their changing links (random per router).
     const QString& actionKey() const { return actionKey_; }
 
@@ -113,6 +118,9 @@ private:
     PageReply serveCatalog(const QString& path);
 
     LearnContext learnContext();
+    // "Send to Anki" and the export for Anki's import, which wait for Anki
+    // and speech: answered on a worker.
+    std::function<PageReply()> ankiWork(const QString& path, const Query& query) const;
     // The look-up pages' tools; the user's list only for recorded look-ups.
     LookupTools lookUpTools(LookUp lookUp) const;
 
@@ -124,6 +132,8 @@ private:
     std::shared_ptr<MyWords> myWords_;
     std::shared_ptr<NewsService> news_;
     Speaker speaker_;
+    QString ankiAddress_;
+    std::chrono::milliseconds ankiTimeout_{5000};
     QString actionKey_;
     // Lives in the router's thread: the workers' answers come back through it.
     std::unique_ptr<QObject> home_;

@@ -1,7 +1,7 @@
 // wordmere-site: serves the built-in site over HTTP on 127.0.0.1, for tests
 // and for any browser.
 //
-//   wordmere-site --port N [--dicts FOLDER]... [--data FOLDER]
+//   wordmere-site --port N [--dicts FOLDER]... [--data FOLDER] [--anki-connect URL]
 //
 // With --data, the words looked up through the site's result pages are kept
 // in FOLDER/mywords.sqlite (created when missing), as the program keeps them
@@ -9,6 +9,9 @@
 // lists work on that list. Without it nothing is recorded. The news reader's
 // feeds are FOLDER/feeds.txt too, and their copies are kept in
 // FOLDER/news-cache/; without --data the news page has no feeds.
+// --anki-connect gives the address of Anki's AnkiConnect add-on for this run
+// ("Send to Anki" on the My words page; an http address on this computer),
+// over the one kept with the words (http://127.0.0.1:8765 unless changed).
 //
 // Home-site pages are at http://127.0.0.1:N/en/..., the multilingual search at
 // http://127.0.0.1:N/cgi-bin/bis.fcgi?..., the catalogue site under
@@ -27,6 +30,7 @@
 #include "site/HttpAccess.h"
 #include "site/HttpServer.h"
 #include "site/SiteRouter.h"
+#include "site/learn/AnkiConnect.h"
 #include "site/learn/MyWords.h"
 #include "site/news/FeedList.h"
 #include "site/news/NewsService.h"
@@ -41,11 +45,13 @@ int main(int argc, char** argv)
 {
     const int answered =
         wm::AnswerInfoOptions(argc, argv, "wordmere-site",
-                              "Usage: wordmere-site --port N [--dicts FOLDER]... [--data FOLDER]\n"
+                              "Usage: wordmere-site --port N [--dicts FOLDER]... [--data FOLDER] [--anki-connect URL]\n"
                               "\n"
                               "Serves Wordmere's built-in site over HTTP on 127.0.0.1 (port 0: a free one).\n"
                               "--dicts adds a folder of dictd dictionaries before /usr/share/dictd.\n"
                               "--data keeps the user's words and news feeds in FOLDER.\n"
+                              "--anki-connect sends \"Send to Anki\" notes to the AnkiConnect add-on at URL\n"
+                              "  (an http address on this computer; default http://127.0.0.1:8765).\n"
                               "\n"
                               "The first line printed is the address to open, with a token made for this run:\n"
                               "  Wordmere site: http://127.0.0.1:N/?token=T\n"
@@ -57,6 +63,7 @@ int main(int argc, char** argv)
     int port = -1;
     QStringList folders;
     QString data;
+    QString ankiConnect;
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--port") && i + 1 < args.size()) {
             bool ok = false;
@@ -67,19 +74,27 @@ int main(int argc, char** argv)
             folders << args[++i];
         } else if (args[i] == QLatin1String("--data") && i + 1 < args.size() && !args[i + 1].isEmpty()) {
             data = args[++i];
+        } else if (args[i] == QLatin1String("--anki-connect") && i + 1 < args.size()) {
+            ankiConnect = args[++i].trimmed();
+            QString why;
+            if (!wm::site::AnkiConnect::CheckAddress(ankiConnect, &why)) {
+                std::fprintf(stderr, "wordmere-site: %s\n", qPrintable(why));
+                return 2;
+            }
         } else {
             port = -2;
             break;
         }
     }
     if (port < 0) {
-        std::fprintf(stderr, "usage: wordmere-site --port N [--dicts FOLDER]... [--data FOLDER]\n");
+        std::fprintf(stderr, "usage: wordmere-site --port N [--dicts FOLDER]... [--data FOLDER] [--anki-connect URL]\n");
         return 2;
     }
     folders << wm::site::DictionaryLibrary::DefaultFolders();
     const QString cacheFolder = wm::site::DictionaryLibrary::DefaultCacheFolder();
     wm::site::SiteRouter router(std::make_shared<wm::site::DictionaryLibrary>(folders, cacheFolder));
     router.setSpeaker(wm::site::SpeakToWave);
+    router.setAnkiConnect(ankiConnect);
     if (!data.isEmpty()) {
         auto myWords = std::make_shared<wm::site::MyWords>(wm::site::MyWords::PathIn(data));
         // A file that cannot be used is reported here and on the pages;

@@ -2,12 +2,15 @@
 // its protocol), every way that can fail, and the file for Anki's import.
 #include "FakeAnki.h"
 
+#include "lexicon/DictionaryLibrary.h"
+#include "site/SiteRouter.h"
 #include "site/learn/AnkiConnect.h"
 #include "site/learn/AnkiImportFile.h"
 #include "site/learn/AnkiNote.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -339,6 +342,165 @@ TEST(AnkiImportFileTest, AFolderThatCannotBeWrittenSaysSoAndLeavesNoFile)
                                      &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(QFile::exists(blockedPath));
+}
+
+// "Send to Anki" and the export as the My words page asks for them.
+class AnkiPageTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        myWords = std::make_shared<MyWords>(MyWords::PathIn(folder.path()));
+        ASSERT_TRUE(myWords->open()) << qPrintable(myWords->problem());
+        router.setMyWords(myWords);
+        router.setSpeaker([this](const QString& text, const QString& language) -> std::optional<QByteArray> {
+            spoken << language + u':' + text;
+            return QByteArray("RIFF-wave-of-") + text.toUtf8();
+        });
+        router.setAnkiConnect(anki.address());
+        ASSERT_EQ(myWords->record(QStringLiteral("peace"), QStringLiteral("en-tr"), QStringLiteral("peace"),
+                                  QStringLiteral("barış")),
+                  MyWords::Recorded::Yes);
+        const auto peace = myWords->find(QStringLiteral("peace"), QStringLiteral("en-tr"));
+        ASSERT_TRUE(peace);
+        ASSERT_TRUE(myWords->setSentence(peace->id, kMarkupSentence));
+    }
+
+    // The JSON answer of a request, with its status.
+    QJsonObject get(const QString& target, int status, SiteRouter::Caller caller = SiteRouter::Caller::Own)
+    {
+        const PageReply page = router.serveHttpTarget(target, caller);
+        EXPECT_EQ(page.status, status) << qPrintable(target) << " " << page.body.constData();
+        return QJsonDocument::fromJson(page.body).object();
+    }
+    QString key() const { return QString::fromLatin1(QUrl::toPercentEncoding(router.actionKey())); }
+
+    QTemporaryDir folder;
+    FakeAnki anki;
+    std::shared_ptr<MyWords> myWords;
+    SiteRouter router{std::make_shared<DictionaryLibrary>(QStringList{})};
+    QStringList spoken;
+};
+
+TEST_F(AnkiPageTest, OnlyThePagesOwnRequestsSendAnything)
+{
+    for (const QString& target : {QStringLiteral("/en/dictionary/anki.aspx?word=peace"),
+                                  QStringLiteral("/en/dictionary/anki.aspx?word=peace&key=0123"),
+                                  QStringLiteral("/en/dictionary/ankiexport.aspx?key=")}) {
+        const QJsonObject answer = get(target, 403);
+        EXPECT_FALSE(answer.value("ok").toBool(true)) << qPrintable(target);
+        EXPECT_TRUE(answer.value("message").toString().contains("did not come from this page")) << qPrintable(target);
+    }
+    // Another web site's page, even with the key, is refused before the page is asked.
+    const PageReply foreign = router.serveHttpTarget("/en/dictionary/anki.aspx?word=peace&key=" + key(),
+                                                     SiteRouter::Caller::Foreign);
+    EXPECT_EQ(foreign.status, 403);
+    EXPECT_TRUE(anki.actions().isEmpty());
+    EXPECT_TRUE(anki.notes().empty());
+    EXPECT_FALSE(QFile::exists(folder.filePath("anki/wordmere-anki.txt")));
+}
+
+TEST_F(AnkiPageTest, SendsTheWordWithItsSentenceAndSoundToTheDeckTheUserNamed)
+{
+    const QJsonObject sent =
+        get("/en/dictionary/anki.aspx?key=" + key() + "&word=peace&pair=en-tr&deck=English%3A%3AMy%20deck", 200);
+    EXPECT_TRUE(sent.value("ok").toBool()) << qPrintable(sent.value("message").toString());
+    EXPECT_EQ(sent.value("message").toString(), "Sent to Anki: \"peace\" in the deck \"English::My deck\".");
+    ASSERT_EQ(anki.notes().size(), 1u);
+    const FakeAnki::Note note = anki.notes().front();
+    EXPECT_EQ(note.deck, "English::My deck");
+    EXPECT_EQ(note.fields.value("Meaning").toString(), "barış");
+    EXPECT_EQ(note.fields.value("Sentence").toString(), AnkiFieldHtml(kMarkupSentence));
+    EXPECT_FALSE(note.fields.value("Sentence").toString().contains("<script"));
+    const QString sound = AnkiSoundFileName(QStringLiteral("peace"), QStringLiteral("en"));
+    EXPECT_EQ(note.fields.value("Audio").toString(), "[sound:" + sound + "]");
+    EXPECT_EQ(anki.media().value(sound), QByteArray("RIFF-wave-of-peace"));
+    EXPECT_EQ(spoken, QStringList{"en:peace"});
+    // The deck is kept for the next time.
+    EXPECT_EQ(myWords->setting(kAnkiDeckSetting), "English::My deck");
+
+    const QJsonObject again = get("/en/dictionary/anki.aspx?key=" + key() + "&word=peace", 409);
+    EXPECT_FALSE(again.value("ok").toBool(true));
+    EXPECT_TRUE(again.value("duplicate").toBool());
+    EXPECT_TRUE(again.value("message").toString().contains("in Anki already"));
+    EXPECT_EQ(anki.notes().size(), 1u);
+}
+
+TEST_F(AnkiPageTest, EachProblemIsSaidOnThePage)
+{
+    // A word that is not in the list, however long.
+    const QJsonObject missing =
+        get("/en/dictionary/anki.aspx?key=" + key() + "&word=" + QString(10000, u'x') + "&pair=en-tr", 404);
+    EXPECT_TRUE(missing.value("message").toString().endsWith("is not in My words.")) << qPrintable(missing.value("message").toString());
+    EXPECT_LT(missing.value("message").toString().size(), 200);
+    // A deck name that cannot be one.
+    EXPECT_TRUE(get("/en/dictionary/anki.aspx?key=" + key() + "&word=peace&deck=%20", 400)
+                    .value("message").toString().startsWith("Give the deck a name"));
+    // Anki that refuses.
+    anki.refuse(QStringLiteral("addNote"), QStringLiteral("collection is not available"));
+    EXPECT_EQ(get("/en/dictionary/anki.aspx?key=" + key() + "&word=peace", 502).value("message").toString(),
+              "Anki refused the note: collection is not available");
+    // Anki not running.
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    router.setAnkiConnect(QStringLiteral("http://127.0.0.1:%1").arg(port));
+    EXPECT_TRUE(get("/en/dictionary/anki.aspx?key=" + key() + "&word=peace", 502)
+                    .value("message").toString().startsWith("Anki is not running"));
+    EXPECT_TRUE(anki.notes().empty());
+}
+
+TEST_F(AnkiPageTest, TheAddressIsKeptWithTheWordsAndOnlyALocalOneIsTaken)
+{
+    router.setAnkiConnect({});
+    const QJsonObject refused =
+        get("/en/dictionary/anki.aspx?key=" + key() + "&word=peace&connect=http%3A%2F%2Fexample.org%3A8765", 400);
+    EXPECT_TRUE(refused.value("message").toString().contains("on this computer"));
+    EXPECT_TRUE(myWords->setting(kAnkiAddressSetting).isEmpty());
+
+    const QJsonObject sent = get("/en/dictionary/anki.aspx?key=" + key() + "&word=peace&connect=" +
+                                     QString::fromLatin1(QUrl::toPercentEncoding(anki.address())),
+                                 200);
+    EXPECT_TRUE(sent.value("ok").toBool()) << qPrintable(sent.value("message").toString());
+    EXPECT_EQ(myWords->setting(kAnkiAddressSetting), anki.address());
+    EXPECT_EQ(anki.notes().size(), 1u);
+}
+
+TEST_F(AnkiPageTest, TheExportIsAFileForAnkisImportBesideTheWords)
+{
+    ASSERT_EQ(myWords->record(QStringLiteral("savaş"), QStringLiteral("tr-en"), QStringLiteral("savaş"),
+                              QStringLiteral("war")),
+              MyWords::Recorded::Yes);
+    const QJsonObject saved = get("/en/dictionary/ankiexport.aspx?key=" + key() + "&deck=Turkish", 200);
+    EXPECT_TRUE(saved.value("ok").toBool()) << qPrintable(saved.value("message").toString());
+    const QString path = folder.filePath("anki/wordmere-anki.txt");
+    EXPECT_EQ(saved.value("file").toString(), path);
+    EXPECT_TRUE(saved.value("message").toString().contains("File, Import"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList header;
+    const std::vector<QStringList> rows = ReadRows(QString::fromUtf8(file.readAll()), &header);
+    EXPECT_TRUE(header.contains("#deck:Turkish"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].mid(0, 3), (QStringList{"peace", "barış", AnkiFieldHtml(kMarkupSentence)}));
+    EXPECT_EQ(rows[1].mid(0, 2), (QStringList{"savaş", "war"}));
+    const QString turkishSound = AnkiSoundFileName(QStringLiteral("savaş"), QStringLiteral("tr"));
+    EXPECT_EQ(rows[1][3], "[sound:" + turkishSound + "]");
+    QFile sound(folder.filePath("anki/wordmere-anki-media/" + turkishSound));
+    ASSERT_TRUE(sound.open(QIODevice::ReadOnly));
+    EXPECT_EQ(sound.readAll(), QByteArray("RIFF-wave-of-savaş"));
+
+    // Only the chosen words.
+    const auto war = myWords->find(QStringLiteral("savaş"), QStringLiteral("tr-en"));
+    ASSERT_TRUE(war);
+    ASSERT_TRUE(get("/en/dictionary/ankiexport.aspx?key=" + key() + "&ids=" + QString::number(war->id), 200)
+                    .value("ok").toBool());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly) || file.seek(0));
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    header.clear();
+    EXPECT_EQ(ReadRows(QString::fromUtf8(file.readAll()), &header).size(), 1u);
 }
 
 }  // namespace

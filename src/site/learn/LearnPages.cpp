@@ -2,6 +2,8 @@
 
 #include "site/Languages.h"
 #include "site/PageFiles.h"
+#include "site/learn/AnkiConnect.h"
+#include "site/learn/AnkiReply.h"
 #include "site/WordPool.h"
 #include "site/learn/Cloze.h"
 #include "site/learn/MyWordsProblem.h"
@@ -52,6 +54,32 @@ QString Local(const QDateTime& time)
 QString SourceLanguage(const QString& pair)
 {
     return pair.section(u'-', 0, 0);
+}
+
+// The page's part for Anki: the deck, the AnkiConnect address, the
+// actions for the chosen words and where their messages show.
+QString AnkiBox(const LearnContext& context)
+{
+    const QString deck = context.myWords->setting(kAnkiDeckSetting, DefaultAnkiDeck());
+    const bool fixed = !context.ankiRunAddress.isEmpty();
+    const QString address =
+        fixed ? context.ankiRunAddress : context.myWords->setting(kAnkiAddressSetting, AnkiConnect::DefaultAddress());
+    return QStringLiteral("<section id=\"anki\" aria-labelledby=\"ankititle\"><h2 id=\"ankititle\">Anki</h2>"
+                          "<p><label for=\"ankideck\">Deck</label> <input id=\"ankideck\" maxlength=\"100\" value=\"") +
+           Escape(deck) +
+           QStringLiteral("\"> <button type=\"button\" id=\"ankisend\">Send the chosen words to Anki</button>"
+                          "<button type=\"button\" id=\"ankiexport\">Save for Anki's import</button></p>"
+                          "<p id=\"ankimessage\" class=\"tip\" role=\"status\" aria-live=\"polite\" hidden></p>"
+                          "<details id=\"ankisetup\"><summary>How Wordmere reaches Anki</summary>"
+                          "<p class=\"muted\">Words go to Anki through its AnkiConnect add-on while Anki is running. "
+                          "Saving for Anki's import writes a file to open in Anki (File, Import) instead, with each "
+                          "word's sound in a folder beside it.</p><p><label for=\"ankiaddress\">AnkiConnect "
+                          "address</label> <input id=\"ankiaddress\" maxlength=\"100\" value=\"") +
+           Escape(address) + (fixed ? QStringLiteral("\" readonly") : QStringLiteral("\"")) +
+           QStringLiteral("> <span class=\"muted\">") +
+           (fixed ? QStringLiteral("given for this run (--anki-connect)")
+                  : QStringLiteral("an http address on this computer")) +
+           QStringLiteral("</span></p></details></section>");
 }
 
 }  // namespace
@@ -136,11 +164,15 @@ PageReply MyWordsPage(const LearnContext& context, const Query& query)
     } else {
         body += QStringLiteral("<p class=\"muted\" id=\"count\">") + QString::number(words->size()) +
                 (words->size() == 1 ? QStringLiteral(" word") : QStringLiteral(" words")) +
-                QStringLiteral(", the latest first.</p><table id=\"mywords\"><thead><tr><th>Word</th><th>Base "
+                QStringLiteral(", the latest first.</p><table id=\"mywords\"><thead><tr><th><input type=\"checkbox\" "
+                               "id=\"pickall\" aria-label=\"Choose every word\"></th><th>Word</th><th>Base "
                                "form</th><th>Meaning</th><th>Languages</th><th>Looked up</th><th>Last time</th>"
                                "<th></th></tr></thead><tbody>");
         for (const MyWord& w : *words) {
-            body += QStringLiteral("<tr id=\"w") + QString::number(w.id) + QStringLiteral("\"><td class=\"word\">") +
+            body += QStringLiteral("<tr id=\"w") + QString::number(w.id) +
+                    QStringLiteral("\"><td><input type=\"checkbox\" class=\"pick\" value=\"") + QString::number(w.id) +
+                    QStringLiteral("\" aria-label=\"Choose ") + Escape(w.word) +
+                    QStringLiteral("\"></td><td class=\"word\">") +
                     ResultLink(w) + QStringLiteral("</td><td class=\"base\">") +
                     Escape(w.base.compare(w.word, Qt::CaseInsensitive) == 0 ? QString() : w.base) +
                     QStringLiteral("</td><td class=\"meaning\">") + Escape(w.meaning) +
@@ -148,11 +180,20 @@ PageReply MyWordsPage(const LearnContext& context, const Query& query)
                     QStringLiteral("</td><td class=\"count\">") + QString::number(w.count) +
                     QStringLiteral("</td><td class=\"when\">") + Escape(Local(w.lastSeen)) +
                     QStringLiteral("</td><td><a class=\"delete\" href=\"mywords.aspx?delete=") + QString::number(w.id) +
-                    key + QStringLiteral("\">Delete</a></td></tr>");
+                    key + QStringLiteral("\">Delete</a> <button type=\"button\" class=\"anki\" data-word=\"") +
+                    Escape(w.word) + QStringLiteral("\" data-pair=\"") + Escape(w.pair) +
+                    QStringLiteral("\">Send to Anki</button></td></tr>");
         }
         body += QStringLiteral("</tbody></table>");
+        body += AnkiBox(context);
     }
-    return HtmlPage(title, body, PageFile(QStringLiteral("mywords.js")));
+    Page page;
+    page.title = title;
+    page.body = body;
+    page.script = PageFile(QStringLiteral("mywords.js"));
+    page.style = PageFile(QStringLiteral("mywords.css"));
+    page.data = QJsonObject{{QStringLiteral("key"), context.actionKey}};
+    return HtmlPage(page);
 }
 
 namespace {

@@ -24,6 +24,9 @@ struct LearnContext {
     MyWords* myWords = nullptr;
     QString actionKey;
     QDate today;
+    // The AnkiConnect address given for this run (wordmere-site
+    // --anki-connect), which the page shows in place of the user's setting.
+    QString ankiRunAddress;
 };
 
 // "mywords.aspx": the list, newest first; "delete=ID", "clear=1" and
