@@ -253,6 +253,8 @@ void Form1::buildMenu()
     separator(menu_, "bbhhyy");
     entry(menu_, "mnnnhaberokuyucu", QStringLiteral("News reader -->> Haber Okuyucu"), open(WindowName::NewsReader));
     entry(menu_, "mnflashcards1", QStringLiteral("FlashCards (Vocabulary Builder)"), open(WindowName::flashcards));
+    entry(menu_, "mnprogress", QStringLiteral("My progress -->> Ilerlemem"),
+          browse(HomeSite() + QStringLiteral("/en/dictionary/progress.aspx")));
     entry(menu_, "mnwordsoftheday", QStringLiteral("Words of the Day -->> Gunun Kelimeleri"),
           open(WindowName::wordsoftheday));
     entry(menu_, "mntexttospeech", QStringLiteral("Text to Speech (TTS) -->> Telaffuz"), open(WindowName::tts));

@@ -265,8 +265,8 @@ TEST_F(ProgramTest, TheMainMenuHoldsEveryEntryInOrder)
     for (QAction* action : form1()->mnmenu()->actions())
         names << action->objectName();
     EXPECT_EQ(names, (QStringList{"mnabout", "mnhelp", "mncheckforupdate", "mnhomepage", "mnaa", "mnonlinetools", "bbhhyy",
-                                  "mnnnhaberokuyucu", "mnflashcards1", "mnwordsoftheday", "mntexttospeech", "mntranslator",
-                                  "mndictionary", "mnmain", "mna1", "mnexit"}));
+                                  "mnnnhaberokuyucu", "mnflashcards1", "mnprogress", "mnwordsoftheday", "mntexttospeech",
+                                  "mntranslator", "mndictionary", "mnmain", "mna1", "mnexit"}));
     QAction* exit = form1()->mnmenu()->actions().last();
     EXPECT_EQ(exit->text(), QStringLiteral("Exit to Windows -->> Kapat"));
     QMenu* tools = form1()->mnmenu()->actions().at(5)->menu();
