@@ -314,10 +314,13 @@ TEST_F(DslFiles, AnnotationAndAbbreviationsBesideTheDictionary)
     const QString dsl = write(QStringLiteral("tr.dsl.dz"), Gzip("a\n\t[p]n.[/p] bir\n"));
     EXPECT_EQ(ReadDslAnnotation(dsl), QString());
     EXPECT_TRUE(ReadDslAbbreviations(dsl).isEmpty());
+    EXPECT_EQ(DslSourceFiles(dsl), QStringList{dsl});
 
     write(QStringLiteral("tr.ann"), Utf16(u"A small Turkish dictionary.\r\nSecond line.\r\n"_qs, false, true));
     write(QStringLiteral("tr_abrv.dsl"), "n.\n\t[c]noun[/c] & [i]isim[/i]\nv.\nvt.\n\tverb\n");
     EXPECT_EQ(ReadDslAnnotation(dsl), u"A small Turkish dictionary.\nSecond line."_qs);
+    EXPECT_EQ(DslSourceFiles(dsl),
+              (QStringList{dsl, dir_.filePath(QStringLiteral("tr.ann")), dir_.filePath(QStringLiteral("tr_abrv.dsl"))}));
     QString error;
     const auto abbreviations = ReadDslAbbreviations(dsl, &error);
     EXPECT_EQ(error, QString());

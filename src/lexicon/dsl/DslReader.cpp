@@ -249,6 +249,16 @@ QString ReadDslAnnotation(const QString& dslPath)
     return text.left(kMaxAnnotation).trimmed();
 }
 
+QStringList DslSourceFiles(const QString& dslPath)
+{
+    QStringList files{dslPath};
+    const QString base = DictionaryBase(dslPath);
+    for (const QString& suffix : {QStringLiteral(".ann"), QStringLiteral("_abrv.dsl"), QStringLiteral("_abrv.dsl.dz")})
+        if (QFileInfo(base + suffix).isFile())
+            files.push_back(base + suffix);
+    return files;
+}
+
 QHash<QString, QString> ReadDslAbbreviations(const QString& dslPath, QString* error)
 {
     QHash<QString, QString> abbreviations;

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <stop_token>
@@ -34,6 +35,9 @@ QString ReadDsl(const QString& path, OwnDictionaryInfo& info, const std::functio
 // each abbreviation with its plain-text expansion (empty when there is no
 // such file; `error`, when given, gets what was wrong with one that is there).
 QString ReadDslAnnotation(const QString& dslPath);
+// The dictionary's file and those of these beside it that are there: what
+// a copy made from the dictionary depends on.
+QStringList DslSourceFiles(const QString& dslPath);
 QHash<QString, QString> ReadDslAbbreviations(const QString& dslPath, QString* error = nullptr);
 
 }  // namespace wm::lexicon
