@@ -124,7 +124,8 @@ void Program::PopupMainMenu(const QPoint& at)
 bool Program::IsCTRLPressed() const
 {
     const Form1* form = form1();
-    return form && form->isCTRLpressed;
+    const HotkeyFlow* flow = form ? form->hotkeys() : nullptr;
+    return flow && flow->isCTRLpressed();
 }
 
 void Program::LoadMainWindows()

@@ -7,8 +7,7 @@
 
 namespace wm {
 
-HotkeyFlow::HotkeyFlow(HotkeyPlatform& platform, QString& txt, bool& isCTRLpressed, QObject* parent)
-    : QObject(parent), platform_(platform), txt_(txt), isCTRLpressed_(isCTRLpressed)
+HotkeyFlow::HotkeyFlow(HotkeyPlatform& platform, QObject* parent) : QObject(parent), platform_(platform)
 {
     dblCTRL_.setSingleShot(true);
     dblCTRL_.setInterval(750);

@@ -37,11 +37,12 @@ public:
 // The main program's side of the hotkey look-up: left Ctrl held with C
 // pressed twice copies, starts the pick menu and acts on its choice through
 // the settings channel; two taps of left Ctrl show the pop-up dictionary.
+// It alone keeps the copied text and whether left Ctrl is held alone; the
+// main window and the program read them here.
 class HotkeyFlow : public QObject {
     Q_OBJECT
 public:
-    // `txt` and `isCTRLpressed` are the main window's public members, kept here.
-    HotkeyFlow(HotkeyPlatform& platform, QString& txt, bool& isCTRLpressed, QObject* parent = nullptr);
+    explicit HotkeyFlow(HotkeyPlatform& platform, QObject* parent = nullptr);
 
     static constexpr int kMaxDefinitionLength = 24;
     static constexpr int kMaxPolls = 20;
@@ -59,6 +60,12 @@ public:
     // at a tick but without counting towards the tick limit.
     void ChannelChanged();
 
+    // The text taken from the clipboard at the last completed copy gesture.
+    const QString& txt() const { return txt_; }
+    // True from left Ctrl going down with no other key until it is released
+    // or another key goes down: menus and the tray icon stay shut meanwhile.
+    bool isCTRLpressed() const { return isCTRLpressed_; }
+
     QTimer& dblCTRL() { return dblCTRL_; }
     QTimer& Timer3() { return timer3_; }
     int copyCount() const { return copyCount_; }
@@ -75,8 +82,8 @@ private:
     void poll();
 
     HotkeyPlatform& platform_;
-    QString& txt_;
-    bool& isCTRLpressed_;
+    QString txt_;
+    bool isCTRLpressed_ = false;
     qint16 copyCount_ = 0;
     bool balloonLaunched_ = false;
     qint16 ctrlTapCount_ = 0;

@@ -57,6 +57,7 @@ Form1::Form1(AppShell& shell, SpeechEngineFactory speechEngine, const HotkeyPlat
 Form1::~Form1()
 {
     delete flow_;
+    flow_ = nullptr;
     RemoveTrayIcon();
 }
 
@@ -199,7 +200,7 @@ void Form1::wireHotkeys(const HotkeyPlatformFactory& hotkeyPlatform)
 {
     // The hotkey look-up, on the input engine's events.
     hotkeyPlatform_ = hotkeyPlatform(*this);
-    flow_ = new HotkeyFlow(*hotkeyPlatform_, txt, isCTRLpressed, this);
+    flow_ = new HotkeyFlow(*hotkeyPlatform_, this);
     connect(input_, &dx8_keyboard_mouse::HotKeysDown, flow_, &HotkeyFlow::HotKeysDown);
     connect(input_, &dx8_keyboard_mouse::HotKeysUp, flow_, &HotkeyFlow::HotKeysUp);
     connect(input_, &dx8_keyboard_mouse::GlobalMouseDown, flow_, &HotkeyFlow::GlobalMouseDown);
@@ -279,15 +280,25 @@ void Form1::ShowResult(const QString& address)
     resultView_->setFocus();
 }
 
+QString Form1::txt() const
+{
+    return flow_ ? flow_->txt() : QString();
+}
+
+bool Form1::isCTRLpressed() const
+{
+    return flow_ && flow_->isCTRLpressed();
+}
+
 void Form1::OpenMenu(const QPoint& at)
 {
-    if (!isCTRLpressed)
+    if (!isCTRLpressed())
         menu_->popup(at);
 }
 
 void Form1::HandleTrayMessage(int message)
 {
-    if (isCTRLpressed)
+    if (isCTRLpressed())
         return;
     if (message == kTrayLeftDown)
         shell_.ShowWindow(WindowName::lookup);

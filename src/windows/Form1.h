@@ -43,9 +43,10 @@ public:
           QWidget* parent = nullptr);
     ~Form1() override;
 
-    // Kept by the hotkey flow.
-    QString txt;
-    bool isCTRLpressed = false;
+    // The hotkey flow's state, read here under the names other windows know:
+    // the text of the last copy gesture, and left Ctrl held alone.
+    QString txt() const;
+    bool isCTRLpressed() const;
 
     QMenu* mnmenu() const { return menu_; }
     WebView* WebBrowser1() const { return resultView_; }
@@ -105,7 +106,7 @@ private:
     QTimer timer1_;
     QTimer timer5_;
     std::unique_ptr<HotkeyPlatform> hotkeyPlatform_;
-    HotkeyFlow* flow_;
+    HotkeyFlow* flow_ = nullptr;
     bool autoCheckPending_ = false;
     bool updatePageFailed_ = false;  // the update view's current navigation failed
     bool unloaded_ = false;

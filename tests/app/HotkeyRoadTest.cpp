@@ -33,7 +33,7 @@ TEST_F(HotkeyRoad, LookUpDefinitionShowsTheResultForTheCopiedWord)
         << form1->WebBrowser1()->LocationURL().toStdString();
     EXPECT_TRUE(wmtest::WaitFor([&] { return resultBody().contains(QStringLiteral("barış")); }, 10s));
     EXPECT_TRUE(pickMenuGone());
-    EXPECT_EQ(form1->txt, QStringLiteral("peace"));
+    EXPECT_EQ(form1->txt(), QStringLiteral("peace"));
 }
 
 TEST_F(HotkeyRoad, EscAndAClickElsewhereCloseThePickMenu)
@@ -68,7 +68,7 @@ TEST_F(HotkeyRoad, ADefinitionForTwentyFiveCharactersDoesNothing)
     click(menu, 60, 42);
     pump(2s);
     EXPECT_FALSE(form1->isVisible());
-    EXPECT_EQ(form1->txt.size(), 25);
+    EXPECT_EQ(form1->txt().size(), 25);
 }
 
 TEST_F(HotkeyRoad, AOneCharacterCopyStartsNothingAndClosesAnOpenMenu)

@@ -195,7 +195,7 @@ TEST_F(PortalShortcut, TheBoundShortcutShowsThePickMenuForTheCopiedText)
     copyToClipboard(QStringLiteral("lighthouse"));
     press(QStringLiteral("gesture"));
     waitForPickMenu();
-    EXPECT_EQ(form1->txt, QStringLiteral("lighthouse"));
+    EXPECT_EQ(form1->txt(), QStringLiteral("lighthouse"));
 }
 
 TEST_F(PortalShortcut, AShortcutBoundAtAnEarlierStartIsTakenUpWithoutTheDialog)

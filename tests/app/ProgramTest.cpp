@@ -1,6 +1,7 @@
 // The program's windows working together, in process, with the real web
 // engine and the built-in site.
 #include "app/Program.h"
+#include "../hotkeys/FakeInputDevices.h"
 #include "ProgramDriver.h"
 #include "TestSupport.h"
 #include "app/Startup.h"
@@ -15,6 +16,8 @@
 #include "windows/Form1.h"
 #include "dictionary/LookupAddress.h"
 #include "dictionary/UpdateCheck.h"
+#include "hotkeys/HotkeyFlow.h"
+#include "hotkeys/dx8_keyboard_mouse.h"
 #include "windows/lookup.h"
 #include "site/learn/MyWords.h"
 #include "windows/Translator.h"
@@ -23,9 +26,11 @@
 #include "windows/tts.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -63,18 +68,39 @@ protected:
         wmtest::EndQuietProgram();
     }
 
-    void startNormally()
+    // With `ownKeyboard` the input engine reads the keys key() sends
+    // instead of the desktop's.
+    void startNormally(bool ownKeyboard = false)
     {
         wm::WriteIni("ayarlar", "donotshowstartup", "1");
         program = std::make_unique<wm::Program>(wm::SpeechEngineFactory());
+        if (ownKeyboard) {
+            wm::dx8_keyboard_mouse::SetDesktopDevices([this] {
+                auto devices = std::make_unique<FakeInputDevices>();
+                keyboard = devices.get();
+                return devices;
+            });
+        }
         wm::Main(program->windows(), false);
     }
+    // A key going down or up, as the keyboard device reports it (its code,
+    // and the keys held down after it).
+    void key(int code, bool down)
+    {
+        ASSERT_NE(keyboard, nullptr);
+        keyboard->state[std::size_t(code)] = down ? wm::kKeyPressed : 0;
+        keyboard->keyboardReads.push_back({{quint32(code), down ? wm::kKeyPressed : 0u}});
+        keyboard->notify(wm::InputDevice::Keyboard);
+    }
+    static constexpr int kLeftCtrl = 29;
+    static constexpr int kC = 46;
     wm::Form1* form1() { return program->form1(); }
     wm::lookup* popup() { return static_cast<wm::lookup*>(program->Window(wm::WindowName::lookup)); }
     wm::frmmain* startMenu() { return static_cast<wm::frmmain*>(program->Window(wm::WindowName::frmmain)); }
 
     std::shared_ptr<wmtest::SiteWithUpdatePage> site;
     std::unique_ptr<wm::Program> program;
+    FakeInputDevices* keyboard = nullptr;  // owned by the main window's input engine
     QList<Message> messages;
     QMessageBox::StandardButton answer = QMessageBox::No;
 };
@@ -237,9 +263,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, UpdateChecks,
 
 TEST_F(ProgramTest, TrayAndMenuStayShutWhileCtrlIsHeld)
 {
-    startNormally();
+    startNormally(true);
     wm::Form1* form = form1();
-    form->isCTRLpressed = true;
+    key(kLeftCtrl, true);
+    ASSERT_TRUE(form->isCTRLpressed());
     form->HandleTrayMessage(wm::kTrayLeftDown);
     EXPECT_FALSE(popup()->isVisible());
     form->HandleTrayMessage(wm::kTrayRightUp);
@@ -248,12 +275,45 @@ TEST_F(ProgramTest, TrayAndMenuStayShutWhileCtrlIsHeld)
     popup()->OpenMenu(QPoint(10, 10));
     EXPECT_FALSE(form->mnmenu()->isVisible());
 
-    form->isCTRLpressed = false;
+    key(kLeftCtrl, false);
+    ASSERT_FALSE(form->isCTRLpressed());
     form->HandleTrayMessage(wm::kTrayLeftUp);
     EXPECT_FALSE(popup()->isVisible()) << "other tray messages do nothing";
     form->HandleTrayMessage(wm::kTrayLeftDown);
     EXPECT_TRUE(popup()->isVisible());
     form->HandleTrayMessage(wm::kTrayRightUp);
+    EXPECT_TRUE(form->mnmenu()->isVisible());
+    form->mnmenu()->hide();
+}
+
+TEST_F(ProgramTest, TheHotkeyFlowAloneKeepsTheCopiedTextAndTheCtrlState)
+{
+    startNormally(true);
+    wm::Form1* form = form1();
+    const wm::HotkeyFlow* flow = form->hotkeys();
+    ASSERT_NE(flow, nullptr);
+    EXPECT_FALSE(program->IsCTRLPressed());
+
+    key(kLeftCtrl, true);
+    EXPECT_TRUE(flow->isCTRLpressed());
+    EXPECT_TRUE(form->isCTRLpressed());
+    EXPECT_TRUE(program->IsCTRLPressed());
+    startMenu()->OpenMenu(QPoint(10, 10));
+    EXPECT_FALSE(form->mnmenu()->isVisible()) << "the start menu asks the program, which asks the flow";
+
+    // C twice with left Ctrl held: the second takes the copied text.
+    QGuiApplication::clipboard()->setText(QStringLiteral("  harbour \n"));
+    key(kC, true);
+    key(kC, false);
+    key(kC, true);
+    EXPECT_EQ(flow->txt(), QStringLiteral("harbour"));
+    EXPECT_EQ(form->txt(), QStringLiteral("harbour"));
+    EXPECT_FALSE(form->isCTRLpressed()) << "another key went down";
+    EXPECT_FALSE(program->IsCTRLPressed());
+    key(kC, false);
+    key(kLeftCtrl, false);
+
+    startMenu()->OpenMenu(QPoint(10, 10));
     EXPECT_TRUE(form->mnmenu()->isVisible());
     form->mnmenu()->hide();
 }

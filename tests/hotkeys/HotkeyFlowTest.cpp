@@ -70,9 +70,7 @@ protected:
     }
 
     FakePlatform platform;
-    QString txt;
-    bool isCTRLpressed = false;
-    wm::HotkeyFlow flow{platform, txt, isCTRLpressed};
+    wm::HotkeyFlow flow{platform};
 };
 
 struct GestureCase {
@@ -108,7 +106,7 @@ TEST_F(HotkeyFlowTest, ALaunchResetsTheChannelAndClosesAnOldMenuFirst)
     wm::WriteIni("BalloonMessage", "unload", "1");
     wm::WriteIni("BalloonMessage", "unloadwithchoice", "1");
     keys({"down:LCTRL", "down:LCTRL+C", "down:LCTRL+C"});
-    EXPECT_EQ(txt, QStringLiteral("peace")) << "trimmed";
+    EXPECT_EQ(flow.txt(), QStringLiteral("peace")) << "trimmed";
     EXPECT_EQ(platform.calls, (QStringList{"close", "start"}));
     EXPECT_EQ(channel("unload"), QStringLiteral("0"));
     EXPECT_EQ(channel("unloadwithchoice"), QStringLiteral("0"));
@@ -116,7 +114,7 @@ TEST_F(HotkeyFlowTest, ALaunchResetsTheChannelAndClosesAnOldMenuFirst)
     EXPECT_EQ(channel("Left"), QStringLiteral("8287.5"));
     EXPECT_EQ(channel("Top"), QStringLiteral("6930"));
     EXPECT_TRUE(flow.balloonLaunched());
-    EXPECT_TRUE(isCTRLpressed == false) << "the last key text was not LCTRL";
+    EXPECT_FALSE(flow.isCTRLpressed()) << "the last key text was not LCTRL";
 }
 
 TEST_F(HotkeyFlowTest, AOneCharacterCopyStartsNothingAndClosesAnOpenMenu)
@@ -133,7 +131,7 @@ TEST_F(HotkeyFlowTest, TheDesktopShortcutStandsForTheSecondCAndStartsANewPair)
     // the next C counts as the first of a new pair.
     keys({"down:LCTRL", "down:LCTRL+C"});
     flow.SecondCopy();
-    EXPECT_EQ(txt, QStringLiteral("peace"));
+    EXPECT_EQ(flow.txt(), QStringLiteral("peace"));
     EXPECT_EQ(platform.calls, (QStringList{"close", "start"}));
     EXPECT_TRUE(flow.balloonLaunched());
     EXPECT_EQ(flow.copyCount(), 0);
@@ -144,7 +142,7 @@ TEST_F(HotkeyFlowTest, TheDesktopShortcutStandsForTheSecondCAndStartsANewPair)
     platform.calls.clear();
     platform.clipboard = QStringLiteral("sea");
     flow.SecondCopy();
-    EXPECT_EQ(txt, QStringLiteral("sea"));
+    EXPECT_EQ(flow.txt(), QStringLiteral("sea"));
     EXPECT_EQ(platform.calls, (QStringList{"close", "start"}));
 
     platform.calls.clear();
@@ -173,12 +171,12 @@ TEST_F(HotkeyFlowTest, EscAndLeftReleasesCloseThePickMenu)
 TEST_F(HotkeyFlowTest, IsCTRLPressedFollowsLeftCtrlAlone)
 {
     flow.HotKeysDown(QStringLiteral("LCTRL"), 0, 0);
-    EXPECT_TRUE(isCTRLpressed);
+    EXPECT_TRUE(flow.isCTRLpressed());
     flow.HotKeysDown(QStringLiteral("LCTRL+A"), 0, 0);
-    EXPECT_FALSE(isCTRLpressed);
+    EXPECT_FALSE(flow.isCTRLpressed());
     flow.HotKeysDown(QStringLiteral("LCTRL"), 0, 0);
     flow.HotKeysUp(QStringLiteral("LCTRL"), 0, 0);
-    EXPECT_FALSE(isCTRLpressed);
+    EXPECT_FALSE(flow.isCTRLpressed());
 }
 
 TEST_F(HotkeyFlowTest, TwoTapsOfLeftCtrlShowThePopUpDictionary)
