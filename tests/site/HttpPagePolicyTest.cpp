@@ -62,11 +62,21 @@ const PageCase kPages[] = {
      "(function(){var d=document;if(!d.getElementById('progress').textContent)return false;"
      "if(!d.getElementById('answers').hidden)return false;d.getElementById('btnShow').click();"
      "return !d.getElementById('answers').hidden;})()"},
+    // A choice's handler, added by the script, scores the answer.
     {"/en/games/games.aspx",
-     "document.getElementById('question').textContent.length > 0 && "
-     "getComputedStyle(document.getElementById('question')).fontSize === '20px'"},
+     "(function(){var d=document;if(!d.getElementById('question').textContent)return false;"
+     "if(getComputedStyle(d.getElementById('question')).fontSize!=='20px')return false;"
+     "d.getElementById('choice0').click();return d.getElementById('feedback').textContent.length>0;})()"},
+    // The feeds come from the page's data; its style sheet hides the meaning
+    // panel; a feed's "Remove" button changes the list through the site.
     {"/en/news/news.aspx",
-     "document.querySelectorAll('#feedlist li').length === 1 && document.getElementById('article').hidden", true},
+     "(function(){var d=document;if(d.querySelectorAll('#feedlist li').length!==1&&!window.removing)return false;"
+     "if(!d.getElementById('article').hidden||getComputedStyle(d.getElementById('meaning')).display!=='none')"
+     "return false;if(!window.removing){window.removing=true;"
+     "d.querySelector('#feedlist button[title=\"Remove this feed\"]').click();}"
+     "return d.getElementById('feedmessage').textContent==='The list is saved.'&&"
+     "d.querySelectorAll('#feedlist li').length===0;})()",
+     true},
     {"/en/rss-reader/default.aspx", nullptr},
     {"/en/products/wordmere/wordmere.aspx", nullptr},
     {"/about/voa.htm", nullptr},
