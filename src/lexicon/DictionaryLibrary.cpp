@@ -1,8 +1,13 @@
 #include "lexicon/DictionaryLibrary.h"
 
 #include "lexicon/dictd/CacheFile.h"
+#include "lexicon/own/DictionaryChoices.h"
+#include "lexicon/own/OwnConversion.h"
+#include "lexicon/own/OwnLanguages.h"
+#include "lexicon/stardict/StarDict.h"
 
 #include "core/Settings.h"
+#include "core/SettingsFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,20 +22,51 @@ QString Key(const QString& from, const QString& to)
 {
     return from + u'-' + to;
 }
+
+std::uint64_t FileBytes(const QStringList& paths)
+{
+    std::uint64_t bytes = 0;
+    for (const QString& p : paths)
+        bytes += static_cast<std::uint64_t>(std::max<qint64>(0, QFileInfo(p).size()));
+    return bytes;
+}
 }  // namespace
+
+// One of the user's own dictionaries.
+struct DictionaryLibrary::Own {
+    QString id;
+    QString format;
+    QString name;
+    QString from, to;
+    QStringList sources;
+    std::uint64_t declared = 0;
+    std::function<QString(const std::function<void(wm::lexicon::OwnArticle&&)>&, const std::stop_token&)> read;
+    std::shared_ptr<QStringList> notes = std::make_shared<QStringList>();
+    std::unique_ptr<Dictionary> dictionary;  // nullptr while its pair is not known
+};
 
 QStringList DictionaryLibrary::DefaultFolders()
 {
-    return {QDir(wm::AppFolder()).filePath(QStringLiteral("dicts")), QStringLiteral("/usr/share/dictd")};
+    return {QDir(wm::DataHomeFolder()).filePath(QStringLiteral("wordmere/dicts")),
+            QDir(wm::AppFolder()).filePath(QStringLiteral("dicts")), QStringLiteral("/usr/share/dictd")};
 }
+
+QString DictionaryLibrary::DefaultChoicesPath()
+{
+    return QDir(wm::SettingsFolder()).filePath(wm::lexicon::DictionaryChoices::FileName());
+}
+
+DictionaryLibrary::~DictionaryLibrary() = default;
 
 QString DictionaryLibrary::DefaultCacheFolder()
 {
     return DefaultDictionaryCacheFolder();
 }
 
-DictionaryLibrary::DictionaryLibrary(const QStringList& folders, const QString& cacheFolder) : cacheFolder_(cacheFolder)
+DictionaryLibrary::DictionaryLibrary(const QStringList& folders, const QString& cacheFolder, const QString& choicesPath)
+    : cacheFolder_(cacheFolder), choices_(std::make_unique<wm::lexicon::DictionaryChoices>(choicesPath))
 {
+    choices_->load();
     static const QRegularExpression freedict(QStringLiteral("^freedict-([a-z]{3})-([a-z]{3})$"));
     for (const QString& folder : folders) {
         const QDir dir(folder);
@@ -62,25 +98,249 @@ DictionaryLibrary::DictionaryLibrary(const QStringList& folders, const QString& 
             byPair_[key] = std::make_unique<Dictionary>(name, dir.filePath(file), data, from, to, cacheFolder);
         }
     }
+    // The user's own dictionaries: in the folder, or a folder of its own in it.
+    QStringList seen;
+    for (const QString& folder : folders) {
+        QStringList places{folder};
+        for (const QString& sub : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+            places << QDir(folder).filePath(sub);
+        for (const QString& place : places) {
+            const QDir dir(place);
+            for (const QString& file : dir.entryList({QStringLiteral("*.ifo")}, QDir::Files, QDir::Name)) {
+                const QString path = QFileInfo(dir.filePath(file)).canonicalFilePath();
+                if (path.isEmpty() || seen.contains(path))
+                    continue;
+                seen << path;
+                addStarDict(path);
+            }
+        }
+    }
+}
+
+void DictionaryLibrary::addStarDict(const QString& ifoPath)
+{
+    QString error;
+    const auto info = wm::lexicon::ReadStarDictInfo(ifoPath, &error);
+    if (!info) {
+        Listed bad;
+        bad.id = bad.path = ifoPath;
+        bad.format = QStringLiteral("StarDict");
+        bad.name = QFileInfo(ifoPath).fileName();
+        bad.bytes = FileBytes({ifoPath});
+        bad.problem = error;
+        unreadable_.push_back(std::move(bad));
+        return;
+    }
+    auto own = std::make_unique<Own>();
+    own->id = ifoPath;
+    own->format = QStringLiteral("StarDict");
+    own->name = info->info.name;
+    own->declared = info->wordCount;
+    own->sources = QStringList{info->ifoPath, info->idxPath, info->dictPath};
+    if (!info->synPath.isEmpty())
+        own->sources << info->synPath;
+    const auto notes = own->notes;
+    own->read = [d = *info, notes](const std::function<void(wm::lexicon::OwnArticle&&)>& sink, const std::stop_token& stop) {
+        return wm::lexicon::ReadStarDict(d, sink, stop, notes.get());
+    };
+    std::tie(own->from, own->to) = wm::lexicon::LanguagePair(info->info);
+    const QString chosen = choices_->pair(own->id);
+    if (chosen.size() == 7 && chosen[3] == u'-') {
+        own->from = chosen.left(3);
+        own->to = chosen.mid(4);
+    }
+    makeDictionary(*own);
+    own_.push_back(std::move(own));
+}
+
+void DictionaryLibrary::makeDictionary(Own& own)
+{
+    if (own.dictionary)
+        retired_.push_back(std::move(own.dictionary));
+    if (own.from.isEmpty() || own.to.isEmpty())
+        return;
+    const QString cache = cacheFolder_.isEmpty() ? DefaultDictionaryCacheFolder() : cacheFolder_;
+    const auto files = wm::lexicon::ConvertedPaths(cache, own.sources);
+    own.dictionary = std::make_unique<Dictionary>(own.name, files.index, files.data, own.from, own.to, cacheFolder_);
+    own.dictionary->setConverted(
+        [cache, sources = own.sources, read = own.read] { return wm::lexicon::EnsureConverted(cache, sources, read); },
+        own.sources);
+}
+
+QStringList DictionaryLibrary::orderedIds(const QString& from, const QString& to) const
+{
+    std::lock_guard lock(mutex_);
+    QStringList ids;
+    if (auto it = byPair_.find(Key(from, to)); it != byPair_.end())
+        ids << it->second->sourcePaths().front();
+    for (const auto& own : own_)
+        if (own->dictionary && own->from == from && own->to == to)
+            ids << own->id;
+    return choices_->ordered(Key(from, to), ids);
+}
+
+Dictionary* DictionaryLibrary::byId(const QString& id) const
+{
+    std::lock_guard lock(mutex_);
+    for (const auto& [key, dict] : byPair_)
+        if (dict->sourcePaths().front() == id)
+            return dict.get();
+    for (const auto& own : own_)
+        if (own->id == id)
+            return own->dictionary.get();
+    return nullptr;
+}
+
+std::vector<Dictionary*> DictionaryLibrary::dictionaries(const QString& from, const QString& to) const
+{
+    std::lock_guard lock(mutex_);
+    std::vector<Dictionary*> out;
+    for (const QString& id : orderedIds(from, to))
+        if (choices_->enabled(id))
+            if (Dictionary* d = byId(id))
+                out.push_back(d);
+    return out;
+}
+
+std::vector<DictionaryLibrary::Listed> DictionaryLibrary::catalogue() const
+{
+    std::lock_guard lock(mutex_);
+    std::vector<Listed> out;
+    std::vector<std::pair<QString, QString>> pairs;
+    const auto addPair = [&pairs](const QString& from, const QString& to) {
+        if (std::find(pairs.begin(), pairs.end(), std::make_pair(from, to)) == pairs.end())
+            pairs.emplace_back(from, to);
+    };
+    for (const auto& [key, dict] : byPair_)
+        addPair(dict->from(), dict->to());
+    for (const auto& own : own_)
+        if (own->dictionary)
+            addPair(own->from, own->to);
+    std::sort(pairs.begin(), pairs.end());
+    for (const auto& [from, to] : pairs) {
+        for (const QString& id : orderedIds(from, to)) {
+            Dictionary* d = byId(id);
+            Listed l;
+            l.id = l.path = id;
+            l.name = d->name();
+            l.from = from;
+            l.to = to;
+            l.enabled = choices_->enabled(id);
+            l.bytes = FileBytes(d->sourcePaths());
+            l.entries = d->loaded() && d->index() ? d->index()->size() : 0;
+            l.problem = d->damage();
+            l.format = QStringLiteral("dictd");
+            for (const auto& own : own_)
+                if (own->id == id) {
+                    l.format = own->format;
+                    if (!l.entries)
+                        l.entries = own->declared;
+                    if (d->loaded())
+                        l.notes = *own->notes;
+                }
+            out.push_back(std::move(l));
+        }
+    }
+    // GCIDE answers beside WordNet rather than in its pair's order.
+    if (Dictionary* g = byPair_.count(QStringLiteral("gcide")) ? byPair_.at(QStringLiteral("gcide")).get() : nullptr) {
+        Listed l;
+        l.id = l.path = g->sourcePaths().front();
+        l.name = g->name();
+        l.format = QStringLiteral("dictd");
+        l.from = g->from();
+        l.to = g->to();
+        l.enabled = choices_->enabled(l.id);
+        l.bytes = FileBytes(g->sourcePaths());
+        l.entries = g->loaded() && g->index() ? g->index()->size() : 0;
+        l.problem = g->damage();
+        out.push_back(std::move(l));
+    }
+    for (const auto& own : own_)
+        if (!own->dictionary) {
+            Listed l;
+            l.id = l.path = own->id;
+            l.name = own->name;
+            l.format = own->format;
+            l.enabled = choices_->enabled(own->id);
+            l.bytes = FileBytes(own->sources);
+            l.entries = own->declared;
+            l.problem = QStringLiteral("its languages are not known: choose them");
+            out.push_back(std::move(l));
+        }
+    out.insert(out.end(), unreadable_.begin(), unreadable_.end());
+    return out;
+}
+
+bool DictionaryLibrary::setEnabled(const QString& id, bool enabled, QString* error)
+{
+    std::lock_guard lock(mutex_);
+    if (!byId(id) && std::none_of(own_.begin(), own_.end(), [&id](const auto& o) { return o->id == id; })) {
+        *error = QStringLiteral("no such dictionary");
+        return false;
+    }
+    return choices_->setEnabled(id, enabled, error);
+}
+
+bool DictionaryLibrary::move(const QString& id, int step, QString* error)
+{
+    std::lock_guard lock(mutex_);
+    Dictionary* d = byId(id);
+    if (!d || d == gcide()) {
+        *error = QStringLiteral("no such dictionary");
+        return false;
+    }
+    QStringList ids = orderedIds(d->from(), d->to());
+    const qsizetype at = ids.indexOf(id);
+    const qsizetype to = std::clamp<qsizetype>(at + step, 0, ids.size() - 1);
+    if (at < 0 || to == at)
+        return true;
+    ids.move(at, to);
+    return choices_->setOrder(Key(d->from(), d->to()), ids, error);
+}
+
+bool DictionaryLibrary::setPair(const QString& id, const QString& from, const QString& to, QString* error)
+{
+    std::lock_guard lock(mutex_);
+    const auto it = std::find_if(own_.begin(), own_.end(), [&id](const auto& o) { return o->id == id; });
+    if (it == own_.end()) {
+        *error = QStringLiteral("no such dictionary of yours");
+        return false;
+    }
+    if (from.size() != 3 || to.size() != 3) {
+        *error = QStringLiteral("choose both languages");
+        return false;
+    }
+    if (!choices_->setPair(id, Key(from, to), error))
+        return false;
+    (*it)->from = from;
+    (*it)->to = to;
+    makeDictionary(**it);
+    return true;
 }
 
 Dictionary* DictionaryLibrary::find(const QString& from, const QString& to) const
 {
-    auto it = byPair_.find(Key(from, to));
-    return it == byPair_.end() ? nullptr : it->second.get();
+    const auto found = dictionaries(from, to);
+    return found.empty() ? nullptr : found.front();
 }
 
 Dictionary* DictionaryLibrary::gcide() const
 {
+    std::lock_guard lock(mutex_);
     auto it = byPair_.find(QStringLiteral("gcide"));
-    return it == byPair_.end() ? nullptr : it->second.get();
+    return it == byPair_.end() || !choices_->enabled(it->second->sourcePaths().front()) ? nullptr : it->second.get();
 }
 
 std::vector<Dictionary*> DictionaryLibrary::all() const
 {
+    std::lock_guard lock(mutex_);
     std::vector<Dictionary*> out;
     for (const auto& [key, dict] : byPair_)
-        out.push_back(dict.get());
+        if (choices_->enabled(dict->sourcePaths().front()))
+            out.push_back(dict.get());
+    for (const auto& own : own_)
+        if (own->dictionary && choices_->enabled(own->id))
+            out.push_back(own->dictionary.get());
     return out;
 }
 
@@ -97,10 +357,10 @@ std::vector<std::pair<Dictionary*, bool>> DictionaryLibrary::route(const QString
 {
     std::vector<std::pair<Dictionary*, bool>> out;
     const auto step = [this, &out](const QString& a, const QString& b) {
-        if (Dictionary* direct = find(a, b))
+        for (Dictionary* direct : dictionaries(a, b))
             out.emplace_back(direct, false);
         if (a != b)
-            if (Dictionary* backwards = find(b, a))
+            for (Dictionary* backwards : dictionaries(b, a))
                 out.emplace_back(backwards, true);
     };
     step(from, to);
@@ -132,20 +392,18 @@ std::vector<std::pair<QString, Dictionary::Hit>> DictionaryLibrary::oneStep(cons
                                                                             const QString& to, QString* via) const
 {
     std::vector<std::pair<QString, Dictionary::Hit>> out;
-    if (Dictionary* direct = find(from, to)) {
+    for (Dictionary* direct : dictionaries(from, to))
         for (auto& hit : direct->lookup(word))
             out.emplace_back(direct->name(), std::move(hit));
-        if (!out.empty()) {
-            *via = QStringLiteral("direct");
-            return out;
-        }
+    if (!out.empty()) {
+        *via = QStringLiteral("direct");
+        return out;
     }
-    if (Dictionary* backwards = find(to, from)) {
+    for (Dictionary* backwards : dictionaries(to, from))
         for (auto& hit : backwards->reverseLookup(word))
             out.emplace_back(backwards->name(), std::move(hit));
-        if (!out.empty())
-            *via = QStringLiteral("reverse");
-    }
+    if (!out.empty())
+        *via = QStringLiteral("reverse");
     return out;
 }
 

@@ -7,7 +7,12 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
+
+namespace wm::lexicon {
+class DictionaryChoices;
+}
 
 namespace wm::site {
 
@@ -19,21 +24,61 @@ namespace wm::site {
 // later folder. Only file names are read at construction. With a
 // `cacheFolder`, the dictionaries keep their sorted indexes and reverse
 // tables there (see Dictionary).
+//
+// Beside them, the user's own dictionaries: StarDict (".ifo" with its
+// files) in the folders and their subfolders, each with the language pair
+// its files name or the user chose. Only their descriptions are read at
+// construction; the first look-up converts each once into the dictd form
+// (see own/OwnConversion.h) in the cache folder. A pair may have several
+// dictionaries: they answer in the user's order, and those switched off not
+// at all (choices kept in `choicesPath`, see own/DictionaryChoices.h).
 class DictionaryLibrary {
 public:
-    explicit DictionaryLibrary(const QStringList& folders, const QString& cacheFolder = {});
+    explicit DictionaryLibrary(const QStringList& folders, const QString& cacheFolder = {},
+                               const QString& choicesPath = {});
+    ~DictionaryLibrary();
 
-    // The program's folders: "dicts" beside the program, then the system's.
+    // The program's folders: the user's own in $XDG_DATA_HOME/wordmere/dicts,
+    // "dicts" beside the program, then the system's.
     static QStringList DefaultFolders();
+    // Where the user's choices about the dictionaries are kept: beside the settings.
+    static QString DefaultChoicesPath();
     // The program's cache folder: "wordmere" in the user's cache folder.
     static QString DefaultCacheFolder();
 
-    // The dictionary from `from` to `to` (three-letter codes), or nullptr.
+    // The first dictionary from `from` to `to` (three-letter codes) in the
+    // user's order, or nullptr.
     Dictionary* find(const QString& from, const QString& to) const;
+    // Every dictionary switched on from `from` to `to`, in the user's order.
+    std::vector<Dictionary*> dictionaries(const QString& from, const QString& to) const;
     Dictionary* wordNet() const { return find(QStringLiteral("eng"), QStringLiteral("eng")); }
     // GCIDE, or nullptr.
     Dictionary* gcide() const;
+    // Every dictionary switched on.
     std::vector<Dictionary*> all() const;
+
+    // Every dictionary found, for the dictionaries page: pairs in order,
+    // within a pair in the user's order; files that could not be read as
+    // well, with why.
+    struct Listed {
+        QString id;      // the file it is named by
+        QString format;  // "dictd", "StarDict"
+        QString name;
+        QString from, to;  // empty when not known
+        QString path;
+        std::uint64_t bytes = 0;    // its files together
+        std::uint64_t entries = 0;  // its headwords, as far as known; 0 when not
+        bool enabled = true;
+        QString problem;  // why it cannot be used, or ""
+        QStringList notes;
+    };
+    std::vector<Listed> catalogue() const;
+    // The user's choices; false, with why, when they could not be kept.
+    bool setEnabled(const QString& id, bool enabled, QString* error);
+    // Moves a dictionary `step` places within its pair (-1 up, 1 down).
+    bool move(const QString& id, int step, QString* error);
+    // The pair of one of the user's own dictionaries.
+    bool setPair(const QString& id, const QString& from, const QString& to, QString* error);
     // Where the dictionaries keep their cache files; empty for none.
     const QString& cacheFolder() const { return cacheFolder_; }
 
@@ -64,8 +109,21 @@ private:
     std::vector<std::pair<Dictionary*, bool>> route(const QString& from, const QString& to) const;
     std::vector<std::pair<QString, Dictionary::Hit>> oneStep(const QString& word, const QString& from, const QString& to,
                                                              QString* via) const;
+    struct Own;
+    void addStarDict(const QString& ifoPath);
+    void makeDictionary(Own& own);
+    // The ids of a pair's dictionaries in the user's order, switched off or not.
+    QStringList orderedIds(const QString& from, const QString& to) const;
+    Dictionary* byId(const QString& id) const;
+
     QString cacheFolder_;
     std::map<QString, std::unique_ptr<Dictionary>> byPair_;  // "xxx-yyy"
+    std::vector<std::unique_ptr<Own>> own_;
+    std::vector<Listed> unreadable_;
+    std::unique_ptr<lexicon::DictionaryChoices> choices_;
+    // Dictionaries replaced by a change of pair: look-ups may still hold them.
+    std::vector<std::unique_ptr<Dictionary>> retired_;
+    mutable std::recursive_mutex mutex_;
 };
 
 }  // namespace wm::site

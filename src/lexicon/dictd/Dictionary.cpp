@@ -33,6 +33,13 @@ Dictionary::Dictionary(QString name, QString indexPath, QString dataPath, QStrin
 
 Dictionary::~Dictionary() = default;
 
+void Dictionary::setConverted(std::function<QString()> prepare, QStringList sources)
+{
+    prepare_ = std::move(prepare);
+    sources_ = std::move(sources);
+    style_ = EntryStyle::Own;
+}
+
 QString Dictionary::indexCachePath() const
 {
     if (cacheFolder_.isEmpty())
@@ -42,7 +49,13 @@ QString Dictionary::indexCachePath() const
         QCryptographicHash::hash(QFileInfo(indexPath_).absoluteFilePath().toUtf8(), QCryptographicHash::Sha1)
             .toHex()
             .left(16);
-    return QDir(cacheFolder_).filePath(name_ + u'-' + QString::fromLatin1(where) + QStringLiteral(".index"));
+    // A dictionary's own name may hold anything: only letters, digits and
+    // dashes name its file.
+    QString safe = name_.left(40);
+    for (QChar& c : safe)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'-' && c != u'_')
+            c = u'_';
+    return QDir(cacheFolder_).filePath(safe + u'-' + QString::fromLatin1(where) + QStringLiteral(".index"));
 }
 
 QString Dictionary::reverseCachePath() const
@@ -62,6 +75,13 @@ bool Dictionary::load()
 
 void Dictionary::loadIndex()
 {
+    if (prepare_) {
+        const QString why = prepare_();
+        if (!why.isEmpty()) {
+            loadDamage_ = why;
+            return;
+        }
+    }
     QFile file(indexPath_);
     if (!file.open(QIODevice::ReadOnly)) {
         loadDamage_ = QStringLiteral("its index file cannot be read");

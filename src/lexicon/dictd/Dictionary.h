@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 
 #include <memory>
 #include <mutex>
@@ -31,6 +32,13 @@ class Dictionary {
 public:
     Dictionary(QString name, QString indexPath, QString dataPath, QString from, QString to, QString cacheFolder = {});
     ~Dictionary();
+
+    // A dictionary kept in another form (a StarDict or DSL dictionary of the
+    // user's): `prepare` makes its index and text files, in the converted
+    // form EntryStyle::Own reads, before they are first read, and returns
+    // why it could not or "". `sources` are the files it is made from. Set
+    // before the first look-up.
+    void setConverted(std::function<QString()> prepare, QStringList sources);
 
     const QString& name() const { return name_; }
     const QString& from() const { return from_; }
@@ -75,7 +83,7 @@ public:
     bool hasReverse(const QString& term);
 
     // The dictionary's own files: its index and its text.
-    QStringList sourcePaths() const { return {indexPath_, dataPath_}; }
+    QStringList sourcePaths() const { return sources_.isEmpty() ? QStringList{indexPath_, dataPath_} : sources_; }
 
     const DictIndex* index() const { return index_.get(); }
     std::size_t memoryBytes() const;
@@ -113,6 +121,8 @@ private:
 
     QString name_, indexPath_, dataPath_, from_, to_, cacheFolder_;
     EntryStyle style_;
+    std::function<QString()> prepare_;
+    QStringList sources_;
     std::once_flag loadOnce_;
     std::atomic<bool> indexTried_{false};
     std::atomic<bool> reverseTried_{false};

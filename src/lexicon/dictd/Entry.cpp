@@ -1,6 +1,7 @@
 #include "lexicon/dictd/Entry.h"
 
 #include "lexicon/dictd/GcideEntry.h"
+#include "lexicon/own/ArticleMarkup.h"
 
 #include <QRegularExpression>
 
@@ -114,6 +115,25 @@ Entry ParseFreeDict(const QStringList& lines)
 
 }  // namespace
 
+// A converted article of the user's dictionaries: its marked translations
+// are its senses, else the lines of its text.
+static Entry ParseOwn(const QString& text)
+{
+    constexpr int kMaxSenses = 24;
+    Entry entry;
+    const qsizetype feed = text.indexOf(u'\n');
+    entry.headword = text.left(feed < 0 ? text.size() : feed).trimmed();
+    entry.markup = feed < 0 ? QString() : text.mid(feed + 1).trimmed();
+    QStringList senses = wm::lexicon::ArticleMarkupTranslations(entry.markup);
+    if (senses.isEmpty())
+        senses = wm::lexicon::ArticleMarkupText(entry.markup).split(u'\n', Qt::SkipEmptyParts);
+    if (senses.size() > kMaxSenses)
+        senses.resize(kMaxSenses);
+    if (!senses.isEmpty())
+        entry.groups.push_back(SenseGroup{QString(), senses});
+    return entry;
+}
+
 Entry ParseEntry(const QString& text, EntryStyle style)
 {
     const QStringList lines = text.split(u'\n');
@@ -122,6 +142,8 @@ Entry ParseEntry(const QString& text, EntryStyle style)
         return ParseWordNet(lines);
     case EntryStyle::Gcide:
         return ParseGcide(lines);
+    case EntryStyle::Own:
+        return ParseOwn(text);
     case EntryStyle::FreeDict:
         break;
     }
