@@ -250,6 +250,21 @@ TEST_F(NewsFetchTest, NewsPagesThroughTheRouter)
     EXPECT_EQ(words->front().word, QStringLiteral("mice"));
     EXPECT_FALSE(words->front().meaning.isEmpty());
     EXPECT_EQ(get(QStringLiteral("addword.aspx?dic=en-tr&word=qxzvbn") + key).first, 400);
+
+    // A word added with the sentence it was met in keeps it, markup and all, as text.
+    const QString sentence = QStringLiteral("The <b>cats</b> & \"dogs\" chased the mice.");
+    const auto [withStatus, withJson] = get(QStringLiteral("addword.aspx?dic=en-tr&word=cats&sentence=") +
+                                            QString::fromLatin1(QUrl::toPercentEncoding(sentence)) + key);
+    EXPECT_EQ(withStatus, 200) << qPrintable(withJson.value("message").toString());
+    EXPECT_EQ(withJson.value("message").toString(), "Added to My words with its sentence: cats");
+    const auto cats = myWords->find(QStringLiteral("cats"), QStringLiteral("en-tr"));
+    ASSERT_TRUE(cats);
+    EXPECT_EQ(cats->sentence, sentence);
+    // One beyond what the list keeps is left out; the word is added all the same.
+    const auto [longStatus, longJson] = get(QStringLiteral("addword.aspx?dic=en-tr&word=dogs&sentence=") +
+                                            QString(MyWords::kMaxSentence + 1, u'a') + key);
+    EXPECT_EQ(longStatus, 200);
+    EXPECT_EQ(longJson.value("message").toString(), "Added to My words: dogs");
 }
 
 TEST(NewsPages, WithoutFeedsThePageSaysSo)

@@ -117,8 +117,17 @@ PageReply addWordReply(const NewsContext& context, const Query& query)
     const PairLookup found = LookUpPair(context.library, word, dic, context.tools);
     if (!found.found)
         return answer(false, QStringLiteral("No meaning was found, so the word was not added."));
+    // The sentence of the article the word was met in, kept with it.
+    QString sentence = query.text(QStringLiteral("sentence")).simplified();
+    if (sentence.size() > MyWords::kMaxSentence)
+        sentence.clear();
     switch (context.tools.myWords->record(word, dic, found.base, found.meaning)) {
     case MyWords::Recorded::Yes:
+        if (!sentence.isEmpty()) {
+            const auto kept = context.tools.myWords->find(word, dic);
+            if (kept && context.tools.myWords->setSentence(kept->id, sentence))
+                return answer(true, QStringLiteral("Added to My words with its sentence: ") + word);
+        }
         return answer(true, QStringLiteral("Added to My words: ") + word);
     case MyWords::Recorded::Paused:
         return answer(false, QStringLiteral("My words is paused, so the word was not added."));

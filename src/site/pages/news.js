@@ -258,11 +258,34 @@ function speak() {
   xhr.onerror = failed;
   xhr.send();
 }
+// The sentence of the article around the selection, within its paragraph:
+// from the end of the sentence before to the end of this one.
+var kSentenceEnd = /[.!?\u2026]/;
+function sentenceAround(selection) {
+  if (!selection || !selection.rangeCount) return "";
+  var range = selection.getRangeAt(0), article = $("articletext");
+  var block = range.startContainer.nodeType === 1 ? range.startContainer : range.startContainer.parentNode;
+  while (block && block !== article && !/^(P|LI|DIV|BLOCKQUOTE|TD|DD|DT|H[1-6])$/.test(block.tagName))
+    block = block.parentNode;
+  if (!block || !article.contains(block)) return "";
+  var before = document.createRange();
+  before.setStart(block, 0);
+  before.setEnd(range.startContainer, range.startOffset);
+  var text = block.textContent, start = before.toString().length, end = start + range.toString().length;
+  while (start > 0 && !(kSentenceEnd.test(text.charAt(start - 1)) && /\s/.test(text.charAt(start)))) start--;
+  while (end < text.length && !(kSentenceEnd.test(text.charAt(end)) && !/\S/.test(text.charAt(end + 1)))) end++;
+  var sentence = text.substring(start, end + 1).replace(/\s+/g, " ").trim();
+  // A paragraph without full stops is no sentence to keep whole.
+  return sentence.length > 600 ? "" : sentence;
+}
+// The sentence the panel's word came from (not a word looked up from the panel).
+var panelSentence = "", sentenceWord = "";
 function addWord() {
   if (!panelWord) return;
+  var sentence = panelWord === sentenceWord ? panelSentence : "";
   request(
       "addword.aspx?key=" + encodeURIComponent(KEY) + "&dic=" + encodeURIComponent($("meaningdic").value) +
-          "&word=" + encodeURIComponent(panelWord),
+          "&word=" + encodeURIComponent(panelWord) + (sentence ? "&sentence=" + encodeURIComponent(sentence) : ""),
       function(r) {
         $("meaningnote").textContent = r.message;
       });
@@ -278,9 +301,13 @@ document.addEventListener("DOMContentLoaded", function() {
   $("btnAddWord").addEventListener("click", addWord);
   showFeeds(FEEDS);
   $("articletext").addEventListener("dblclick", function(ev) {
-    var text = String(window.getSelection ? window.getSelection() : "");
+    var selection = window.getSelection ? window.getSelection() : null;
+    var text = String(selection || "");
     var m = /[\p{L}\p{M}]+(?:['’-][\p{L}\p{M}]+)*/u.exec(text);
-    if (m) showMeaning(m[0], ev.clientX, ev.clientY);
+    if (!m) return;
+    panelSentence = sentenceAround(selection);
+    sentenceWord = m[0];
+    showMeaning(m[0], ev.clientX, ev.clientY);
   });
   // Links leave the page for the desktop's browser (the program opens web
   // addresses there); in a browser they open beside this page.
