@@ -112,32 +112,22 @@ bool AtomicFile::open()
 
 bool AtomicFile::write(QByteArrayView bytes)
 {
-    if (fd_ < 0 || failed_)
-        return fail(EBADF);
-    const char* p = bytes.data();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd_, p, std::size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return fail(errno);
-        if (n == 0)
-            return fail(ENOSPC);
-        p += n;
-        left -= n;
-    }
-    return true;
+    return writeAll(bytes, std::nullopt);
 }
 
 bool AtomicFile::writeAt(qint64 offset, QByteArrayView bytes)
+{
+    return writeAll(bytes, offset);
+}
+
+bool AtomicFile::writeAll(QByteArrayView bytes, std::optional<qint64> offset)
 {
     if (fd_ < 0 || failed_)
         return fail(EBADF);
     const char* p = bytes.data();
     qsizetype left = bytes.size();
     while (left > 0) {
-        const ssize_t n = ::pwrite(fd_, p, std::size_t(left), off_t(offset));
+        const ssize_t n = offset ? ::pwrite(fd_, p, std::size_t(left), off_t(*offset)) : ::write(fd_, p, std::size_t(left));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -146,7 +136,8 @@ bool AtomicFile::writeAt(qint64 offset, QByteArrayView bytes)
             return fail(ENOSPC);
         p += n;
         left -= n;
-        offset += n;
+        if (offset)
+            *offset += n;
     }
     return true;
 }

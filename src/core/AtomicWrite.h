@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <optional>
+
 // Writing a file whole or not at all. Every file the program writes goes
 // through here: the bytes go to a temporary file beside the target, each
 // write is checked, the data is flushed to the disk, and only then does the
@@ -58,6 +60,8 @@ public:
 private:
     bool fail(int error);
     bool finish(bool replace);
+    // Writes all of `bytes`, at `offset` or else at the end.
+    bool writeAll(QByteArrayView bytes, std::optional<qint64> offset);
 
     QString target_;
     QByteArray temporaryPath_;

@@ -44,6 +44,22 @@ TEST(AtomicWrite, ReplacesAPlainFileKeepingItsPermissionsAndALinkStaysALink)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2) << "no temporary left";
 }
 
+TEST(AtomicWrite, WriteAtOverwritesInPlaceAndLaterWritesStillAppend)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("voice.wav"));
+    wm::AtomicFile file(path);
+    EXPECT_FALSE(file.writeAt(0, "early")) << "nothing to write into before open()";
+    wm::AtomicFile wave(path);
+    ASSERT_TRUE(wave.open());
+    ASSERT_TRUE(wave.write("RIFF----WAVE"));
+    ASSERT_TRUE(wave.writeAt(4, "1234"));
+    ASSERT_TRUE(wave.write("data"));
+    ASSERT_TRUE(wave.writeAt(12, QByteArray(6, 'x')));  // runs past the end: the file grows
+    ASSERT_TRUE(wave.commit());
+    EXPECT_EQ(Read(path), "RIFF1234WAVExxxxxx");
+}
+
 TEST(AtomicWrite, NeverReplacesWhatIsNotAPlainFile)
 {
     QTemporaryDir dir;
