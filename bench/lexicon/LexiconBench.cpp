@@ -132,7 +132,9 @@ bool Acceptable(const QStringList& shown, const QStringList& acceptable)
     for (const QString& s : shown)
         for (const QString& a : acceptable) {
             // "to go", "go (away)": the word among the words of a translation.
-            const QStringList words = s.toLower().split(QRegularExpression(QStringLiteral("[^\\w]+")), Qt::SkipEmptyParts);
+            static const QRegularExpression nonWord(QStringLiteral("[^\\w]+"),
+                                                    QRegularExpression::UseUnicodePropertiesOption);
+            const QStringList words = s.toLower().split(nonWord, Qt::SkipEmptyParts);
             if (s.compare(a, Qt::CaseInsensitive) == 0 || words.contains(a.toLower()))
                 return true;
         }
@@ -247,11 +249,13 @@ int main(int argc, char** argv)
     for (const bool analysis : {false, true}) {
         morphology.setTurkishAnalysis(analysis);
         std::map<QString, Tally> groups;
+        Tally turkish;  // the Turkish–English look-ups, whatever their group
         QStringList missed, wrong;
         for (const Item& item : items) {
             Tally& t = groups[item.group];
             PairLookup page;
-            t.ms += TimeMs(repeat, [&] { page = LookUpPair(library, item.query, item.direction, tools); });
+            const double ms = TimeMs(repeat, [&] { page = LookUpPair(library, item.query, item.direction, tools); });
+            t.ms += ms;
             // The base forms alone, as the page asks for them.
             if (item.direction.startsWith(QLatin1String("tr"))) {
                 const TypeDictionaries reads = DictionariesOfType(library, item.direction);
@@ -259,7 +263,14 @@ int main(int argc, char** argv)
                 t.formsMs += TimeMs(repeat, [&] { morphology.baseForms(item.query, QStringLiteral("tur"), 3, nullptr, hasEntry); });
             }
             // The floor: the expected word itself, without base forms.
-            t.floorMs += TimeMs(repeat, [&] { LookUpPair(library, item.lemma, item.direction, LookupTools{}); });
+            const double floorMs =
+                TimeMs(repeat, [&] { LookUpPair(library, item.lemma, item.direction, LookupTools{}); });
+            t.floorMs += floorMs;
+            if (item.direction == QLatin1String("tr-en")) {
+                ++turkish.items;
+                turkish.ms += ms;
+                turkish.floorMs += floorMs;
+            }
             const QStringList shown = ShownWords(item.query, page);
             ++t.items;
             if (shown.contains(item.lemma))
@@ -292,6 +303,9 @@ int main(int argc, char** argv)
         std::printf("%-26s %5d %7.1f%% %12.1f%% %11.3f %9.3f %9.3f\n", "all", all.items, 100.0 * all.lemmas / all.items,
                     100.0 * all.translations / all.items, all.ms / all.items, all.floorMs / all.items,
                     all.formsMs / all.items);
+        if (turkish.items > 0)
+            std::printf("warm Turkish look-up (tr-en, %d items): %.3f ms (floor %.3f ms)\n", turkish.items,
+                        turkish.ms / turkish.items, turkish.floorMs / turkish.items);
         if (!missed.isEmpty())
             std::printf("lemma not reached: %s\n", qPrintable(missed.join(QStringLiteral(", "))));
         if (!wrong.isEmpty())

@@ -10,9 +10,11 @@
 #include "site/learn/MyWords.h"
 #include "lexicon/WordFrequency.h"
 #include "lexicon/morph/Morphology.h"
+#include "lexicon/morph/TurkishSuffixes.h"
 
 #include <QRegularExpression>
 
+#include <limits>
 #include <optional>
 
 namespace wm::site {
@@ -457,11 +459,14 @@ QString PairHtml(DictionaryLibrary& library, const QString& word, const QString&
     };
     std::vector<Section> sections;
     const auto linkFor = [&dic](const QString& w) { return ResultLink(dic, w, false); };
-    // The small words' table answers before the dictionaries.
+    // The small words' table answers a word before the dictionaries, and
+    // a set phrase ("teşekkür ederim") after them: their articles explain a
+    // phrase well where they have it.
     constexpr int kSmallWordRank = -1;
+    const bool phrase = word.simplified().contains(u' ');
     QString smallMeaning;
     const QString smallWord = SmallWordHtml(word, dic, linkFor, &smallMeaning);
-    if (!smallWord.isEmpty())
+    if (!smallWord.isEmpty() && !phrase)
         sections.push_back({kSmallWordRank, smallWord, Outcome{true, word, smallMeaning}});
     const Found self = PairHits(library, word, dic);
     if (self.any)
@@ -474,16 +479,20 @@ QString PairHtml(DictionaryLibrary& library, const QString& word, const QString&
             const Found f = PairHits(library, form.base, dic, Asked{word, form.pos});
             if (!f.any)
                 continue;
-            // A case of a pronoun ("ondan" → o) the table has.
-            const QString small = smallWord.isEmpty() ? SmallWordHtml(form.base, dic, linkFor) : QString();
+            // A case of a pronoun ("ondan" → o) the table has. Particles
+            // and postpositions take no endings: "deniz" is no "de".
+            const bool pronoun = iso3 == QLatin1String("tur") && turkish::NounStem(form.base).pronoun != 0;
+            const QString small = smallWord.isEmpty() && pronoun ? SmallWordHtml(form.base, dic, linkFor) : QString();
             sections.push_back({small.isEmpty() ? f.rank : kSmallWordRank, FormNote(word, form, linkFor) + small + f.html,
                                 Outcome{true, form.base, f.meaning}});
         }
     }
-    if (sections.empty() && tools.morphology && word.contains(u' ')) {
-        if (auto phrase = PhraseSection(library, word, dic, iso3, *tools.morphology))
-            sections.push_back({phrase->rank, phrase->html, Outcome{true, phrase->base, phrase->meaning}});
+    if (sections.empty() && tools.morphology && phrase) {
+        if (auto found = PhraseSection(library, word, dic, iso3, *tools.morphology))
+            sections.push_back({found->rank, found->html, Outcome{true, found->base, found->meaning}});
     }
+    if (!smallWord.isEmpty() && phrase)
+        sections.push_back({std::numeric_limits<int>::max(), smallWord, Outcome{true, word, smallMeaning}});
     std::stable_sort(sections.begin(), sections.end(), [](const Section& a, const Section& b) { return a.rank < b.rank; });
     if (!sections.empty())
         *outcome = sections.front().outcome;

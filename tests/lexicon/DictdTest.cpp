@@ -174,14 +174,29 @@ TEST(Entry, FreeDictArticles)
         EXPECT_FALSE(t.front().isDigit()) << qPrintable(t);
 
     // The English–Turkish file's slips: a stray full stop before a term, and
-    // greetings written as sentences; a sentence run into a sub-entry
-    // ("çalmak. pick a fight kavga etmek") stays out.
+    // greetings written as sentences. A sense translates in its first
+    // sentence; the phrases and examples after it are no translations of
+    // the headword.
     const Entry play = ParseEntry(QStringLiteral("play /pleɪ/\n1. .oynamak\n"), EntryStyle::FreeDict);
     EXPECT_EQ(TranslationTerms(play), QStringList({"oynamak"}));
     const Entry welcome = ParseEntry(QStringLiteral("welcome /ˈwelkəm/\n7. ( ünlem) Hoş geldiniz! Safa geldiniz! Buyurun!\n"
                                                     "8. (müz.) telli çalgıları çalmak. pick a fight kavga etmek\n"),
                                      EntryStyle::FreeDict);
-    EXPECT_EQ(TranslationTerms(welcome), QStringList({"Hoş geldiniz", "Safa geldiniz", "Buyurun"}));
+    EXPECT_EQ(TranslationTerms(welcome),
+              QStringList({"Hoş geldiniz", "Safa geldiniz", "Buyurun", "telli çalgıları çalmak"}));
+    const Entry milk = ParseEntry(QStringLiteral("milk /mɪlk/\n1. süt. milk fever (tıb.) loğusa ateşi. milk teeth süt "
+                                                 "dişleri, süt damarı.\n"),
+                                  EntryStyle::FreeDict);
+    EXPECT_EQ(TranslationTerms(milk), QStringList({"süt"}));
+    const Entry sorry = ParseEntry(QStringLiteral("sorry /ˈsɒri/\n5. acı, müteessif. I feel sorry for her. Ona acıyorum. "
+                                                  "I'm sorry, but I can't come. Özür dilerim, gelemem.\n"),
+                                   EntryStyle::FreeDict);
+    EXPECT_EQ(TranslationTerms(sorry), QStringList({"acı", "müteessif"}));
+    const Entry tooth = ParseEntry(QStringLiteral("tooth /tuːθ/\n1. (çoğ.) teeth)  diş\n2. diş gibi çıkıntı\n"),
+                                   EntryStyle::FreeDict);
+    EXPECT_EQ(TranslationTerms(tooth).value(0), "diş") << "the rest of a note cut short is no part of it";
+    // A full stop inside a note ends no sentence.
+    EXPECT_EQ(TranslationPart(QStringLiteral("(k. dili) adam, çocuk. a boy's game")), QStringLiteral("(k. dili) adam, çocuk."));
 }
 
 TEST(Entry, WordNetArticle)

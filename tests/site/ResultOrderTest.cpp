@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, ResultOrder,
                              OrderCase{"tr-en", "kitaplar", "book", "endpapers", true},
                              OrderCase{"tr-en", "göz", "eye", "box", true},
                              OrderCase{"tr-en", "öğretmenler", "teacher", "tutor", true},
-                             OrderCase{"tr-en", "öğretmenler", "teacher", "educate", true},
+                             OrderCase{"tr-en", "öğretmenler", "teacher", "beak", true},
                              OrderCase{"tr-en", "çocuklar", "child", "issue", true},
                              OrderCase{"tr-en", "çocuklar", "child", "bantling", true},
                              // ".oynamak", written with a stray full stop, is play's first meaning.
@@ -104,6 +104,27 @@ INSTANTIATE_TEST_SUITE_P(Pages, ResultOrder,
                              OrderCase{"en-en", "went", "change location", "a board game", false},
                              // The word itself, most used as a verb.
                              OrderCase{"en-en", "go", "change location", "a board game", false}));
+
+TEST(ResultPages, SmallWordsTableAnswersPronounsButNoWordThatMerelyBeginsLikeAParticle)
+{
+    const QString table = QStringLiteral("class=\"smallwords\"");
+    EXPECT_TRUE(PageText(QStringLiteral("tr-en"), QStringLiteral("ondan")).contains(table)) << "o, from him";
+    EXPECT_TRUE(PageText(QStringLiteral("tr-en"), QStringLiteral("ve")).contains(table));
+    // "de" (too) takes no endings: these are the sea and "demek".
+    for (const char* word : {"deniz", "denizde", "dedi", "demiş"})
+        EXPECT_FALSE(PageText(QStringLiteral("tr-en"), QString::fromUtf8(word)).contains(table)) << word;
+    const QString sea = PageText(QStringLiteral("tr-en"), QStringLiteral("deniz"));
+    EXPECT_GE(sea.indexOf(Heading(QStringLiteral("sea"))), 0);
+}
+
+TEST(ResultPages, TranslationBeforeAnArticlesPhrasesIsFoundBackwards)
+{
+    // "milk: süt. milk fever (tıb.) loğusa ..."
+    EXPECT_GE(PageText(QStringLiteral("tr-en"), QStringLiteral("süt")).indexOf(Heading(QStringLiteral("milk"))), 0);
+    // "educate: eğitmek ve öğretmek, ... educator eğitmen, öğretmen.": a
+    // word of the article's run-in phrases is no translation of it.
+    EXPECT_LT(PageText(QStringLiteral("tr-en"), QStringLiteral("öğretmen")).indexOf(Heading(QStringLiteral("educate"))), 0);
+}
 
 TEST(TermPlace, PlainFirstMeaningBeatsLabelsLaterSensesAndPhrases)
 {
@@ -127,6 +148,13 @@ TEST(TermPlace, PlainFirstMeaningBeatsLabelsLaterSensesAndPhrases)
         2);
     EXPECT_EQ(PlaceOf(entry({QStringLiteral("a"), QStringLiteral("çocuk")}), term).tier, 1);
     EXPECT_EQ(PlaceOf(entry({QStringLiteral(".çocuk")}), term).tier, 0) << "a stray full stop is no part of it";
+    EXPECT_EQ(PlaceOf(entry({QStringLiteral("(ünlem) Hoş geldiniz! Safa geldiniz!")}), QStringLiteral("safa geldiniz")).tier,
+              0)
+        << "exclamations part the items of a sense";
+    EXPECT_EQ(PlaceOf(entry({QStringLiteral("süt. milk shake çalkalanmış süt")}), QStringLiteral("süt")).tier, 0)
+        << "the phrases after the first sentence do not hide its translation";
+    EXPECT_EQ(PlaceOf(entry({QStringLiteral("acı. I feel sorry. Ona acıyorum, üzgün")}), QStringLiteral("üzgün")).tier, 4)
+        << "a word of an example is no translation";
     EXPECT_EQ(PlaceOf(entry({QStringLiteral("çocuk bahçesi")}), term).tier, 4);
     EXPECT_LT(PlaceOf(entry({QStringLiteral("çocuk, evlât")}), term), PlaceOf(entry({QStringLiteral("oğul, çocuk")}), term));
 }

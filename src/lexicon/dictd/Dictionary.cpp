@@ -19,7 +19,7 @@ namespace {
 // rules they follow (folding, the articles' translations) change, and the
 // old cache files are built again.
 const QByteArray kIndexBuild = "dictd index 1";
-const QByteArray kReverseBuild = "dictd reverse 2";
+const QByteArray kReverseBuild = "dictd reverse 3";
 
 }  // namespace
 

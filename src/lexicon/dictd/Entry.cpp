@@ -150,19 +150,41 @@ Entry ParseEntry(const QString& text, EntryStyle style)
     return ParseFreeDict(lines);
 }
 
+QString TranslationPart(const QString& sense)
+{
+    int depth = 0;
+    for (qsizetype i = 0; i + 1 < sense.size(); ++i) {
+        const QChar c = sense[i];
+        if (c == u'(' || c == u'[')
+            ++depth;
+        else if ((c == u')' || c == u']') && depth > 0)
+            --depth;
+        else if (c == u'.' && depth == 0 && i > 0 && sense[i - 1].isLetter() && sense[i + 1].isSpace())
+            return sense.left(i + 1);
+    }
+    return sense;
+}
+
 QStringList TranslationTerms(const Entry& entry, int limit)
 {
     static const QRegularExpression brackets(QStringLiteral("\\[[^\\]]*\\]|\\([^)]*\\)|<[^>]*>"));
-    // Commas and semicolons part the items of a sense; so does the end of a
-    // sentence before a capital ("(ünlem) Hoş geldiniz! Safa geldiniz!").
-    static const QRegularExpression separators(QStringLiteral("[,;]|[.!?]\\s+(?=\\p{Lu})"),
+    // Commas and semicolons part the items of a sense; so does an
+    // exclamation before a capital ("(ünlem) Hoş geldiniz! Safa geldiniz!").
+    // Only the sense's first sentence translates: after it come examples,
+    // whose sentences ("I'm sorry, but I can't come. Özür dilerim,
+    // gelemem.") are no translations of the headword.
+    static const QRegularExpression separators(QStringLiteral("[,;]|!\\s+(?=\\p{Lu})"),
                                                QRegularExpression::UseUnicodePropertiesOption);
     QStringList out;
     for (const SenseGroup& group : entry.groups) {
-        for (QString sense : group.senses) {
+        for (const QString& text : group.senses) {
+            QString sense = TranslationPart(text);
             sense.remove(brackets);
             sense.remove(u'{').remove(u'}');
             for (QString term : sense.split(separators)) {
+                // What is left of a note cut short: "(çoğ.) teeth) diş".
+                if (const qsizetype close = term.indexOf(u')'); close >= 0)
+                    term = term.mid(close + 1);
                 term = term.simplified();
                 // A stray full stop before a term (".oynamak" in the
                 // English–Turkish file) belongs to no word of it.

@@ -57,7 +57,9 @@ int TierOf(int sense, bool labelled)
 
 TermPlace PlaceOf(const Entry& entry, const QString& term)
 {
-    static const QRegularExpression separators(QStringLiteral("[,;]"));
+    // The items as the reverse index takes them (TranslationTerms).
+    static const QRegularExpression separators(QStringLiteral("[,;]|!\\s+(?=\\p{Lu})"),
+                                               QRegularExpression::UseUnicodePropertiesOption);
     const QString wanted = term.simplified();
     TermPlace best;
     bool found = false;
@@ -68,7 +70,7 @@ TermPlace PlaceOf(const Entry& entry, const QString& term)
             static const QRegularExpression head(QStringLiteral("^\\s*\\(([^)]*)\\)"));
             const auto h = head.match(text);
             const bool senseLabelled = h.hasMatch() && !GrammarNote(h.captured(1));
-            const QStringList items = text.split(separators);
+            const QStringList items = TranslationPart(text).split(separators);
             for (int i = 0; i < items.size(); ++i) {
                 if (Clean(items[i]).compare(wanted, Qt::CaseInsensitive) != 0)
                     continue;

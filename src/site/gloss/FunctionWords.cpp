@@ -60,7 +60,7 @@ constexpr Pair kTurkishEnglish[] = {
     // Pronouns and their cases.
     {"ben", "I"}, {"beni", "me"}, {"bana", "to me"}, {"benim", "my"}, {"bende", "on me"}, {"benden", "from me"},
     {"sen", "you"}, {"seni", "you"}, {"sana", "to you"}, {"senin", "your"},
-    {"o", "he/she/it"}, {"onu", "him/her/it"}, {"ona", "to him/her"}, {"onun", "his/her/its"},
+    {"o", "he/she/it"}, {"onu", "him/her/it"}, {"ona", "to him/her/it"}, {"onun", "his/her/its"},
     {"biz", "we"}, {"bizi", "us"}, {"bize", "to us"}, {"bizim", "our"},
     {"siz", "you"}, {"sizi", "you"}, {"size", "to you"}, {"sizin", "your"},
     {"onlar", "they"}, {"onları", "them"}, {"onlara", "to them"}, {"onların", "their"},
