@@ -88,7 +88,8 @@ void FeedServer::answer(QTcpSocket* socket, const QByteArray& head)
     const QByteArray path = head.split(' ').value(1);
     const QByteArray xml = "Content-Type: application/rss+xml; charset=utf-8\r\n";
     QByteArray out;
-    if (path == "/rss.xml" || path == "/atom.xml" || path == "/hostile.xml" || path == "/broken.xml") {
+    if (path == "/rss.xml" || path == "/atom.xml" || path == "/hostile.xml" || path == "/broken.xml" ||
+        path == "/turkish.xml") {
         out = response("200 OK", xml, fixture(QString::fromLatin1(path.mid(1))));
     } else if (path == "/cookie.xml") {
         out = response("200 OK", xml + "Set-Cookie: tracker=42; Path=/\r\n", fixture(QStringLiteral("rss.xml")));

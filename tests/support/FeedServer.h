@@ -13,6 +13,7 @@ namespace wmtest {
 // A small HTTP server for the news reader's tests, on 127.0.0.1, serving the
 // fixture feeds of tests/site/news-feeds and a few troublemakers:
 //   /rss.xml /atom.xml /hostile.xml /broken.xml  the fixture files
+//   /turkish.xml     a Turkish feed of one article
 //   /audio.wav       a short wave file (the RSS fixture's enclosure)
 //   /slow.xml        answers its head and then nothing
 //   /big.xml         a feed of `bigBytes` bytes with its length announced

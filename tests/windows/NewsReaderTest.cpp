@@ -82,12 +82,13 @@ protected:
         return wmtest::WaitFor([&] { return evaluate(condition).toBool(); }, timeout);
     }
 
-    void openReader()
+    void openReader(int articles = 5)
     {
         reader = new wm::NewsReader;
         reader->showNormal();
         reader->resize(1000, 700);
-        ASSERT_TRUE(waitForScript(QStringLiteral("document.querySelectorAll('#articles li').length === 5"), 30s))
+        ASSERT_TRUE(waitForScript(
+            QStringLiteral("document.querySelectorAll('#articles li').length === %1").arg(articles), 30s))
             << qPrintable(evaluate(QStringLiteral("document.body ? document.body.innerText : ''")).toString());
     }
 
@@ -105,20 +106,21 @@ protected:
     std::shared_ptr<wm::site::SiteRouter> router;
     std::shared_ptr<wm::site::NewsService> news;
     std::shared_ptr<wm::site::MyWords> myWords;
-    // Double-clicks the word "mice" of the article, as a hand does, and waits
-    // for its meaning panel.
-    void doubleClickMice()
+    // Double-clicks `word` in the last text of the article's first paragraph,
+    // as a hand does, and waits for its meaning panel to show `meaning`.
+    void doubleClickWord(const QString& word, const QString& meaning)
     {
-        // Where the word "mice" is on the screen.
+        // Where the word is on the screen.
         const QVariantList box =
             evaluate(
-                QStringLiteral("(function () {"
+                QStringLiteral("(function (w) {"
                                "  var p = document.querySelector('#articletext p'), t = p.childNodes[p.childNodes.length - 1];"
-                               "  var at = t.data.indexOf('mice'), r = document.createRange();"
-                               "  r.setStart(t, at); r.setEnd(t, at + 4);"
+                               "  var at = t.data.indexOf(w), r = document.createRange();"
+                               "  r.setStart(t, at); r.setEnd(t, at + w.length);"
                                "  var b = r.getBoundingClientRect();"
                                "  return [b.left + b.width / 2, b.top + b.height / 2];"
-                               "})()"))
+                               "})(%1)")
+                    .arg(wm::JsLiteral(word)))
                 .toList();
         ASSERT_EQ(box.size(), 2);
         const QPoint at(qRound(box[0].toDouble()), qRound(box[1].toDouble()));
@@ -137,9 +139,11 @@ protected:
             }
         }
         ASSERT_TRUE(waitForScript(QStringLiteral("document.getElementById('meaning').style.display === 'block' && "
-                                                 "document.getElementById('meaningtext').innerText.indexOf('mouse') >= 0")))
+                                                 "document.getElementById('meaningtext').innerText.indexOf(%1) >= 0")
+                                      .arg(wm::JsLiteral(meaning))))
             << qPrintable(evaluate(QStringLiteral("String(window.getSelection())")).toString());
     }
+    void doubleClickMice() { doubleClickWord(QStringLiteral("mice"), QStringLiteral("mouse")); }
 
     QStringList spoken;
     // What say.aspx answers: none (speech not available) unless a test sets it.
@@ -234,6 +238,21 @@ TEST_F(NewsReaderTest, LinksOpenInTheDesktopsBrowser)
     // The reader stays on its page.
     EXPECT_TRUE(waitForScript(QStringLiteral("document.getElementById('articletitle').textContent.length > 0")));
     EXPECT_EQ(reader->WebBrowser1()->LocationURL(), wm::NewsReader::Address());
+}
+
+// A word of a Turkish article is looked up in the Turkish–English dictionary
+// and spoken in Turkish: the page asks for the Turkish voice.
+TEST_F(NewsReaderTest, AWordOfATurkishArticleIsSpokenInTurkish)
+{
+    ASSERT_TRUE(news->setFeeds({server.Url("/turkish.xml")}));
+    openReader(1);
+    openArticle(QStringLiteral("Parkta bir gün"));
+    EXPECT_EQ(evaluate(QStringLiteral("document.getElementById('articletext').lang")).toString(), QStringLiteral("tr"));
+    ASSERT_NO_FATAL_FAILURE(doubleClickWord(QStringLiteral("çocuklar"), QStringLiteral("child")));
+    EXPECT_EQ(evaluate(QStringLiteral("document.getElementById('meaningdic').value")).toString(), QStringLiteral("tr-en"));
+    evaluate(QStringLiteral("document.getElementById('btnSpeak').click()"));
+    ASSERT_TRUE(wmtest::WaitFor([&] { return !spoken.isEmpty(); }, 10s));
+    EXPECT_EQ(spoken, QStringList{QStringLiteral("tr:çocuklar")});
 }
 
 // Speak with speech that plays: the note names the word while it is heard
