@@ -29,6 +29,14 @@ QString Get(const QString& address)
         news->setFeeds({QStringLiteral("http://127.0.0.1:9/feed.xml")});
         router.setNews(news);
     }
+    // The progress page shows its charts from a list of words (of its own:
+    // the look-ups of the other pages would fill the words of the day).
+    if (address.contains(QLatin1String("progress.aspx"))) {
+        QTemporaryDir words;
+        SiteRouter learning(std::make_shared<DictionaryLibrary>(QStringList{}));
+        learning.setMyWords(std::make_shared<MyWords>(MyWords::PathIn(words.path())));
+        return QString::fromUtf8(learning.serveHttpTarget(address).body);
+    }
     const PageReply page = address.startsWith(u'/') ? router.serveHttpTarget(address) : router.serveSchemeUrl(QUrl(address));
     return QString::fromUtf8(page.body);
 }
@@ -45,6 +53,7 @@ const QStringList kPages{
     "wordmere://home/en/dictionary/translator.aspx?lng=1",
     "/en/dictionary/wordofthedayscript.aspx?size=500",
     "/en/games/flashcards/flashcards.aspx",
+    "/en/dictionary/progress.aspx",
     "/en/games/awwg/popup_highscore.aspx",
     "/en/news/news.aspx",
     "/en/products/wordmere/wordmere.aspx",
