@@ -86,6 +86,13 @@ QString Damaged(const Dictionary& dict)
            QStringLiteral(". Reinstall it to use it again.</p>");
 }
 
+// The articles of one of a pair's several dictionaries, under its name.
+QString DictionarySection(const Dictionary& dict, const QString& articles)
+{
+    return QStringLiteral("<section class=\"dictionary\"><h2 class=\"dictname\">") + Escape(dict.name()) +
+           QStringLiteral("</h2>") + articles + QStringLiteral("</section>");
+}
+
 // Notes for those of `dicts` found damaged.
 QString DamageNotes(std::initializer_list<Dictionary*> dicts)
 {
@@ -220,9 +227,20 @@ Found PairHits(DictionaryLibrary& library, const QString& word, const QString& d
             });
         found.any = !hits.empty();
         found.rank = DirectRank(hits);
-        found.html = Hits(hits, linkFor);
+        found.html = reads.more.empty() || hits.empty() ? Hits(hits, linkFor) : DictionarySection(*wn, Hits(hits, linkFor));
         if (found.any)
             found.meaning = ShortMeaning(hits.front().entry, true);
+        for (Dictionary* d : reads.more) {
+            if (!d->load())
+                continue;
+            const auto own = d->lookup(word);
+            if (own.empty())
+                continue;
+            found.html += DictionarySection(*d, Hits(own, linkFor));
+            if (!found.any)
+                found.meaning = ShortMeaning(own.front().entry, true);
+            found.any = true;
+        }
         found.html += GcideHits(library, word, linkFor, &found);
         return found;
     }
@@ -237,12 +255,26 @@ Found PairHits(DictionaryLibrary& library, const QString& word, const QString& d
     if (direct && direct->load())
         hits = direct->lookup(word);
     OrderArticles(hits, asked.form, asked.pos, toTurkish);
-    found.html = Hits(hits, linkFor, forward);
+    found.html = reads.more.empty() || hits.empty() ? Hits(hits, linkFor, forward)
+                                                    : DictionarySection(*direct, Hits(hits, linkFor, forward));
     for (const auto& hit : hits)
         if (found.meaning.isEmpty())
             found.meaning = ShortMeaning(hit.entry, false);
     found.any = !hits.empty();
     found.rank = DirectRank(hits);
+    for (Dictionary* d : reads.more) {
+        if (!d->load())
+            continue;
+        auto own = d->lookup(word);
+        if (own.empty())
+            continue;
+        OrderArticles(own, asked.form, asked.pos, toTurkish);
+        found.html += DictionarySection(*d, Hits(own, linkFor, forward));
+        if (found.meaning.isEmpty())
+            found.meaning = ShortMeaning(own.front().entry, false);
+        found.rank = found.any ? std::min(found.rank, DirectRank(own)) : DirectRank(own);
+        found.any = true;
+    }
     if (backwards && backwards->load()) {
         auto reverse = backwards->reverseLookup(word);
         // Read backwards from Turkish, the headwords are English: common ones first.
@@ -542,13 +574,24 @@ const QStringList& DictionaryTypes()
 
 TypeDictionaries DictionariesOfType(const DictionaryLibrary& library, const QString& dic)
 {
-    if (dic == QLatin1String("en-en"))
-        return {library.wordNet(), nullptr};
     const QString english = QStringLiteral("eng"), turkish = QStringLiteral("tur");
+    const auto of = [&library](const QString& from, const QString& to, const QString& backFrom) {
+        std::vector<Dictionary*> direct = library.dictionaries(from, to);
+        TypeDictionaries reads;
+        if (!direct.empty()) {
+            reads.direct = direct.front();
+            reads.more.assign(direct.begin() + 1, direct.end());
+        }
+        if (!backFrom.isEmpty())
+            reads.backwards = library.find(backFrom, from);
+        return reads;
+    };
+    if (dic == QLatin1String("en-en"))
+        return of(english, english, {});
     if (dic == QLatin1String("en-tr"))
-        return {library.find(english, turkish), library.find(turkish, english)};
+        return of(english, turkish, turkish);
     if (dic == QLatin1String("tr-en") || dic == QLatin1String("tr-tr"))
-        return {library.find(turkish, english), library.find(english, turkish)};
+        return of(turkish, english, english);
     return {};
 }
 

@@ -29,6 +29,9 @@ const QStringList& DictionaryTypes();
 struct TypeDictionaries {
     Dictionary* direct = nullptr;
     Dictionary* backwards = nullptr;
+    // The pair's other dictionaries switched on, after `direct` in the
+    // user's order: each answers in a section of its own.
+    std::vector<Dictionary*> more;
 };
 TypeDictionaries DictionariesOfType(const DictionaryLibrary& library, const QString& dic);
 

@@ -2,6 +2,8 @@
 
 #include "site/Html.h"
 
+#include "lexicon/own/ArticleMarkup.h"
+
 #include <QRegularExpression>
 
 namespace wm::site {
@@ -29,6 +31,24 @@ QString LinkedText(const QString& text, const std::function<QString(const QStrin
     return out;
 }
 
+// An article of the user's own dictionaries: its markup checked against the
+// whitelist again, each link to another article given its address.
+QString OwnMarkupHtml(const QString& markup, const std::function<QString(const QString&)>& linkFor)
+{
+    static const QRegularExpression ref(QStringLiteral("<a class=\"ref\" data-word=\"([^\"]*)\">"));
+    const QString safe = wm::lexicon::ToArticleMarkup(markup, wm::lexicon::MarkupSource::Markup);
+    QString out;
+    qsizetype at = 0;
+    for (auto it = ref.globalMatch(safe); it.hasNext();) {
+        const auto m = it.next();
+        out += safe.mid(at, m.capturedStart() - at);
+        const QString word = wm::lexicon::ArticleMarkupText(m.captured(1));
+        out += QStringLiteral("<a class=\"ref\" href=\"") + Escape(linkFor(word)) + QStringLiteral("\">");
+        at = m.capturedEnd();
+    }
+    return out + safe.mid(at);
+}
+
 }  // namespace
 
 QString WordLinks(const QStringList& words, const std::function<QString(const QString&)>& linkFor)
@@ -51,6 +71,9 @@ QString EntryHtml(const Entry& entry, const std::function<QString(const QString&
     if (!entry.grammar.isEmpty())
         html += QStringLiteral("<span class=\"gram\">") + Escape(entry.grammar) + QStringLiteral("</span>");
     html += QStringLiteral("</h1>");
+    if (!entry.markup.isEmpty())
+        return html + QStringLiteral("<div class=\"own\"") + lang(languages.senses) + u'>' +
+               OwnMarkupHtml(entry.markup, linkFor) + QStringLiteral("</div></article>");
     for (const SenseGroup& group : entry.groups) {
         if (!group.label.isEmpty())
             html += QStringLiteral("<h2 class=\"pos\">") + Escape(group.label) + QStringLiteral("</h2>");

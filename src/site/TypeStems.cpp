@@ -10,6 +10,8 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 
@@ -94,7 +96,8 @@ bool TypeHasStemsList(const QString& type)
 
 bool TypeHasArticlesFor(const TypeDictionaries& reads, const QString& word)
 {
-    return (reads.direct && reads.direct->hasHeadword(word)) || (reads.backwards && reads.backwards->hasReverse(word));
+    return (reads.direct && reads.direct->hasHeadword(word)) || (reads.backwards && reads.backwards->hasReverse(word)) ||
+           std::any_of(reads.more.begin(), reads.more.end(), [&word](Dictionary* d) { return d->hasHeadword(word); });
 }
 
 QString TypeStemsPath(const DictionaryLibrary& library, const QString& type, const HunspellDictionary& full)

@@ -36,6 +36,7 @@
 #include "site/news/NewsService.h"
 #include "site/speech/WaveSpeech.h"
 
+#include <QDir>
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -90,9 +91,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: wordmere-site --port N [--dicts FOLDER]... [--data FOLDER] [--anki-connect URL]\n");
         return 2;
     }
+    // The data folder's own dictionaries first, and the choices made about
+    // them kept beside its other files.
+    if (!data.isEmpty())
+        folders << QDir(data).filePath(QStringLiteral("dicts"));
     folders << wm::site::DictionaryLibrary::DefaultFolders();
     const QString cacheFolder = wm::site::DictionaryLibrary::DefaultCacheFolder();
-    wm::site::SiteRouter router(std::make_shared<wm::site::DictionaryLibrary>(folders, cacheFolder));
+    const QString choices = data.isEmpty() ? wm::site::DictionaryLibrary::DefaultChoicesPath()
+                                           : QDir(data).filePath(QStringLiteral("dictionaries.json"));
+    wm::site::SiteRouter router(std::make_shared<wm::site::DictionaryLibrary>(folders, cacheFolder, choices));
     router.setSpeaker(wm::site::SpeakToWave);
     router.setAnkiConnect(ankiConnect);
     if (!data.isEmpty()) {
