@@ -3,6 +3,7 @@
 // running program ends only its own pick menu; the start menu's exit takes
 // only a left click.
 #include "DesktopDriver.h"
+#include "WindowTitles.h"
 #include "core/Sites.h"
 #include "platform/x11/X11Windows.h"
 
@@ -17,15 +18,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QString kStartMenu = QStringLiteral("Wordmere");
-const QString kPopup = QStringLiteral("Dictionary / Sozluk");
-const QString kMain = QStringLiteral("English-English, English-Turkish, Turkish-English, Turkish-Turkish Dictionary");
-const QString kPickMenu = QStringLiteral("HotkeyBalloon");
-// Page windows are titled after their page: the built-in home page and the
-// version page, which name the program themselves. The home page's window
-// is titled as the start menu is.
-const QString kHomePage = QStringLiteral("Wordmere");
-const QString kVersionPage = QStringLiteral("Wordmere version");
+using namespace wmtest::titles;
 
 // The start menu: the window of that title and size (message boxes and the
 // home page's window carry the program's name as their title too).

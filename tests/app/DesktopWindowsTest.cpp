@@ -2,6 +2,7 @@
 // icewm): windows closed by the desktop, and the pop-up dictionary dragged
 // by its title with the desktop's own move.
 #include "DesktopDriver.h"
+#include "WindowTitles.h"
 #include "platform/x11/X11Windows.h"
 
 #include <QProcess>
@@ -16,10 +17,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QString kHelp = QStringLiteral("How to use?");
-const QString kStartMenu = QStringLiteral("Wordmere");
-const QString kPopup = QStringLiteral("Dictionary / Sozluk");
-const QString kMain = QStringLiteral("English-English, English-Turkish, Turkish-English, Turkish-Turkish Dictionary");
+using namespace wmtest::titles;
 
 // The mapped window with exactly this title, and where it is on the screen.
 std::optional<QRect> shownAt(const QString& title)

@@ -4,6 +4,7 @@
 // the hotkey road tests: text copied in another X client, left Ctrl + C + C
 // typed with xdotool, the pick menu found on the display.
 #include "DesktopDriver.h"
+#include "WindowTitles.h"
 #include "ProgramDriver.h"
 #include "TestSupport.h"
 #include "app/Program.h"
@@ -23,7 +24,7 @@
 
 #include <memory>
 
-const QString kPickMenu = QStringLiteral("HotkeyBalloon");
+using wmtest::titles::kPickMenu;
 
 class HotkeyRoadFixture : public testing::Test {
 protected:

@@ -1,5 +1,6 @@
 // The real program, started as a user starts it, watched from the X side.
 #include "DesktopDriver.h"
+#include "WindowTitles.h"
 #include "platform/x11/X11Windows.h"
 
 #include <QDir>
@@ -13,11 +14,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QString kStartMenu = QStringLiteral("Wordmere");
-const QString kHelp = QStringLiteral("How to use?");
-const QString kPopup = QStringLiteral("Dictionary / Sozluk");
-const QString kMain = QStringLiteral("English-English, English-Turkish, Turkish-English, Turkish-Turkish Dictionary");
-const QString kPickMenu = QStringLiteral("HotkeyBalloon");
+using namespace wmtest::titles;
 
 class RealProgram : public wmtest::RealProgramFixture {};
 

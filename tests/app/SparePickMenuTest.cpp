@@ -5,6 +5,7 @@
 #include "platform/x11/X11Windows.h"
 
 #include "TestSupport.h"
+#include "WindowTitles.h"
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -17,12 +18,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QString kCaption = QStringLiteral("HotkeyBalloon");
+using wmtest::titles::kPickMenu;
 
 class SparePickMenuTest : public testing::Test {
 protected:
-    QList<wm::TopLevelWindow> menus() { return wm::x11::FindWindowsByTitle(kCaption); }
-    void closeMenus() { wm::CloseProgram(desktop, kCaption, folder.program(QStringLiteral("pickpad"))); }
+    QList<wm::TopLevelWindow> menus() { return wm::x11::FindWindowsByTitle(kPickMenu); }
+    void closeMenus() { wm::CloseProgram(desktop, kPickMenu, folder.program(QStringLiteral("pickpad"))); }
     void TearDown() override { closeMenus(); }
 
     wmtest::ProgramFolder folder{{QStringLiteral("pickpad")}};

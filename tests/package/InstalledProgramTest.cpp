@@ -8,6 +8,7 @@
 //   WORDMERE_INSTALLED_ROOT  the extracted root (its usr/bin first on PATH)
 //   WORDMERE_PROGRAM_FOLDER  its usr/lib/wordmere
 #include "DesktopDriver.h"
+#include "WindowTitles.h"
 #include "core/IniFile.h"
 #include "platform/x11/X11Windows.h"
 
@@ -24,11 +25,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QString kHelp = QStringLiteral("How to use?");
-const QString kStartMenu = QStringLiteral("Wordmere");
-const QString kMain = QStringLiteral("English-English, English-Turkish, Turkish-English, Turkish-Turkish Dictionary");
-const QString kPickMenu = QStringLiteral("HotkeyBalloon");
-const QString kHomePage = QStringLiteral("Wordmere");
+using namespace wmtest::titles;
 
 QString Root()
 {
@@ -186,7 +183,7 @@ TEST_F(InstalledProgram, ATrayStartShowsNoStartMenu)
     ASSERT_TRUE(second.waitForFinished(20000));
     EXPECT_EQ(second.exitCode(), 0);
     wmtest::Pause(1500ms, "a tick of the second-start poll");
-    EXPECT_FALSE(wmtest::Viewable(QStringLiteral("Dictionary / Sozluk")));
+    EXPECT_FALSE(wmtest::Viewable(kPopup));
     EXPECT_FALSE(wmtest::Viewable(kStartMenu));
 }
 

@@ -7,6 +7,7 @@
 
 #include "DesktopDriver.h"
 #include "TestSupport.h"
+#include "WindowTitles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -23,7 +24,7 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("HotkeyBalloon");
+using wmtest::titles::kPickMenu;
 
 // xdotool, waited for as long as QProcess waits by default.
 QString run(const QStringList& args)
@@ -282,11 +283,11 @@ TEST_F(PickpadX11, ASpareMenuIsUnseenUntilAskedThenActsAsAFreshOne)
     ASSERT_TRUE(pickpad.waitForStarted());
     ASSERT_TRUE(wmtest::WaitFor([&] { return pickpad.canReadLine() || pickpad.waitForReadyRead(10); }));
     EXPECT_EQ(pickpad.readLine(), QByteArray("ready\n"));
-    EXPECT_TRUE(wm::x11::FindWindowsByTitle(kCaption).isEmpty());
+    EXPECT_TRUE(wm::x11::FindWindowsByTitle(kPickMenu).isEmpty());
     EXPECT_TRUE(run({"search", "--onlyvisible", "--pid", QString::number(pickpad.processId())}).isEmpty())
         << "no window of it is on screen";
     // The hotkey flow closes any pick menu before it asks for one: the spare stays.
-    wm::CloseProgram(desktop, kCaption, folder.program(QStringLiteral("pickpad")));
+    wm::CloseProgram(desktop, kPickMenu, folder.program(QStringLiteral("pickpad")));
     EXPECT_EQ(pickpad.state(), QProcess::Running);
     EXPECT_EQ(value("unload"), "-") << "it wrote nothing";
 
@@ -328,7 +329,7 @@ TEST_F(PickpadX11, CloseProgramReturnsAfterThePickMenuHasEnded)
 {
     start();
     const qint64 pid = pickpad.processId();
-    wm::CloseProgram(desktop, kCaption, folder.program(QStringLiteral("pickpad")));
+    wm::CloseProgram(desktop, kPickMenu, folder.program(QStringLiteral("pickpad")));
     // Ended when the call returns: reaped already, or a zombie not yet reaped
     // (the child-exit notice may reach this process a moment later).
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
@@ -336,7 +337,7 @@ TEST_F(PickpadX11, CloseProgramReturnsAfterThePickMenuHasEnded)
     EXPECT_TRUE(line.isEmpty() || line.mid(line.lastIndexOf(')') + 2).startsWith('Z')) << line.constData();
     ASSERT_TRUE(pickpad.waitForFinished(2000) || pickpad.state() == QProcess::NotRunning);
     EXPECT_EQ(pickpad.exitStatus(), QProcess::NormalExit);  // it closed itself
-    EXPECT_TRUE(wm::x11::FindWindowsByTitle(kCaption).isEmpty());
+    EXPECT_TRUE(wm::x11::FindWindowsByTitle(kPickMenu).isEmpty());
     // A close request writes nothing.
     EXPECT_EQ(value("unload"), "0");
     EXPECT_EQ(value("unloadwithchoice"), "0");
@@ -348,11 +349,11 @@ TEST_F(PickpadX11, CloseProgramTerminatesAPickMenuThatDoesNotAnswer)
     ::kill(pid_t(pickpad.processId()), SIGSTOP);
     QElapsedTimer clock;
     clock.start();
-    wm::CloseProgram(desktop, kCaption, folder.program(QStringLiteral("pickpad")), std::chrono::milliseconds(500));
+    wm::CloseProgram(desktop, kPickMenu, folder.program(QStringLiteral("pickpad")), std::chrono::milliseconds(500));
     EXPECT_LT(clock.elapsed(), 5000);  // it does not hold the caller for good
     EXPECT_TRUE(pickpad.waitForFinished(2000));
     EXPECT_EQ(pickpad.exitStatus(), QProcess::CrashExit);
-    EXPECT_TRUE(wm::x11::FindWindowsByTitle(kCaption).isEmpty());
+    EXPECT_TRUE(wm::x11::FindWindowsByTitle(kPickMenu).isEmpty());
 }
 
 TEST_F(PickpadX11, CloseProgramWithoutAPickMenuChangesNothing)
@@ -363,7 +364,7 @@ TEST_F(PickpadX11, CloseProgramWithoutAPickMenuChangesNothing)
         f.open(QIODevice::ReadOnly);
         return f.readAll();
     }();
-    wm::CloseProgram(desktop, kCaption, folder.program(QStringLiteral("pickpad")));
+    wm::CloseProgram(desktop, kPickMenu, folder.program(QStringLiteral("pickpad")));
     QFile f(folder.settingsFile());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
@@ -374,17 +375,17 @@ TEST_F(PickpadX11, CloseProgramEndsOurOwnPickMenuButNotAnotherProgramsWindowOfTh
     // Another program's window called "HotkeyBalloon" that ignores the close
     // request, beside our own pick menu that does not answer either.
     QProcess other;
-    other.start(wmtest::ProgramPath(QStringLiteral("wordmere-test-close-target")), {kCaption, "stubborn"});
+    other.start(wmtest::ProgramPath(QStringLiteral("wordmere-test-close-target")), {kPickMenu, "stubborn"});
     ASSERT_TRUE(other.waitForStarted());
-    ASSERT_TRUE(wmtest::WaitFor([&] { return wmtest::HasWindowOf(kCaption, other.processId()); }));
+    ASSERT_TRUE(wmtest::WaitFor([&] { return wmtest::HasWindowOf(kPickMenu, other.processId()); }));
     start();
     ::kill(pid_t(pickpad.processId()), SIGSTOP);
-    wm::CloseProgram(desktop, kCaption, folder.program(QStringLiteral("pickpad")), std::chrono::milliseconds(500));
+    wm::CloseProgram(desktop, kPickMenu, folder.program(QStringLiteral("pickpad")), std::chrono::milliseconds(500));
     EXPECT_TRUE(pickpad.waitForFinished(2000));
     EXPECT_EQ(pickpad.exitStatus(), QProcess::CrashExit);
     wmtest::Pause(std::chrono::milliseconds(1000), "well after the bound, nothing else is ended");
     EXPECT_EQ(other.state(), QProcess::Running);
-    const auto left = wm::x11::FindWindowsByTitle(kCaption);
+    const auto left = wm::x11::FindWindowsByTitle(kPickMenu);
     ASSERT_EQ(left.size(), 1);
     EXPECT_EQ(left.first().pid, other.processId());
     other.kill();

@@ -2,6 +2,7 @@
 // up at start-up, the start menu takes clicks, and speaking tells the user
 // once, in a note that blocks nothing.
 #include "TestSupport.h"
+#include "WindowTitles.h"
 #include "core/IniFile.h"
 #include "platform/x11/X11Windows.h"
 
@@ -50,8 +51,7 @@ QString windows()
     return QString::fromUtf8(wmctrl.readAllStandardOutput());
 }
 
-const QString kStartMenu = QStringLiteral("Wordmere");  // also the title of messages and notes
-const QString kTts = QStringLiteral("Text to Speech");
+using namespace wmtest::titles;
 
 }  // namespace
 
