@@ -17,13 +17,14 @@ QString Number(double v)
     return QString::number(std::round(v * 10) / 10, 'g', 8);
 }
 
-// A round top for the scale at or above `v`: 1, 2, 5, 10, 20, 50, ...
+// A round top for the scale at or above `v`, with a round half: 1, 2, 4,
+// 6, 8, 10, 20, 40, ...
 double NiceTop(double v)
 {
     if (v <= 1)
         return 1;
     const double power = std::pow(10.0, std::floor(std::log10(v)));
-    for (const double step : {1.0, 2.0, 5.0, 10.0})
+    for (const double step : {1.0, 2.0, 4.0, 6.0, 8.0, 10.0})
         if (step * power >= v)
             return step * power;
     return 10 * power;
@@ -51,6 +52,9 @@ QString BarChartHtml(const BarChart& chart)
                       .arg(Number(kWidth), Number(kHeight), Escape(headingId), Escape(summaryId));
     // The scale: lines at 0, half and the top, with their values.
     for (const double v : {0.0, top / 2, top}) {
+        // No half line where it would read as a rounded figure.
+        if (v == top / 2 && chart.decimals == 0 && std::floor(v) != v)
+            continue;
         svg += QStringLiteral("<line class=\"%1\" x1=\"%2\" x2=\"%3\" y1=\"%4\" y2=\"%4\"/>")
                    .arg(v == 0 ? QStringLiteral("axis") : QStringLiteral("grid"), Number(kLeft), Number(kWidth - kRight),
                         Number(y(v)));
@@ -67,7 +71,11 @@ QString BarChartHtml(const BarChart& chart)
                        .arg(Number(x + slot * 0.15), Number(y(*bar.value)), Number(slot * 0.7),
                             Number(std::max(height, 0.5)), Escape(bar.label), Escape(format(*bar.value)));
         }
-        if (chart.labelEvery > 0 && (i % static_cast<std::size_t>(chart.labelEvery) == 0 || i + 1 == chart.bars.size()))
+        // Every labelEvery-th bar, and the last one when it is not too
+        // close to the one before.
+        const auto every = static_cast<std::size_t>(std::max(chart.labelEvery, 1));
+        const bool lastApart = i + 1 == chart.bars.size() && 2 * (i % every) >= every;
+        if (i % every == 0 || lastApart)
             svg += QStringLiteral("<text class=\"label\" x=\"%1\" y=\"%2\" text-anchor=\"middle\">%3</text>")
                        .arg(Number(x + slot / 2), Number(kHeight - 10), Escape(bar.label));
     }
