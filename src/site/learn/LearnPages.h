@@ -35,8 +35,9 @@ struct LearnContext {
 PageReply MyWordsPage(const LearnContext& context, const Query& query);
 
 // "flashcards.aspx": the due cards of the user's words (dictionary words for
-// a user without any, or with "set=dictionary"); "review=ID&answer=good&key=..."
-// schedules a card and answers JSON.
+// a user without any, or with "set=dictionary"), a word met in a sentence
+// asked in it; "review=ID&answer=good&key=..." schedules a card by FSRS and
+// answers JSON; "retention=0.85&key=..." sets the desired retention.
 PageReply FlashCardsPage(const LearnContext& context, const Query& query);
 
 // "say.aspx?lang=en&text=...": the text as speech, a wave file.
