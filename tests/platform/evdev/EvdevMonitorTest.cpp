@@ -1,39 +1,14 @@
 // wordmere-input-monitor --evdev FIFO: records written into a FIFO come out
 // as the engine's lines, as they would from a keyboard's node.
+#include "FifoMonitor.h"
 #include "Records.h"
-#include "TestSupport.h"
-
-#include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <gtest/gtest.h>
 
 namespace {
 
 using namespace wmtest;
 
-class EvdevMonitor : public testing::Test {
+class EvdevMonitor : public FifoMonitor {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder.isValid());
-        fifo = folder.filePath(QStringLiteral("event0"));
-        ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    }
-    void TearDown() override
-    {
-        if (writer >= 0)
-            ::close(writer);
-        monitor.kill();
-        monitor.waitForFinished();
-    }
-
     // Starts the monitor on the FIFO with the keyboard layout `layout`
     // ("tr", "f") and no X display.
     void start(const char* layout, const char* variant)
@@ -44,16 +19,8 @@ protected:
         env.insert(QStringLiteral("XKB_DEFAULT_LAYOUT"), QString::fromLatin1(layout));
         env.insert(QStringLiteral("XKB_DEFAULT_VARIANT"), QString::fromLatin1(variant));
         env.insert(QStringLiteral("XDG_SESSION_ID"), QStringLiteral("no-such-session"));
-        monitor.setProcessEnvironment(env);
-        monitor.start(ProgramPath(QStringLiteral("wordmere-input-monitor")), {QStringLiteral("--evdev"), fifo});
-        ASSERT_TRUE(monitor.waitForStarted());
-        ASSERT_TRUE(WaitFor([&] {
-            err += monitor.readAllStandardError();
-            return err.contains("watching") || monitor.state() == QProcess::NotRunning;
-        })) << err.toStdString();
+        startMonitor(env);
         ASSERT_TRUE(err.contains("watching the keyboard and mouse through evdev")) << err.toStdString();
-        writer = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        ASSERT_GE(writer, 0);
     }
 
     void write(const std::string& bytes) { ASSERT_EQ(::write(writer, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
@@ -68,12 +35,6 @@ protected:
         out += monitor.readAllStandardOutput();
         return QString::fromUtf8(out).split(u'\n', Qt::SkipEmptyParts);
     }
-
-    QTemporaryDir folder;
-    QString fifo;
-    int writer = -1;
-    QProcess monitor;
-    QByteArray out, err;
 };
 
 TEST_F(EvdevMonitor, CtrlCCOnATurkishFKeyboardAndAClick)

@@ -1,19 +1,8 @@
 // wordmere-input-monitor --evdev FIFO on a real X server: the letter keys of
 // the evdev keyboards follow the X server's keyboard device as setxkbmap
 // changes its layout, without a restart.
+#include "../evdev/FifoMonitor.h"
 #include "../evdev/Records.h"
-#include "TestSupport.h"
-
-#include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -24,35 +13,26 @@ void setxkbmap(const QStringList& args)
     ASSERT_EQ(QProcess::execute(QStringLiteral("setxkbmap"), args), 0) << args.join(u' ').toStdString();
 }
 
-class KeymapFollow : public testing::Test {
+class KeymapFollow : public FifoMonitor {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
         setxkbmap({"us"});
-        fifo = folder.filePath(QStringLiteral("event0"));
-        ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        FifoMonitor::SetUp();
+        if (HasFatalFailure())
+            return;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         // Defaults that differ from every layout below, so a fallback shows.
         env.insert(QStringLiteral("XKB_DEFAULT_LAYOUT"), QStringLiteral("de"));
         env.insert(QStringLiteral("XDG_SESSION_ID"), QStringLiteral("no-such-session"));
-        monitor.setProcessEnvironment(env);
-        monitor.start(ProgramPath(QStringLiteral("wordmere-input-monitor")), {QStringLiteral("--evdev"), fifo});
-        ASSERT_TRUE(monitor.waitForStarted());
-        ASSERT_TRUE(WaitFor([&] {
-            err += monitor.readAllStandardError();
-            return err.contains("watching") || monitor.state() == QProcess::NotRunning;
-        })) << err.toStdString();
+        startMonitor(env);
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(loads(), 1) << err.toStdString();
-        writer = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        ASSERT_GE(writer, 0);
     }
     void TearDown() override
     {
-        if (writer >= 0)
-            ::close(writer);
-        monitor.kill();
-        monitor.waitForFinished();
+        FifoMonitor::TearDown();
         QProcess::execute(QStringLiteral("setxkbmap"), {"us"});
     }
 
@@ -90,12 +70,6 @@ protected:
                 return line.section(u' ', 1, 1);
         return lines.join(u'|');
     }
-
-    QTemporaryDir folder;
-    QString fifo;
-    int writer = -1;
-    QProcess monitor;
-    QByteArray out, err;
 };
 
 TEST_F(KeymapFollow, LettersFollowTheLayoutSetWhileTheMonitorRuns)
