@@ -18,7 +18,8 @@ function say(text, failed) {
 function settings() {
   var out = "&deck=" + encodeURIComponent($("ankideck").value);
   var address = $("ankiaddress");
-  if (!address.readOnly && address.value !== address.defaultValue) out += "&connect=" + encodeURIComponent(address.value);
+  if (!address.readOnly && address.value !== address.defaultValue)
+    out += "&connect=" + encodeURIComponent(address.value);
   return out;
 }
 // Asks the site; `done` gets its JSON answer, or one that says why there is none.
@@ -41,8 +42,9 @@ function ask(page, params, done) {
   xhr.send();
 }
 function sendWord(button, done) {
-  ask("anki.aspx", "&word=" + encodeURIComponent(button.dataset.word) + "&pair=" + encodeURIComponent(button.dataset.pair) +
-                       settings(),
+  ask("anki.aspx",
+      "&word=" + encodeURIComponent(button.dataset.word) + "&pair=" + encodeURIComponent(button.dataset.pair) +
+          settings(),
       function(r) {
         // What was sent is the setting now.
         if (r.ok) $("ankiaddress").defaultValue = $("ankiaddress").value;
@@ -84,8 +86,10 @@ function sendChosen() {
     var button = boxes[at].closest("tr").querySelector("button.anki");
     say("Sending " + (at + 1) + " of " + boxes.length + ": \u201c" + button.dataset.word + "\u201d\u2026");
     sendWord(button, function(r) {
-      if (r.ok) sent++;
-      else if (r.duplicate) there++;
+      if (r.ok)
+        sent++;
+      else if (r.duplicate)
+        there++;
       else {
         // Anki is not there or refuses: the next words would fare no better.
         busy = false;
