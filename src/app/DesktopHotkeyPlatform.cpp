@@ -1,5 +1,6 @@
 #include "app/DesktopHotkeyPlatform.h"
 
+#include "app/AddPickedWord.h"
 #include "app/ClipboardChoice.h"
 #include "app/Notifier.h"
 #include "app/SettingsFileWatch.h"
@@ -168,6 +169,12 @@ void DesktopHotkeyPlatform::Speak(const QString& text)
     form1_.hide();
     if (auto* speech = qobject_cast<wm::tts*>(shell_.Window(WindowName::tts)))
         speech->speak(text);
+}
+
+void DesktopHotkeyPlatform::AddToMyWords(const QString& word, const QString& sentence)
+{
+    AddPickedWord(word, sentence,
+                  [](bool added, const QString& message) { Notify(QStringLiteral("My words"), message, !added); });
 }
 
 void DesktopHotkeyPlatform::HideStartMenu()

@@ -34,6 +34,8 @@ public:
     void LookUp(const QString& text) override;
     void Translate(const QString& text) override;
     void Speak(const QString& text) override;
+    // Told in a notice, as the tray or the desktop gives it.
+    void AddToMyWords(const QString& word, const QString& sentence) override;
     void HideStartMenu() override;
     void ReportPickMenuUnavailable() override;
     // The settings file is watched: the pick menu's answer is seen as soon

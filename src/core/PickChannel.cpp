@@ -1,6 +1,18 @@
 #include "core/PickChannel.h"
 
+#include <algorithm>
+
 namespace wm::PickChannel {
+
+QStringList WordList::Parse(const QString& text)
+{
+    QStringList words;
+    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
+        if (std::any_of(word.begin(), word.end(), [](QChar c) { return c.isLetter(); }))
+            words << word;
+    }
+    return words;
+}
 
 QString ReadText(const QString& key)
 {

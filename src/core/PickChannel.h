@@ -3,6 +3,7 @@
 #include "core/Setting.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace wm {
 
@@ -33,6 +34,19 @@ inline const Setting<bool> kUnloadWithChoice{kSection, "unloadwithchoice", false
 inline const Setting<bool> kChoseLookUp{kSection, "lookupdef", false};
 inline const Setting<bool> kChoseTranslate{kSection, "translateme", false};
 inline const Setting<bool> kChoseSpeak{kSection, "speak", false};
+
+// The words of a copied text of several words that the menu offers for My
+// words, written by the main program before each start: separated by
+// spaces, empty for a text of one word. Reading keeps only the words that
+// hold a letter (a missing key reads as "0").
+struct WordList {
+    static QStringList Parse(const QString& text);
+    static QString Format(const QStringList& words) { return words.join(u' '); }
+};
+inline const Setting<QStringList, WordList> kWords{kSection, "words", QStringList()};
+// The word picked from them, written with the three choice keys all false
+// before "unloadwithchoice"; cleared by the main program before each start.
+inline const Setting<QString> kChosenWord{kSection, "myword", QString()};
 
 // The stored text of one of the channel's keys ("0" when missing) and its
 // write, for a side that carries the channel as texts.

@@ -1,6 +1,7 @@
 #include "hotkeys/HotkeyFlow.h"
 
 #include "core/PickChannel.h"
+#include "hotkeys/CopiedWords.h"
 #include "ui/Twips.h"
 
 #include <QPointer>
@@ -67,6 +68,9 @@ void HotkeyFlow::launch()
     PickChannel::kTop.Set(TopTwips(screen));
     PickChannel::kUnload.Set(false);
     PickChannel::kUnloadWithChoice.Set(false);
+    // A text of several words: the menu offers them for My words.
+    PickChannel::kWords.Set(HasSeveralWords(txt_) ? CopiedWords(txt_) : QStringList());
+    PickChannel::kChosenWord.Set(QString());
     platform_.ClosePickMenu();
     platform_.ProcessEvents();
     if (!platform_.StartPickMenu() && !reportedUnavailable_) {
@@ -158,6 +162,11 @@ void HotkeyFlow::poll()
         platform_.Speak(txt_);
         pollCount_ = 0;
         platform_.HideStartMenu();
+    } else if (const QString word = PickChannel::kChosenWord.Get(); !word.isEmpty()) {
+        // Only a word the menu was offered from this text.
+        pollCount_ = 0;
+        if (HasSeveralWords(txt_) && CopiedWords(txt_).contains(word))
+            platform_.AddToMyWords(word, txt_);
     }
 }
 

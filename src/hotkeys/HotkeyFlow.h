@@ -26,6 +26,9 @@ public:
     // Hides the main dictionary window, then hands the text on.
     virtual void Translate(const QString& text) = 0;
     virtual void Speak(const QString& text) = 0;
+    // Adds `word` to My words with the copied text as its sentence, and
+    // tells the user how that went.
+    virtual void AddToMyWords(const QString& word, const QString& sentence) = 0;
     virtual void HideStartMenu() = 0;
     // Told once per run that the pick menu program cannot be started.
     virtual void ReportPickMenuUnavailable() = 0;

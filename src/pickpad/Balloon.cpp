@@ -22,6 +22,8 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace wm {
 
 namespace {
@@ -34,6 +36,18 @@ void put(const Balloon::ChannelWrite& write, const Setting<bool>& key, bool valu
 
 constexpr int kWidth = 222;
 constexpr int kHeight = 188;
+// The words' entry: its panel below the menu's, its words in rows.
+constexpr int kWordsGap = 2;
+constexpr int kWordMargin = 8;
+constexpr int kWordSpacing = 4;
+
+QString wordStyle(bool hot)
+{
+    return hot ? QStringLiteral("QLabel { background: rgb(102, 0, 51); color: white; border: 1px solid rgb(102, 0, 51);"
+                                " border-radius: 3px; padding: 0px 4px; }")
+               : QStringLiteral("QLabel { background: white; color: rgb(32, 32, 32); border: 1px solid rgb(208, 208, 208);"
+                                " border-radius: 3px; padding: 0px 4px; }");
+}
 
 // A place and size in twips as pixels.
 QRect twipsRect(int left, int top, int width, int height)
@@ -154,14 +168,17 @@ void Balloon::Load()
 
     showPicture(PickMenuArt::kNoRow);
     label2_->setCursor(image1_->cursor());
-    setFixedSize(kWidth, kHeight);
+    words_ = PickChannel::kWords.Parse(read_(PickChannel::kWords.Key()));
+    layOutWords();
+    const int height = wordsHeight_ > 0 ? std::max(kHeight, wordsTop_ + wordsHeight_ + kWordsGap) : kHeight;
+    setFixedSize(kWidth, height);
 
     // The channel's reset waits until the window is on screen (its first
     // expose): each write goes to disk, and the menu should appear at once.
     // Any later write of the menu makes it happen first.
     startWritesPending_ = true;
 
-    setMask(RoundRectRegion(225, 190, 3, 3));
+    setMask(RoundRectRegion(225, height + 2, 3, 3));
 
     for (QWidget* area : label1_)
         area->setCursor(Qt::PointingHandCursor);
@@ -171,6 +188,62 @@ void Balloon::Load()
 
     countdownStep_ = 1;
     timer1_.start();
+}
+
+void Balloon::layOutWords()
+{
+    for (QLabel* label : wordLabels_)
+        delete label;
+    wordLabels_.clear();
+    hotWord_ = -1;
+    wordsTop_ = PickMenuArt::kHeight + kWordsGap;
+    wordsHeight_ = 0;
+    if (words_.isEmpty())
+        return;
+    const int right = kWidth - kWordMargin;
+    int x = kWordMargin, y = wordsTop_ + PickMenuArt::kWordsTop;
+    for (int i = 0; i < words_.size(); ++i) {
+        auto* label = new QLabel(this);
+        label->setObjectName(QStringLiteral("Word_%1").arg(i));
+        label->setFont(PickMenuArt::MenuFont(12, false));
+        label->setStyleSheet(wordStyle(false));
+        label->setAlignment(Qt::AlignCenter);
+        label->setMouseTracking(true);
+        label->setCursor(Qt::PointingHandCursor);
+        label->setFocusPolicy(Qt::NoFocus);
+        label->setToolTip(QStringLiteral("Add \"%1\" to My words").arg(words_[i]));
+        label->installEventFilter(this);
+        // A word too long for a row shows its start.
+        const int room = right - kWordMargin - 12;
+        label->setText(label->fontMetrics().elidedText(words_[i], Qt::ElideRight, room));
+        const int width = label->fontMetrics().horizontalAdvance(label->text()) + 12;
+        if (x > kWordMargin && x + width > right) {
+            x = kWordMargin;
+            y += PickMenuArt::kWordHeight + kWordSpacing;
+        }
+        label->setGeometry(x, y, width, PickMenuArt::kWordHeight);
+        x += width + kWordSpacing;
+        label->show();
+        wordLabels_.push_back(label);
+    }
+    wordsHeight_ = y + PickMenuArt::kWordHeight + 6 - wordsTop_;
+    wordsPanel_ = PickMenuArt::WordsPanel(wordsHeight_);
+}
+
+QWidget* Balloon::wordEntry(int index) const
+{
+    return index >= 0 && std::size_t(index) < wordLabels_.size() ? wordLabels_[std::size_t(index)] : nullptr;
+}
+
+void Balloon::setHotWord(int index)
+{
+    if (index == hotWord_)
+        return;
+    if (QWidget* old = wordEntry(hotWord_))
+        old->setStyleSheet(wordStyle(false));
+    hotWord_ = index;
+    if (QWidget* hot = wordEntry(hotWord_))
+        hot->setStyleSheet(wordStyle(true));
 }
 
 void Balloon::writeStartKeys()
@@ -214,11 +287,14 @@ void Balloon::paintEvent(QPaintEvent*)
     if (picture.isNull())
         picture = PickMenuArt::Picture(hoverIndex_);
     painter.drawPixmap(0, 0, picture);
+    if (wordsHeight_ > 0)
+        painter.drawPixmap(0, wordsTop_, wordsPanel_);
 }
 
 void Balloon::mouseMoveEvent(QMouseEvent* event)
 {
     showPicture(PickMenuArt::kNoRow);
+    setHotWord(-1);
     setLinkUnderlined(false);
     timer1_.stop();
     QWidget::mouseMoveEvent(event);
@@ -255,6 +331,7 @@ bool Balloon::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::MouseMove) {
             if (hoverIndex_ != i)
                 showPicture(i);
+            setHotWord(-1);
             timer1_.stop();
             return true;
         }
@@ -263,6 +340,28 @@ bool Balloon::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         return false;
+    }
+    for (int i = 0; i < int(wordLabels_.size()); ++i) {
+        if (watched != wordLabels_[std::size_t(i)])
+            continue;
+        switch (event->type()) {
+        case QEvent::MouseMove:
+            if (hoverIndex_ != PickMenuArt::kNoRow)
+                showPicture(PickMenuArt::kNoRow);
+            setHotWord(i);
+            timer1_.stop();
+            return true;
+        case QEvent::Leave:
+            if (hotWord_ == i)
+                setHotWord(-1);
+            return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            ChooseWord(i);
+            return true;
+        default:
+            return false;
+        }
     }
     if (watched == label2_ && (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)) {
         setLinkUnderlined(true);
@@ -307,6 +406,22 @@ void Balloon::Choose(int index)
     put(write_, PickChannel::kChoseTranslate, index == 1);
     put(write_, PickChannel::kChoseSpeak, index == 2);
     // Always last: the main program reads the choice once it sees this.
+    put(write_, PickChannel::kUnloadWithChoice, true);
+    waitAndClose();
+}
+
+void Balloon::ChooseWord(int index)
+{
+    if (ending_ || index < 0 || index >= words_.size())
+        return;
+    ending_ = true;
+    timer1_.stop();
+    writeStartKeys();
+    put(write_, PickChannel::kChoseLookUp, false);
+    put(write_, PickChannel::kChoseTranslate, false);
+    put(write_, PickChannel::kChoseSpeak, false);
+    write_(PickChannel::kChosenWord.Key(), words_[index]);
+    // Always last, as for the other entries.
     put(write_, PickChannel::kUnloadWithChoice, true);
     waitAndClose();
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class QLabel;
 
@@ -17,9 +18,11 @@ namespace wm {
 void OpenFromPickMenu(const QString& address);
 
 // The pick menu window: three entries (definition, translation, speech) near
-// the middle of the screen. The entry the user presses is reported through
-// the channel keys; closing it any other way reports "unload". A countdown
-// closes it after nine seconds unless the pointer rests over it.
+// the middle of the screen, and for a copied text of several words a fourth,
+// "Add to my words", under them with the text's words to pick from. The
+// entry or word the user presses is reported through the channel keys;
+// closing it any other way reports "unload". A countdown closes it after
+// nine seconds unless the pointer rests over it.
 class Balloon : public QWidget {
     Q_OBJECT
 public:
@@ -49,10 +52,16 @@ public:
     QWidget* entry(int index) const { return label1_[std::size_t(index)]; }
     QLabel* homeLink() const { return label2_; }
     QLabel* closePicture() const { return image1_; }
+    // The words offered for My words (none for a text of one word), and the
+    // control of each; the one under the pointer (-1 for none).
+    const QStringList& words() const { return words_; }
+    QWidget* wordEntry(int index) const;
+    int hotWord() const { return hotWord_; }
 
     // What the entries, the home-site link and the close picture do when
     // pressed (by the pointer or through a screen reader).
     void Choose(int index);
+    void ChooseWord(int index);
     void OpenHomeSite();
     void CloseWithoutChoice();
 
@@ -78,6 +87,10 @@ private:
     void showPicture(int index);
     void setLinkUnderlined(bool on);
     void waitAndClose();
+    // The words' entry: its controls laid out under the three entries, the
+    // window grown to hold them.
+    void layOutWords();
+    void setHotWord(int index);
 
     ChannelRead read_;
     ChannelWrite write_;
@@ -87,6 +100,12 @@ private:
     QLabel* label2_;
     QLabel* image1_;
     QLabel* label3_;
+    QStringList words_;
+    std::vector<QLabel*> wordLabels_;
+    int wordsTop_ = 0;  // the words' panel: top and height, 0 high without words
+    int wordsHeight_ = 0;
+    QPixmap wordsPanel_;
+    int hotWord_ = -1;
     QTimer timer1_;
     QTimer timer2_;
     int hoverIndex_ = 3;

@@ -15,7 +15,7 @@ namespace {
 // name and what pressing it does.
 class PickMenuPartAccessible : public QAccessibleWidget {
 public:
-    enum class Part { Entry, HomeLink, Close };
+    enum class Part { Entry, Word, HomeLink, Close };
 
     PickMenuPartAccessible(QWidget* widget, Balloon* menu, Part part, int row)
         : QAccessibleWidget(widget, part == Part::HomeLink ? QAccessible::Link : QAccessible::Button), menu_(menu),
@@ -29,6 +29,10 @@ public:
         switch (part_) {
         case Part::Entry:
             return PickMenuArt::RowText(row_);
+        case Part::Word:
+            return menu_ && row_ < menu_->words().size()
+                       ? QStringLiteral("%1: %2").arg(PickMenuArt::AddWordsText(), menu_->words()[row_])
+                       : QString();
         case Part::HomeLink:
             return static_cast<QLabel*>(widget())->text();
         case Part::Close:
@@ -55,6 +59,9 @@ public:
         switch (part_) {
         case Part::Entry:
             menu_->Choose(row_);
+            break;
+        case Part::Word:
+            menu_->ChooseWord(row_);
             break;
         case Part::HomeLink:
             menu_->OpenHomeSite();
@@ -86,6 +93,10 @@ QAccessibleInterface* factory(const QString& className, QObject* object)
     for (int row = 0; row < 3; ++row) {
         if (menu->entry(row) == widget)
             return new PickMenuPartAccessible(widget, menu, Part::Entry, row);
+    }
+    for (int i = 0; i < menu->words().size(); ++i) {
+        if (menu->wordEntry(i) == widget)
+            return new PickMenuPartAccessible(widget, menu, Part::Word, i);
     }
     if (menu->homeLink() == widget)
         return new PickMenuPartAccessible(widget, menu, Part::HomeLink, 0);

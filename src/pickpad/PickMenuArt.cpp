@@ -19,9 +19,7 @@ QString RowText(int row)
     return QString::fromLatin1(kRowTexts[row]);
 }
 
-namespace {
-
-QFont menuFont(int pixelSize, bool bold)
+QFont MenuFont(int pixelSize, bool bold)
 {
     QFont font(QStringLiteral("Sans Serif"));
     font.setStyleHint(QFont::SansSerif);
@@ -29,6 +27,13 @@ QFont menuFont(int pixelSize, bool bold)
     font.setBold(bold);
     return font;
 }
+
+QString AddWordsText()
+{
+    return QStringLiteral("Add to my words");
+}
+
+namespace {
 
 // Two small icons in front of each row's text.
 void drawIcons(QPainter& p, int row, const QRect& band, bool highlighted)
@@ -86,14 +91,14 @@ qreal ratioOrScreens(qreal devicePixelRatio)
 // The white panel with its grey frame on cyan, one image pixel to a window
 // pixel: the window's colour key cuts the cyan out pixel by pixel, so on a
 // scaled screen the outline is enlarged whole, never smoothed into cyan.
-QImage panel()
+QImage panel(int height = kHeight)
 {
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    QImage image(kWidth, height, QImage::Format_RGB32);
     image.fill(kCyan);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, false);
     QPainterPath outline;
-    outline.addRoundedRect(QRectF(0, 0, kWidth - 1, kHeight - 1), 7, 7);
+    outline.addRoundedRect(QRectF(0, 0, kWidth - 1, height - 1), 7, 7);
     p.setPen(kFrame);
     p.setBrush(kPanel);
     p.drawPath(outline);
@@ -120,11 +125,11 @@ QPixmap Picture(int highlightedRow, qreal devicePixelRatio)
 
     // The title, to the right of the countdown.
     p.setPen(kTitle);
-    p.setFont(menuFont(13, true));
+    p.setFont(MenuFont(13, true));
     p.drawText(QRect(34, 6, 160, 20), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Look-Up Definition"));
     p.fillRect(8, 28, kWidth - 16, 1, kFrame);
 
-    p.setFont(menuFont(12, false));
+    p.setFont(MenuFont(12, false));
     for (int row = 0; row < 3; ++row) {
         const QRect band = RowRect(row);
         const bool highlighted = row == highlightedRow;
@@ -137,6 +142,24 @@ QPixmap Picture(int highlightedRow, qreal devicePixelRatio)
 
     // The line at the bottom right that the link label covers.
     p.fillRect(92, 99, kWidth - 8 - 92 + 1, 1, kFrame);
+    return picture;
+}
+
+QPixmap WordsPanel(int height, qreal devicePixelRatio)
+{
+    const qreal ratio = ratioOrScreens(devicePixelRatio);
+    QPixmap picture((QSizeF(kWidth, height) * ratio).toSize());
+    picture.setDevicePixelRatio(ratio);
+    QPainter p(&picture);
+    p.drawImage(QRectF(0, 0, kWidth, height), panel(height));
+
+    // A plus sign, then the title, in the rows' places and colours.
+    p.setPen(QPen(kTitle, 2));
+    p.drawLine(QPointF(14, 6.5), QPointF(14, 17.5));
+    p.drawLine(QPointF(8.5, 12), QPointF(19.5, 12));
+    p.setPen(QColor(32, 32, 32));
+    p.setFont(MenuFont(12, false));
+    p.drawText(QRect(28, 3, kWidth - 36, 18), Qt::AlignLeft | Qt::AlignVCenter, AddWordsText());
     return picture;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QPixmap>
 #include <QRect>
 
@@ -31,6 +32,19 @@ QRect RowRect(int row);
 // outline keeps to whole pixels of the window, as its colour-key shape does,
 // while the texts and icons use every pixel of the screen.
 QPixmap Picture(int highlightedRow, qreal devicePixelRatio = 0);
+
+// The font of the menu's texts.
+QFont MenuFont(int pixelSize, bool bold);
+
+// The entry under the panel that offers a copied text's words for My words.
+QString AddWordsText();
+// Where that entry's words start, below its panel's top, and how high each is.
+constexpr int kWordsTop = 24;
+constexpr int kWordHeight = 18;
+// The entry's panel, `height` pixels high (the words are the window's own
+// controls on it): white with the light grey frame, its title with a small
+// plus sign, cyan around its rounded corners.
+QPixmap WordsPanel(int height, qreal devicePixelRatio = 0);
 
 // The small close picture, `size` pixels square, for the same screens.
 QPixmap ClosePicture(int size, qreal devicePixelRatio = 0);

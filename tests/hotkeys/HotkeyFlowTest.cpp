@@ -33,6 +33,10 @@ public:
     void LookUp(const QString& text) override { calls << QStringLiteral("lookup:") + text; }
     void Translate(const QString& text) override { calls << QStringLiteral("translate:") + text; }
     void Speak(const QString& text) override { calls << QStringLiteral("speak:") + text; }
+    void AddToMyWords(const QString& word, const QString& sentence) override
+    {
+        calls << QStringLiteral("addword:") + word + u'|' + sentence;
+    }
     void HideStartMenu() override { calls << QStringLiteral("hidemenu"); }
     void ReportPickMenuUnavailable() override { calls << QStringLiteral("report"); }
     void WatchChannel(std::function<void()> changed) override { channelChanged = std::move(changed); }
@@ -236,6 +240,61 @@ INSTANTIATE_TEST_SUITE_P(
                     ChoiceCase{"speak",
                                "a long sentence to speak, far beyond the limit",
                                {"speak:a long sentence to speak, far beyond the limit", "hidemenu"}}));
+
+TEST_F(HotkeyFlowTest, ALaunchOffersTheWordsOfASentenceAndNoneOfOneWord)
+{
+    const struct {
+        const char* clipboard;
+        const char* words;
+    } cases[] = {
+        {"  The ship left the harbour.\n", "The ship left harbour"},
+        {" peace! ", ""},
+        {"Yağmur yağıyor, yağmur!", "Yağmur yağıyor"},
+    };
+    for (const auto& c : cases) {
+        wm::WriteIni("BalloonMessage", "words", "stale words");
+        wm::WriteIni("BalloonMessage", "myword", "stale");
+        platform.clipboard = QString::fromUtf8(c.clipboard);
+        keys({"down:LCTRL+C", "down:LCTRL+C"});
+        EXPECT_EQ(channel("words"), QString::fromUtf8(c.words)) << c.clipboard;
+        EXPECT_EQ(channel("myword"), QString()) << c.clipboard;
+    }
+}
+
+struct WordChoiceCase {
+    const char* name;
+    const char* text;
+    const char* chosen;  // the pick menu's "myword"
+    QStringList calls;
+};
+
+class WordChoices : public HotkeyFlowTest, public testing::WithParamInterface<WordChoiceCase> {};
+
+TEST_P(WordChoices, AWordPickedFromTheTextGoesToMyWordsWithTheTextAsItsSentence)
+{
+    platform.clipboard = QString::fromUtf8(GetParam().text);
+    keys({"down:LCTRL+C", "down:LCTRL+C"});
+    platform.calls.clear();
+    flow.GlobalMouseDown(1, 0, 0);
+    // As the menu writes a picked word: no entry chosen, the word, then the flag.
+    choose("none");
+    wm::WriteIni("BalloonMessage", "myword", QString::fromUtf8(GetParam().chosen));
+    wm::WriteIni("BalloonMessage", "unloadwithchoice", "1");
+    flow.Timer3Tick();
+    EXPECT_FALSE(flow.Timer3().isActive()) << GetParam().name;
+    EXPECT_EQ(platform.calls, GetParam().calls) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WordChoices,
+    testing::Values(
+        WordChoiceCase{"a word of the sentence",
+                       "  The ship left the harbour. ",
+                       "harbour",
+                       {"addword:harbour|The ship left the harbour."}},
+        WordChoiceCase{"a word the text does not have", "The ship left the harbour.", "peace", {}},
+        WordChoiceCase{"a text of one word offers none", "harbour", "harbour", {}},
+        WordChoiceCase{"nothing picked", "The ship left the harbour.", "", {}}));
 
 TEST_F(HotkeyFlowTest, ClosedWithoutAChoiceStopsPolling)
 {

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace wm {
+
+// The words of a copied text that the pick menu offers for My words: each
+// run of letters (with marks, digits and inner apostrophes or hyphens, as in
+// "don't" and "well-known") that holds a letter, without the punctuation
+// around it, each once (the first spelling, letter case aside), in the
+// text's order, at most kMaxCopiedWords of them. Runs longer than
+// kMaxCopiedWordLength are no words to learn and are left out.
+inline constexpr int kMaxCopiedWords = 12;
+inline constexpr int kMaxCopiedWordLength = 40;
+QStringList CopiedWords(const QString& text);
+
+// Whether the text is more than one word: the pick menu offers its words
+// only then. Counts the repeats that CopiedWords leaves out.
+bool HasSeveralWords(const QString& text);
+
+}  // namespace wm
