@@ -277,10 +277,14 @@ Found PairHits(DictionaryLibrary& library, const QString& word, const QString& d
     }
     if (backwards && backwards->load()) {
         auto reverse = backwards->reverseLookup(word);
-        // Read backwards from Turkish, the headwords are English: common ones first.
+        // Read backwards from Turkish, the headwords are English: common ones
+        // first, as verbs when the word was a verb's form ("yiyor": eat
+        // before food, both "yemek").
         WordCount frequency;
         if (!toTurkish)
-            frequency = [](const QString& w) { return EnglishCount(w); };
+            frequency = [verb = asked.pos == QLatin1String("verb")](const QString& w) {
+                return EnglishCount(w, verb ? QStringLiteral("verb") : QString());
+            };
         OrderBackwardsHits(reverse, word, frequency);
         if (!reverse.empty()) {
             const QString backDic = toTurkish ? QStringLiteral("tr-en") : QStringLiteral("en-tr");

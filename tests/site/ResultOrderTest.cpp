@@ -89,6 +89,10 @@ INSTANTIATE_TEST_SUITE_P(Pages, ResultOrder,
                              OrderCase{"tr-en", "öğretmenler", "teacher", "beak", true},
                              OrderCase{"tr-en", "çocuklar", "child", "issue", true},
                              OrderCase{"tr-en", "çocuklar", "child", "bantling", true},
+                             // A verb's form: the English verbs first ("yemek" is also food).
+                             OrderCase{"tr-en", "yiyor", "eat", "food", true},
+                             // "red: (der, dest) kırmızı": a note of the headword's forms is no usage label.
+                             OrderCase{"tr-en", "kırmızı", "red", "ruddy", true},
                              // ".oynamak", written with a stray full stop, is play's first meaning.
                              OrderCase{"tr-en", "oynuyor", "play", "act", true},
                              // Pronouns and their cases from the small words' table before the mole.
@@ -142,6 +146,8 @@ TEST(TermPlace, PlainFirstMeaningBeatsLabelsLaterSensesAndPhrases)
     EXPECT_EQ(PlaceOf(entry({QStringLiteral("(zam.), (bak.) I, çocuk, bana")}), term).tier, 0)
         << "pronoun and see-also notes are no usage labels";
     EXPECT_EQ(PlaceOf(entry({QStringLiteral("oğul"), QStringLiteral("(İskoç.) çocuk")}), term).tier, 3);
+    EXPECT_EQ(PlaceOf(entry({QStringLiteral("(ate, eaten) çocuk")}), term).tier, 0) << "the headword's forms are no label";
+    EXPECT_EQ(PlaceOf(entry({QStringLiteral("(k. dili, argo) çocuk")}), term).tier, 3);
     EXPECT_EQ(
         PlaceOf(entry({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d, çocuk")}), term)
             .tier,

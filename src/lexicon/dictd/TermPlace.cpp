@@ -12,6 +12,11 @@ bool GrammarNote(const QString& note)
     const QString n = note.trimmed();
     if (n.isEmpty() || n.startsWith(u'-'))
         return true;
+    // The headword's own forms: "(ate, eaten)", "(der, dest)" for redder, reddest.
+    static const QRegularExpression forms(QStringLiteral("^\\p{L}+(?:\\s*,\\s*\\p{L}+)+$"),
+                                          QRegularExpression::UseUnicodePropertiesOption);
+    if (forms.match(n).hasMatch())
+        return true;
     for (const QString& g : grammar)
         if (n.startsWith(g))
             return true;
