@@ -3,6 +3,7 @@
 // headings for entries, a label for every form field, and text colours with
 // a contrast of at least 4.5 to 1 against their ground, in the light and the
 // dark scheme.
+#include "Contrast.h"
 #include "lexicon/DictionaryLibrary.h"
 #include "site/SiteRouter.h"
 
@@ -63,23 +64,8 @@ const QStringList kPages{
 
 // --- colours ------------------------------------------------------------------
 
-double channel(int value)
-{
-    const double c = value / 255.0;
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double luminance(const QColor& c)
-{
-    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
-}
-
-double contrast(const QColor& a, const QColor& b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using wmtest::ContrastRatio;
+using wmtest::RelativeLuminance;
 
 // A page's style split by scheme: the text outside the
 // `@media (prefers-color-scheme: dark)` blocks (the light look, which the
@@ -141,7 +127,7 @@ std::optional<QColor> groundOf(const QString& body)
 
 QString fault(const QString& selector, const QColor& text, const QColor& back)
 {
-    const double ratio = contrast(text, back);
+    const double ratio = ContrastRatio(text, back);
     if (ratio >= 4.5)
         return {};
     return QStringLiteral("%1: %2 on %3 is %4:1")
@@ -271,7 +257,7 @@ TEST(AccessiblePages, EveryPageHasADarkLookThatKeepsItsTextReadable)
         const QList<Rule> dark = rulesIn(splitSchemes(html).dark);
         const bool darkGround = std::any_of(dark.begin(), dark.end(), [](const Rule& rule) {
             const auto ground = groundOf(rule.body);
-            return rule.selector == QLatin1String("body") && ground && luminance(*ground) < 0.05;
+            return rule.selector == QLatin1String("body") && ground && RelativeLuminance(*ground) < 0.05;
         });
         EXPECT_TRUE(darkGround) << address.toStdString() << " has no dark ground in the dark scheme";
         const QStringList faults = darkContrastFaults(html);

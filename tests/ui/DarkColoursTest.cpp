@@ -1,6 +1,7 @@
 // The dark variants of the designed colours: the hue kept, the lightness
 // turned over, the contrast against the ground kept; cyan (the key colour)
 // and the system colours left alone.
+#include "Contrast.h"
 #include "ui/Colour.h"
 
 #include <QApplication>
@@ -11,35 +12,21 @@
 
 namespace {
 
-double channel(int value)
-{
-    const double c = value / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double luminance(const QColor& c)
-{
-    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
-}
-
-double contrast(const QColor& a, const QColor& b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using wmtest::ContrastRatio;
+using wmtest::LinearChannel;
+using wmtest::RelativeLuminance;
 
 // CIE L*, 0 (black) to 100 (white).
 double lightness(const QColor& c)
 {
-    const double y = luminance(c);
+    const double y = RelativeLuminance(c);
     return y > 216.0 / 24389.0 ? 116 * std::cbrt(y) - 16 : y * 24389.0 / 27.0;
 }
 
 // The CIE Lab hue angle, in degrees.
 double labHue(const QColor& c)
 {
-    const double r = channel(c.red()), g = channel(c.green()), b = channel(c.blue());
+    const double r = LinearChannel(c.red()), g = LinearChannel(c.green()), b = LinearChannel(c.blue());
     const double x = (0.4124564 * r + 0.3575761 * g + 0.1804375 * b) / 0.95047;
     const double y = 0.2126729 * r + 0.7151522 * g + 0.0721750 * b;
     const double z = (0.0193339 * r + 0.1191920 * g + 0.9503041 * b) / 1.08883;
@@ -77,8 +64,8 @@ TEST_F(DarkColoursTest, TheWindowsColoursKeepHueAndContrast)
         SCOPED_TRACE(colour.name().toStdString());
         const QColor dark = wm::DarkVariant(colour);
         // What was readable on white is as readable on black (within a tenth).
-        const double onWhite = contrast(colour, Qt::white);
-        const double onBlack = contrast(dark, Qt::black);
+        const double onWhite = ContrastRatio(colour, Qt::white);
+        const double onBlack = ContrastRatio(dark, Qt::black);
         EXPECT_NEAR(onBlack / onWhite, 1.0, 0.1) << dark.name().toStdString();
         if (colour.hslSaturation() > 40 && dark.hslSaturation() > 40) {
             EXPECT_LE(hueDistance(colour, dark), 3.0) << dark.name().toStdString();
@@ -87,7 +74,7 @@ TEST_F(DarkColoursTest, TheWindowsColoursKeepHueAndContrast)
             << "the lightness turned over: " << dark.name().toStdString();
     }
     // The title bar's teal on white stays readable as its variant on black.
-    EXPECT_GE(contrast(wm::DarkVariant(QColor(0, 128, 128)), wm::DarkVariant(QColor(Qt::white))), 4.5);
+    EXPECT_GE(ContrastRatio(wm::DarkVariant(QColor(0, 128, 128)), wm::DarkVariant(QColor(Qt::white))), 4.5);
 }
 
 TEST_F(DarkColoursTest, TwiceGivesTheColourBack)
