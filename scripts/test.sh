@@ -32,7 +32,7 @@ if [ "${WORDMERE_SANITIZER_RUN:-1}" = 1 ] && [ $# -eq 0 ]; then
   sanitized=(
     core_ini_store_test core_ini_concurrency_test core_ini_kill_test core_bad_settings_files_test
     core_settings_test ui_text_helpers_test
-    lexicon_dictd_test lexicon_dsl_test fuzz_dsl site_pages_test site_broken_dictionaries_test site_http_test site_type_stems_test
+    lexicon_dictd_test lexicon_dsl_test fuzz_dsl lexicon_stardict_test fuzz_stardict site_pages_test site_broken_dictionaries_test site_http_test site_type_stems_test
     speech_engine_test hotkeys_flow_test hotkeys_input_engine_test hotkeys_key_names_test
     platform_evdev_devices_test platform_evdev_keymap_test platform_evdev_helper_test
     controls_button_test controls_bars_test controls_frame_test

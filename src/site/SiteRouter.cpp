@@ -1,5 +1,6 @@
 #include "site/SiteRouter.h"
 
+#include "site/DictionariesPage.h"
 #include "site/DictionaryPages.h"
 #include "site/InfoPages.h"
 #include "site/Languages.h"
@@ -301,6 +302,8 @@ PageReply SiteRouter::serveHome(const QString& path, const QString& rawQuery, Lo
         return ResultPage(*library_, query, lookUpTools(lookUp));
     if (p == QLatin1String("/en/dictionary/mywords.aspx"))
         return MyWordsPage(learnContext(), query);
+    if (p == QLatin1String("/en/dictionary/dictionaries.aspx"))
+        return DictionariesPage(*library_, query, actionKey_);
     if (p == QLatin1String("/en/dictionary/progress.aspx"))
         return ProgressPage(learnContext(), query);
     if (p == kAnkiPath || p == kAnkiExportPath)

@@ -2,6 +2,7 @@
 // morphology like dictd ones, a section for each of a pair's dictionaries,
 // their articles shown in the safe markup; and wordmere-site answering from
 // a StarDict dictionary dropped into the user's data folder.
+#include "site/DictionariesPage.h"
 #include "site/DictionaryPages.h"
 #include "lexicon/DictionaryLibrary.h"
 #include "lexicon/morph/Morphology.h"
@@ -10,6 +11,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -82,6 +84,54 @@ TEST(OwnDictionaries, ResultPageShowsEachDictionaryInItsSectionSafely)
     EXPECT_FALSE(page.contains(QStringLiteral("onerror")));
     // Plain text stays text.
     EXPECT_TRUE(page.contains(QStringLiteral("volume &lt;b&gt;not bold&lt;/b&gt;")));
+}
+
+TEST(OwnDictionaries, DictionariesPageListsOrdersAndSwitches)
+{
+    QTemporaryDir dir;
+    const QString dicts = dir.filePath(QStringLiteral("dicts"));
+    QDir().mkpath(dicts);
+    StarDictFixture a = TurkishEnglish();
+    a.bookname = QStringLiteral("Alpha Turkish-English");
+    StarDictFixture b = TurkishEnglish();
+    b.bookname = QStringLiteral("Beta Turkish-English");
+    StarDictWrite(dicts, QStringLiteral("a"), a);
+    const QString beta = StarDictWrite(dicts, QStringLiteral("b"), b);
+    StarDictFixture bad = TurkishEnglish();
+    bad.wordCountError = 1;
+    bad.bookname = QStringLiteral("Broken Turkish-English");
+    StarDictWrite(dicts, QStringLiteral("c"), bad);
+    QFile junk(dicts + QStringLiteral("/junk.ifo"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a dictionary");
+    junk.close();
+    DictionaryLibrary library({dicts}, dir.filePath(QStringLiteral("cache")), dir.filePath(QStringLiteral("choices.json")));
+    const auto page = [&library](const QString& query) {
+        const PageReply r = DictionariesPage(
+            library, Query(QUrl(QStringLiteral("wordmere://home/en/dictionary/dictionaries.aspx?") + query)), QStringLiteral("K"));
+        return std::make_pair(r.status, QString::fromUtf8(r.body));
+    };
+    library.find(QStringLiteral("tur"), QStringLiteral("eng"));
+    for (auto* d : library.all())
+        d->load();  // the broken one finds out it is
+    auto [status, html] = page({});
+    ASSERT_EQ(status, 200);
+    EXPECT_TRUE(html.contains(QStringLiteral("<h2>Turkish–English</h2>"))) << qPrintable(html);
+    EXPECT_LT(html.indexOf(a.bookname), html.indexOf(b.bookname));
+    EXPECT_TRUE(html.contains(QStringLiteral("the .idx file holds 2 words where the .ifo file says 3")));
+    EXPECT_TRUE(html.contains(QStringLiteral("junk.ifo</b>: the .ifo file does not start as a StarDict description")));
+    EXPECT_TRUE(html.contains(QStringLiteral("StarDict")));
+
+    // A change without the key is refused; with it, made and kept.
+    const QString id = QString::fromUtf8(QUrl::toPercentEncoding(beta));
+    EXPECT_EQ(page(QStringLiteral("id=") + id + QStringLiteral("&move=up&key=X")).first, 403);
+    std::tie(status, html) = page(QStringLiteral("id=") + id + QStringLiteral("&move=up&key=K"));
+    ASSERT_EQ(status, 200);
+    EXPECT_GT(html.indexOf(a.bookname), html.indexOf(b.bookname));
+    EXPECT_EQ(library.find(QStringLiteral("tur"), QStringLiteral("eng"))->name(), b.bookname);
+    std::tie(status, html) = page(QStringLiteral("id=") + id + QStringLiteral("&enable=0&key=K"));
+    EXPECT_TRUE(html.contains(QStringLiteral("Off <a class=\"enable\"")));
+    EXPECT_EQ(library.find(QStringLiteral("tur"), QStringLiteral("eng"))->name(), a.bookname);
 }
 
 namespace {
