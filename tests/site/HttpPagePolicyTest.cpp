@@ -51,6 +51,9 @@ const PageCase kPages[] = {
     {"/en/dictionary/popupdic.aspx?dic=en-en&lng=1&word=peace", nullptr},
     {"/en/dictionary/popupdic.aspx?dic=en-tr&lng=1&word=house", nullptr},
     {"/en/dictionary/mywords.aspx", "typeof confirmClear === 'function'"},
+    // The charts are drawn with the page's style sheet, under its policy.
+    {"/en/dictionary/progress.aspx",
+     "getComputedStyle(document.querySelector('svg.chart .axis')).strokeWidth === '1px'"},
     // The swap button's handler.
     {"/en/dictionary/translator.aspx",
      "(function(){document.getElementById('btnSwap').click();"
