@@ -2,9 +2,8 @@
 // small words from their table, each other word's likeliest meaning through
 // its base form, never a letter's name or a cross-reference, and words
 // without an entry in brackets.
-#include "lexicon/DictionaryLibrary.h"
+#include "InstalledLexicon.h"
 #include "site/ToolPages.h"
-#include "lexicon/morph/Morphology.h"
 
 #include <QRegularExpression>
 
@@ -14,23 +13,14 @@ using namespace wm::site;
 
 namespace {
 
-DictionaryLibrary& Installed()
-{
-    static DictionaryLibrary library(QStringList{QStringLiteral("/usr/share/dictd")});
-    return library;
-}
-
-Morphology& Forms()
-{
-    static Morphology morphology;
-    return morphology;
-}
+using wmtest::Installed;
+using wmtest::SharedMorphology;
 
 // The gloss line alone, without the meanings listed below it.
 QString Gloss(const char* text, const char* from, const char* to)
 {
     return WordByWordGloss(Installed(), QString::fromUtf8(text), QString::fromLatin1(from), QString::fromLatin1(to),
-                           &Forms())
+                           &SharedMorphology())
         .section(u'\n', 0, 0);
 }
 
@@ -113,7 +103,7 @@ TEST(Gloss, WordsWithoutAnEntryStayInBrackets)
 TEST(Gloss, MeaningsConsideredAreListedBelow)
 {
     const QString full = WordByWordGloss(Installed(), QStringLiteral("Çocuklar oynuyor"), QStringLiteral("tr"),
-                                         QStringLiteral("en"), &Forms());
+                                         QStringLiteral("en"), &SharedMorphology());
     // The base form the word was looked up as, then the meaning chosen.
     EXPECT_TRUE(full.contains(QStringLiteral("oynuyor: (oynamak) "))) << qPrintable(full);
     EXPECT_TRUE(full.contains(QStringLiteral("Çocuklar: (çocuk) "))) << qPrintable(full);

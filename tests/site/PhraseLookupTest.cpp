@@ -1,10 +1,9 @@
 // Look-ups of several words: phrasal verbs and set phrases found as
 // headwords, inside the article of one of their words, or with their verb
 // in its base form; from the installed dictionaries.
-#include "lexicon/DictionaryLibrary.h"
+#include "InstalledLexicon.h"
 #include "site/DictionaryPages.h"
 #include "site/Html.h"
-#include "lexicon/morph/Morphology.h"
 
 #include <QRegularExpression>
 
@@ -14,17 +13,12 @@ using namespace wm::site;
 
 namespace {
 
-DictionaryLibrary& Installed()
-{
-    static DictionaryLibrary library(QStringList{QStringLiteral("/usr/share/dictd")});
-    return library;
-}
+using wmtest::Installed;
 
 PairLookup LookUp(const char* dic, const char* word)
 {
-    static Morphology morphology;
     return LookUpPair(Installed(), QString::fromUtf8(word), QString::fromUtf8(dic),
-                      LookupTools{&morphology, nullptr, nullptr});
+                      LookupTools{&wmtest::SharedMorphology(), nullptr, nullptr});
 }
 
 QString Visible(const QString& html)

@@ -1,12 +1,11 @@
 // The order result pages show their answers in, from the installed
 // dictionaries: the meaning a learner looks for before articles that merely
 // mention the word.
-#include "lexicon/DictionaryLibrary.h"
+#include "InstalledLexicon.h"
 #include "lexicon/WordFrequency.h"
 #include "site/DictionaryPages.h"
 #include "site/Html.h"
 #include "lexicon/dictd/TermPlace.h"
-#include "lexicon/morph/Morphology.h"
 
 #include <QRegularExpression>
 
@@ -16,17 +15,8 @@ using namespace wm::site;
 
 namespace {
 
-DictionaryLibrary& Installed()
-{
-    static DictionaryLibrary library(QStringList{QStringLiteral("/usr/share/dictd")});
-    return library;
-}
-
-Morphology& SharedMorphology()
-{
-    static Morphology morphology;
-    return morphology;
-}
+using wmtest::Installed;
+using wmtest::SharedMorphology;
 
 QString PageText(const QString& dic, const QString& word)
 {
