@@ -5,6 +5,7 @@
 #include "lexicon/own/OwnConversion.h"
 #include "lexicon/own/OwnLanguages.h"
 #include "lexicon/stardict/StarDict.h"
+#include "lexicon/dsl/DslReader.h"
 
 #include "core/Settings.h"
 #include "core/SettingsFolder.h"
@@ -106,12 +107,17 @@ DictionaryLibrary::DictionaryLibrary(const QStringList& folders, const QString& 
             places << QDir(folder).filePath(sub);
         for (const QString& place : places) {
             const QDir dir(place);
-            for (const QString& file : dir.entryList({QStringLiteral("*.ifo")}, QDir::Files, QDir::Name)) {
+            for (const QString& file : dir.entryList({QStringLiteral("*.ifo"), QStringLiteral("*.dsl"), QStringLiteral("*.dsl.dz")},
+                                                     QDir::Files, QDir::Name)) {
                 const QString path = QFileInfo(dir.filePath(file)).canonicalFilePath();
                 if (path.isEmpty() || seen.contains(path))
                     continue;
                 seen << path;
-                addStarDict(path);
+                if (file.endsWith(QLatin1String(".ifo")))
+                    addStarDict(path);
+                // A DSL dictionary's abbreviations are no dictionary of their own.
+                else if (!file.contains(QLatin1String("_abrv.dsl")))
+                    addDsl(path);
             }
         }
     }
@@ -144,6 +150,48 @@ void DictionaryLibrary::addStarDict(const QString& ifoPath)
         return wm::lexicon::ReadStarDict(d, sink, stop, notes.get());
     };
     std::tie(own->from, own->to) = wm::lexicon::LanguagePair(info->info);
+    const QString chosen = choices_->pair(own->id);
+    if (chosen.size() == 7 && chosen[3] == u'-') {
+        own->from = chosen.left(3);
+        own->to = chosen.mid(4);
+    }
+    makeDictionary(*own);
+    own_.push_back(std::move(own));
+}
+
+void DictionaryLibrary::addDsl(const QString& path)
+{
+    // The headers only: the reading stops at the first article.
+    wm::lexicon::OwnDictionaryInfo info;
+    const QString error = wm::lexicon::ReadDsl(path, info, [](wm::lexicon::OwnArticle&&) { return false; });
+    if (!error.isEmpty()) {
+        Listed bad;
+        bad.id = bad.path = path;
+        bad.format = QStringLiteral("DSL");
+        bad.name = QFileInfo(path).fileName();
+        bad.bytes = FileBytes({path});
+        bad.problem = error;
+        unreadable_.push_back(std::move(bad));
+        return;
+    }
+    auto own = std::make_unique<Own>();
+    own->id = path;
+    own->format = QStringLiteral("DSL");
+    own->name = info.name.isEmpty() ? QFileInfo(path).fileName() : info.name;
+    own->declared = info.declaredEntries;
+    own->sources = QStringList{path};
+    own->read = [path](const std::function<void(wm::lexicon::OwnArticle&&)>& sink, const std::stop_token& stop) {
+        wm::lexicon::OwnDictionaryInfo ignored;
+        const QString why = wm::lexicon::ReadDsl(
+            path, ignored,
+            [&sink](wm::lexicon::OwnArticle&& a) {
+                sink(std::move(a));
+                return true;
+            },
+            stop);
+        return why;
+    };
+    std::tie(own->from, own->to) = wm::lexicon::LanguagePair(info);
     const QString chosen = choices_->pair(own->id);
     if (chosen.size() == 7 && chosen[3] == u'-') {
         own->from = chosen.left(3);

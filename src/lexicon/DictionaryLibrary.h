@@ -26,7 +26,7 @@ namespace wm::site {
 // tables there (see Dictionary).
 //
 // Beside them, the user's own dictionaries: StarDict (".ifo" with its
-// files) in the folders and their subfolders, each with the language pair
+// files) and DSL (".dsl", ".dsl.dz") in the folders and their subfolders, each with the language pair
 // its files name or the user chose. Only their descriptions are read at
 // construction; the first look-up converts each once into the dictd form
 // (see own/OwnConversion.h) in the cache folder. A pair may have several
@@ -62,7 +62,7 @@ public:
     // well, with why.
     struct Listed {
         QString id;      // the file it is named by
-        QString format;  // "dictd", "StarDict"
+        QString format;  // "dictd", "StarDict", "DSL"
         QString name;
         QString from, to;  // empty when not known
         QString path;
@@ -111,6 +111,7 @@ private:
                                                              QString* via) const;
     struct Own;
     void addStarDict(const QString& ifoPath);
+    void addDsl(const QString& path);
     void makeDictionary(Own& own);
     // The ids of a pair's dictionaries in the user's order, switched off or not.
     QStringList orderedIds(const QString& from, const QString& to) const;

@@ -421,3 +421,24 @@ TEST(StarDictLibrary, DamagedDictionaryLeavesTheOthersAlone)
         }
     }
 }
+
+// A DSL dictionary takes the same road: found beside the StarDict ones,
+// its pair from its headers, converted once.
+TEST(OwnLibrary, DslDictionaryAnswersLikeTheOthers)
+{
+    QTemporaryDir dir;
+    const QString dicts = dir.filePath(QStringLiteral("dicts"));
+    QDir().mkpath(dicts);
+    Put(dicts + QStringLiteral("/mine.dsl"), "#NAME \"My DSL\"\n#INDEX_LANGUAGE \"Turkish\"\n#CONTENTS_LANGUAGE \"English\"\n\n"
+                                            "okul\n\t[m1][trn]school[/trn][/m1]\n");
+    DictionaryLibrary library({dicts}, dir.filePath(QStringLiteral("cache")));
+    wm::site::Dictionary* d = library.find(QStringLiteral("tur"), QStringLiteral("eng"));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->name(), QStringLiteral("My DSL"));
+    const auto hits = d->lookup(QStringLiteral("okul"));
+    ASSERT_EQ(hits.size(), 1u) << qPrintable(d->damage());
+    EXPECT_EQ(wm::site::TranslationTerms(hits[0].entry), QStringList{QStringLiteral("school")});
+    const auto list = library.catalogue();
+    ASSERT_FALSE(list.empty());
+    EXPECT_EQ(list.front().format, QStringLiteral("DSL"));
+}
