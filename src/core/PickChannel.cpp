@@ -8,6 +8,8 @@ QStringList WordList::Parse(const QString& text)
 {
     QStringList words;
     for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
+        if (words.size() == kMaxWords)
+            break;
         if (std::any_of(word.begin(), word.end(), [](QChar c) { return c.isLetter(); }))
             words << word;
     }

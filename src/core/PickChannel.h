@@ -38,7 +38,8 @@ inline const Setting<bool> kChoseSpeak{kSection, "speak", false};
 // The words of a copied text of several words that the menu offers for My
 // words, written by the main program before each start: separated by
 // spaces, empty for a text of one word. Reading keeps only the words that
-// hold a letter (a missing key reads as "0").
+// hold a letter (a missing key reads as "0"), at most kMaxWords of them.
+inline constexpr int kMaxWords = 12;
 struct WordList {
     static QStringList Parse(const QString& text);
     static QString Format(const QStringList& words) { return words.join(u' '); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/PickChannel.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,7 +13,7 @@ namespace wm {
 // around it, each once (the first spelling, letter case aside), in the
 // text's order, at most kMaxCopiedWords of them. Runs longer than
 // kMaxCopiedWordLength are no words to learn and are left out.
-inline constexpr int kMaxCopiedWords = 12;
+inline constexpr int kMaxCopiedWords = PickChannel::kMaxWords;
 inline constexpr int kMaxCopiedWordLength = 40;
 QStringList CopiedWords(const QString& text);
 

@@ -204,6 +204,8 @@ void Balloon::layOutWords()
     int x = kWordMargin, y = wordsTop_ + PickMenuArt::kWordsTop;
     for (int i = 0; i < words_.size(); ++i) {
         auto* label = new QLabel(this);
+        // Known as a word before a screen reader may ask about it.
+        wordLabels_.push_back(label);
         label->setObjectName(QStringLiteral("Word_%1").arg(i));
         label->setFont(PickMenuArt::MenuFont(12, false));
         label->setStyleSheet(wordStyle(false));
@@ -224,7 +226,6 @@ void Balloon::layOutWords()
         label->setGeometry(x, y, width, PickMenuArt::kWordHeight);
         x += width + kWordSpacing;
         label->show();
-        wordLabels_.push_back(label);
     }
     wordsHeight_ = y + PickMenuArt::kWordHeight + 6 - wordsTop_;
     wordsPanel_ = PickMenuArt::WordsPanel(wordsHeight_);

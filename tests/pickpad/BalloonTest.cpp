@@ -339,6 +339,94 @@ TEST_F(BalloonTest, AScreenReaderFindsEveryPartNamedAndPressesIt)
     }
 }
 
+TEST_F(BalloonTest, ATextOfOneWordKeepsTheThreeEntriesAlone)
+{
+    // Missing ("0" as the channel reads it), empty, or no word in it.
+    for (const char* words : {static_cast<const char*>(nullptr), "", "0", "12 --"}) {
+        SCOPED_TRACE(words ? words : "missing");
+        channel.clear();
+        if (words)
+            channel["words"] = QString::fromLatin1(words);
+        auto balloon = started();
+        EXPECT_TRUE(balloon->words().isEmpty());
+        EXPECT_EQ(balloon->wordEntry(0), nullptr);
+        EXPECT_EQ(balloon->size(), QSize(222, 188));
+        EXPECT_TRUE(balloon->findChildren<QLabel*>(QStringLiteral("Word_0")).isEmpty());
+        EXPECT_FALSE(balloon->mask().contains(QPoint(111, 150))) << "nothing shows below the panel";
+    }
+}
+
+TEST_F(BalloonTest, ACopiedSentenceOffersItsWordsUnderTheEntriesWithinTheWindow)
+{
+    const struct {
+        const char* words;
+        int count;
+    } cases[] = {
+        {"The ship left harbour", 4},
+        {"Dolmabahçe sarayının önünde uzun kuyruklar oluştuğunu gördük ama yine de beklemeye karar verdik ve girdik", 12},
+        {"Pneumonoultramicroscopicsilicovolcanoconi short", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words);
+        channel["words"] = QString::fromUtf8(c.words);
+        auto balloon = started();
+        ASSERT_EQ(balloon->words().size(), c.count);
+        EXPECT_EQ(balloon->words(), QString::fromUtf8(c.words).split(u' ').mid(0, c.count)) << "at most twelve";
+        EXPECT_EQ(balloon->width(), 222);
+        EXPECT_GE(balloon->height(), 188);
+        // The three entries stay where they were.
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(balloon->entry(row)->geometry(), QRect(6, 32 + 22 * row, 209, 20));
+        QRegion taken;
+        for (int i = 0; i < c.count; ++i) {
+            QWidget* word = balloon->wordEntry(i);
+            ASSERT_NE(word, nullptr);
+            const QRect at = word->geometry();
+            EXPECT_TRUE(word->isVisible());
+            EXPECT_GT(at.top(), wm::PickMenuArt::kHeight) << "under the menu's panel";
+            EXPECT_TRUE(balloon->rect().contains(at)) << i;
+            EXPECT_TRUE(balloon->mask().contains(at.center())) << "shown, not cut out: " << i;
+            EXPECT_FALSE(taken.intersects(at)) << "words overlap: " << i;
+            taken += at;
+        }
+        EXPECT_EQ(balloon->wordEntry(c.count), nullptr);
+        QTest::keyClick(balloon.get(), Qt::Key_Escape);
+    }
+}
+
+TEST_F(BalloonTest, PickingAWordReportsItWithNoEntryChosenAndTheFlagLast)
+{
+    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+        writes.clear();
+        channel["words"] = QStringLiteral("The ship left harbour");
+        auto balloon = started();
+        QTest::mouseMove(balloon->wordEntry(3), QPoint(5, 5));
+        EXPECT_EQ(balloon->hotWord(), 3);
+        EXPECT_EQ(balloon->hoverIndex(), 3);
+        EXPECT_FALSE(balloon->countdownRunning()) << "the pointer rests on the menu";
+        QTest::mouseMove(balloon->entry(0), QPoint(30, 10));
+        EXPECT_EQ(balloon->hotWord(), -1);
+        QTest::mousePress(balloon->wordEntry(3), button, {}, QPoint(5, 5));
+        EXPECT_EQ(writes, Writes({"lookupdef=0", "translateme=0", "speak=0", "myword=harbour", "unloadwithchoice=1"}));
+        EXPECT_EQ(closed->size(), 1);
+        EXPECT_FALSE(balloon->isVisible());
+    }
+}
+
+TEST_F(BalloonTest, AScreenReaderNamesEachOfferedWordAndPicksIt)
+{
+    channel["words"] = QStringLiteral("Güneş doğdu");
+    auto balloon = started();
+    QAccessibleInterface* word = QAccessible::queryAccessibleInterface(balloon->wordEntry(1));
+    ASSERT_NE(word, nullptr);
+    EXPECT_EQ(word->role(), QAccessible::Button);
+    EXPECT_EQ(word->text(QAccessible::Name), QStringLiteral("Add to my words: doğdu"));
+    EXPECT_FALSE(word->state().focusable);
+    ASSERT_NE(word->actionInterface(), nullptr);
+    word->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(writes, Writes({"lookupdef=0", "translateme=0", "speak=0", "myword=doğdu", "unloadwithchoice=1"}));
+}
+
 TEST_F(BalloonTest, AClosedMenuMakesNoFurtherChoice)
 {
     auto balloon = started();
