@@ -174,7 +174,8 @@ TEST_F(MyWordsTest, FlashCardAnswersScheduleTheCards)
     EXPECT_EQ((*log)[1].answer, CardAnswer::Easy);
 }
 
-// The cards as the page's script gets them: the page data's "words".
+// The cards (the flash cards', the word game's) as the page's script gets
+// them: the page data's "words".
 QJsonArray Cards(const QString& page)
 {
     static const QRegularExpression data(QStringLiteral("<meta id=\"pagedata\" content=\"([^\"]*)\""));
@@ -275,10 +276,11 @@ TEST_F(MyWordsTest, WordsOfTheDayAndTheGameDrawFromMyWordsWhenThereAreEnough)
         lookUp(QStringLiteral("en-tr"), w);
     for (const QString& w : dayWords())
         EXPECT_TRUE(mine.contains(w)) << qPrintable(w);
-    const QString game = get(QStringLiteral("/en/games/games.aspx"));
-    const QString words = game.section(QStringLiteral("var WORDS = "), 1).section(u'\n', 0, 0);
+    QStringList gameWords;
+    for (const QJsonValue& card : Cards(get(QStringLiteral("/en/games/games.aspx"))))
+        gameWords << card.toArray().at(0).toString();
     for (const QString& w : mine)
-        EXPECT_TRUE(words.contains(u'"' + w + u'"')) << qPrintable(w);
+        EXPECT_TRUE(gameWords.contains(w)) << qPrintable(w);
 }
 
 TEST_F(MyWordsTest, ADamagedFileGivesAClearPageAndLookUpsGoOn)
