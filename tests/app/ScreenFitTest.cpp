@@ -8,6 +8,7 @@
 // there. Writes a picture of the screen with each window to
 // screenshots/scale2-1366x768/ in the build folder.
 #include "ProgramDriver.h"
+#include "ScreenFixture.h"
 #include "TestSupport.h"
 #include "app/Program.h"
 #include "app/Startup.h"
@@ -49,19 +50,18 @@ QString folder()
     return QStringLiteral(WM_SCREENSHOT_DIR);
 }
 
-class ScreenFitTest : public testing::Test {
+class ScreenFitTest : public ScreenFixture {
 protected:
+    ScreenFitTest() : ScreenFixture(folder()) {}
+
     void SetUp() override
     {
-        wmtest::StartQuietProgram();
-        wm::WriteIni("ayarlar", "donotshowstartup", "1");
-        QDir().mkpath(folder());
-        screen = QGuiApplication::primaryScreen();
-        ASSERT_NE(screen, nullptr);
+        ScreenFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_DOUBLE_EQ(screen->devicePixelRatio(), 2.0) << "run with QT_SCALE_FACTOR=2";
         ASSERT_EQ(screen->geometry().size(), QSize(683, 384)) << "run on a 1366x768 screen";
     }
-    void TearDown() override { wmtest::EndQuietProgram(); }
 
     // The window's title bar: the desktop's frame above it where it has one,
     // else the window's own title band.
@@ -114,10 +114,7 @@ protected:
     void check(QWidget* window, const QString& name, bool fixedArtwork = false)
     {
         SCOPED_TRACE(name.toStdString());
-        window->show();
-        window->raise();
-        ASSERT_TRUE(wmtest::WaitFor([&] { return window->windowHandle() && window->windowHandle()->isExposed(); }, 10s))
-            << name.toStdString() << " was never exposed";
+        ASSERT_TRUE(ShowExposed(window, name));
         // Placed: where it is now, unchanged for 300 ms (the window manager
         // frames and moves it after the first show).
         QRect last;
@@ -153,7 +150,6 @@ protected:
         EXPECT_TRUE(wrong.isEmpty()) << name.toStdString() << ": " << wrong.toStdString();
     }
 
-    QScreen* screen = nullptr;
 };
 
 TEST_F(ScreenFitTest, EveryWindowIsOnTheScreenAtTwiceTheScale)

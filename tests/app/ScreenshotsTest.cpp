@@ -7,6 +7,7 @@
 // WORDMERE_COLOR_SCHEME=dark, that the windows are dark (the pick menu keeps
 // its designed look).
 #include "ProgramDriver.h"
+#include "ScreenFixture.h"
 #include "TestSupport.h"
 #include "app/Program.h"
 #include "app/Startup.h"
@@ -111,18 +112,17 @@ double requestedScale()
     return ok && scale > 0 ? scale : 1.0;
 }
 
-class ScreenshotsTest : public testing::Test {
+class ScreenshotsTest : public ScreenFixture {
 protected:
+    ScreenshotsTest() : ScreenFixture(folder()) {}
+
     void SetUp() override
     {
-        wmtest::StartQuietProgram();
-        wm::WriteIni("ayarlar", "donotshowstartup", "1");
-        QDir().mkpath(folder());
-        screen = QGuiApplication::primaryScreen();
-        ASSERT_NE(screen, nullptr);
+        ScreenFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_DOUBLE_EQ(screen->devicePixelRatio(), requestedScale()) << "the scale factor did not take effect";
     }
-    void TearDown() override { wmtest::EndQuietProgram(); }
 
     QImage grab(QWidget* window) const
     {
@@ -159,10 +159,7 @@ protected:
     QImage shoot(QWidget* window, const QString& name, QRect saved = {}, const QString& page = {})
     {
         SCOPED_TRACE(name.toStdString());
-        window->show();
-        window->raise();
-        EXPECT_TRUE(wmtest::WaitFor([&] { return window->windowHandle() && window->windowHandle()->isExposed(); }, 10s))
-            << name.toStdString() << " was never exposed";
+        EXPECT_TRUE(ShowExposed(window, name));
         // The whole window on the screen, so that the picture is not cut.
         if (!screen->geometry().contains(window->frameGeometry()))
             window->move(screen->geometry().topLeft());
@@ -212,7 +209,6 @@ protected:
         return image;
     }
 
-    QScreen* screen = nullptr;
 };
 
 TEST_F(ScreenshotsTest, EveryWindow)
