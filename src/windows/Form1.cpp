@@ -256,6 +256,8 @@ void Form1::buildMenu()
     entry(menu_, "mnflashcards1", QStringLiteral("FlashCards (Vocabulary Builder)"), open(WindowName::flashcards));
     entry(menu_, "mnprogress", QStringLiteral("My progress -->> Ilerlemem"),
           browse(HomeSite() + QStringLiteral("/en/dictionary/progress.aspx")));
+    entry(menu_, "mndictionaries", QStringLiteral("My dictionaries -->> Sozluklerim"),
+          browse(HomeSite() + QStringLiteral("/en/dictionary/dictionaries.aspx")));
     entry(menu_, "mnwordsoftheday", QStringLiteral("Words of the Day -->> Gunun Kelimeleri"),
           open(WindowName::wordsoftheday));
     entry(menu_, "mntexttospeech", QStringLiteral("Text to Speech (TTS) -->> Telaffuz"), open(WindowName::tts));
@@ -300,9 +302,9 @@ void Form1::HandleTrayMessage(int message)
 {
     if (isCTRLpressed())
         return;
-    if (message == kTrayLeftDown)
+    if (message == TrayLeftDown)
         shell_.ShowWindow(WindowName::lookup);
-    else if (message == kTrayRightUp)
+    else if (message == TrayRightUp)
         menu_->popup(QCursor::pos());
 }
 

@@ -267,9 +267,9 @@ TEST_F(ProgramTest, TrayAndMenuStayShutWhileCtrlIsHeld)
     wm::Form1* form = form1();
     key(kLeftCtrl, true);
     ASSERT_TRUE(form->isCTRLpressed());
-    form->HandleTrayMessage(wm::kTrayLeftDown);
+    form->HandleTrayMessage(wm::TrayLeftDown);
     EXPECT_FALSE(popup()->isVisible());
-    form->HandleTrayMessage(wm::kTrayRightUp);
+    form->HandleTrayMessage(wm::TrayRightUp);
     form->OpenMenu(QPoint(10, 10));
     startMenu()->OpenMenu(QPoint(10, 10));
     popup()->OpenMenu(QPoint(10, 10));
@@ -277,11 +277,11 @@ TEST_F(ProgramTest, TrayAndMenuStayShutWhileCtrlIsHeld)
 
     key(kLeftCtrl, false);
     ASSERT_FALSE(form->isCTRLpressed());
-    form->HandleTrayMessage(wm::kTrayLeftUp);
+    form->HandleTrayMessage(wm::TrayLeftUp);
     EXPECT_FALSE(popup()->isVisible()) << "other tray messages do nothing";
-    form->HandleTrayMessage(wm::kTrayLeftDown);
+    form->HandleTrayMessage(wm::TrayLeftDown);
     EXPECT_TRUE(popup()->isVisible());
-    form->HandleTrayMessage(wm::kTrayRightUp);
+    form->HandleTrayMessage(wm::TrayRightUp);
     EXPECT_TRUE(form->mnmenu()->isVisible());
     form->mnmenu()->hide();
 }
@@ -325,7 +325,7 @@ TEST_F(ProgramTest, TheMainMenuHoldsEveryEntryInOrder)
     for (QAction* action : form1()->mnmenu()->actions())
         names << action->objectName();
     EXPECT_EQ(names, (QStringList{"mnabout", "mnhelp", "mncheckforupdate", "mnhomepage", "mnaa", "mnonlinetools", "bbhhyy",
-                                  "mnnnhaberokuyucu", "mnflashcards1", "mnprogress", "mnwordsoftheday", "mntexttospeech",
+                                  "mnnnhaberokuyucu", "mnflashcards1", "mnprogress", "mndictionaries", "mnwordsoftheday", "mntexttospeech",
                                   "mntranslator", "mndictionary", "mnmain", "mna1", "mnexit"}));
     QAction* exit = form1()->mnmenu()->actions().last();
     EXPECT_EQ(exit->text(), QStringLiteral("Exit to Windows -->> Kapat"));
