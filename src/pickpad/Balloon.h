@@ -95,13 +95,14 @@ private:
     ChannelRead read_;
     ChannelWrite write_;
     OpenAddress open_;
+    // Before the controls: a screen reader may ask about them as they are made.
+    QStringList words_;
+    std::vector<QLabel*> wordLabels_;
     std::array<QPixmap, 4> pictures_;
     std::array<QWidget*, 3> label1_{};
     QLabel* label2_;
     QLabel* image1_;
     QLabel* label3_;
-    QStringList words_;
-    std::vector<QLabel*> wordLabels_;
     int wordsTop_ = 0;  // the words' panel: top and height, 0 high without words
     int wordsHeight_ = 0;
     QPixmap wordsPanel_;
