@@ -40,7 +40,7 @@ const QSet<QString>& Lexicon()
               "vermek", "sevmek", "ev", "kitap", "çocuk", "ağaç", "renk", "göz", "su", "ağız", "burun", "oğul", "isim",
               "şehir", "hak", "his", "ben", "sen", "o", "biz", "siz", "bu", "araba", "okul", "gün", "saat", "iş",
               "öğretmen", "öğrenci", "güzel", "Türk", "İstanbul", "Ankara", "yol", "kalem", "baş", "el", "dil", "at",
-              "yaz", "gece", "kapı", "masa", "ad", "ses", "ekmek", "yer", "tat", "git"})
+              "yaz", "gece", "kapı", "masa", "ad", "ses", "ekmek", "yer", "tat", "git", "gözlemek", "bilemek"})
             w.insert(QString::fromUtf8(s));
         return w;
     }();
@@ -88,7 +88,7 @@ TEST(TurkishMorphology, RealFormsFindTheirDictionaryWord)
         {"gideceğim", "gitmek"}, {"gelecekler", "gelmek"}, {"yapacaksın", "yapmak"}, {"diyecek", "demek"},
         {"yiyeceğiz", "yemek"}, {"olacak", "olmak"},
         // Aorist, positive and negative.
-        {"gelir", "gelmek"}, {"gider", "gitmek"}, {"okur", "okumak"}, {"yapar", "yapmak"}, {"olur", "olmak"},
+        {"gelir", "gelmek"}, {"gider", "gitmek"}, {"biliyor", "bilmek"}, {"okur", "okumak"}, {"yapar", "yapmak"}, {"olur", "olmak"},
         {"alırım", "almak"}, {"eder", "etmek"}, {"der", "demek"}, {"gelmez", "gelmek"}, {"gelmem", "gelmek"},
         {"gitmeyiz", "gitmek"}, {"bilmezsin", "bilmek"},
         // Negation, ability.
@@ -110,7 +110,7 @@ TEST(TurkishMorphology, RealFormsFindTheirDictionaryWord)
         {"çocuğu", "çocuk"}, {"ağacın", "ağaç"}, {"rengi", "renk"}, {"ağzı", "ağız"}, {"burnu", "burun"},
         {"oğlu", "oğul"}, {"ismi", "isim"}, {"şehre", "şehir"}, {"hakkı", "hak"}, {"suyu", "su"},
         {"arabası", "araba"}, {"arabasını", "araba"}, {"arabaya", "araba"}, {"arabayla", "araba"},
-        {"evinde", "ev"}, {"okula", "okul"}, {"günler", "gün"}, {"saatler", "saat"}, {"evdeki", "ev"},
+        {"evinde", "ev"}, {"okula", "okul"}, {"günler", "gün"}, {"gözler", "göz"}, {"gözlerim", "göz"}, {"saatler", "saat"}, {"evdeki", "ev"},
         {"evdekiler", "ev"}, {"İstanbul'da", "İstanbul"}, {"Ankara'ya", "Ankara"},
         // Nouns as predicates.
         {"öğretmenim", "öğretmen"}, {"öğrenciyiz", "öğrenci"}, {"evdeyim", "ev"}, {"evdeydi", "ev"},

@@ -363,6 +363,14 @@ std::vector<TurkishMorphology::Analysis> TurkishMorphology::Analyse(const QStrin
             return a.penalty < b.penalty;
         if (a.suffixes.size() != b.suffixes.size())
             return a.suffixes.size() < b.suffixes.size();
+        // Between readings with as many endings, the one with the shorter
+        // stem: it stands in the word as written, where the longer one lost
+        // a vowel to the ending ("biliyor": bil-iyor, not bile-iyor) or took
+        // the first letter of the ending for its own ("gözler": göz-ler, not
+        // gözle-r). A verb before a noun of the same stem (gitti: gitmek).
+        const auto stem = [](const Analysis& x) { return x.lemma.size() - (x.verb ? 3 : 0); };
+        if (stem(a) != stem(b))
+            return stem(a) < stem(b);
         return a.lemma.size() > b.lemma.size();
     });
     std::vector<Analysis> unique;

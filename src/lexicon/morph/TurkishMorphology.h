@@ -41,9 +41,10 @@ public:
 
     // The analyses of `word` whose dictionary word `hasEntry` accepts, best
     // first: those spelt by the rules before the others, then those with
-    // fewer endings. A word with entries of its own comes back as itself
-    // with no endings. "geliyor musun" (a word and its question particle)
-    // is taken as one.
+    // fewer endings, then those with the shorter stem ("gözler": göz before
+    // gözlemek), a verb before a noun of the same stem. A word with entries
+    // of its own comes back as itself with no endings. "geliyor musun" (a
+    // word and its question particle) is taken as one.
     static std::vector<Analysis> Analyse(const QString& word, const HasEntry& hasEntry);
 
     // `lemma` (an infinitive when `verb`) with `suffixes` in that order, as
