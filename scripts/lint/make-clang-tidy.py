@@ -12,12 +12,11 @@ ROOT = HERE.parent.parent
 # Which naming rules each section of design-names.txt speaks for.
 RULES = {
     "types and functions": [
-        "Class", "GlobalFunction", "ClassMethod", "PublicMethod", "ProtectedMethod", "PrivateMethod",
-        "Method", "EnumConstant"],
+        "Class", "GlobalFunction", "EnumConstant"],
     "types and functions: free functions only": ["GlobalFunction"],
     "variables and members": [
         "PrivateMember", "ProtectedMember", "PublicMember", "Parameter", "LocalVariable",
-        "GlobalConstant", "StaticConstant", "ConstexprVariable"],
+        "GlobalConstant", "StaticConstant", "ClassConstant"],
 }
 
 

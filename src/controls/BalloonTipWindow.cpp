@@ -26,8 +26,8 @@ constexpr int kAutoPopMs = 5000;
 BalloonTipWindow::BalloonTipWindow(QWidget* owner, bool balloon)
     : QWidget(owner ? owner->window() : nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                                                               Qt::WindowDoesNotAcceptFocus),
-      balloon_(balloon), textColour_(ResolveColour(SystemColourValue(kColourInfoText))),
-      backColour_(ResolveColour(SystemColourValue(kColourInfoBack)))
+      balloon_(balloon), textColour_(ResolveColour(SystemColourValue(ColourInfoText))),
+      backColour_(ResolveColour(SystemColourValue(ColourInfoBack)))
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TranslucentBackground);

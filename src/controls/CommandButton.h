@@ -164,10 +164,10 @@ private:
     int originalW_ = 32;
     int originalH_ = 32;
     OleColor maskColor_ = 0;
-    OleColor backColor_ = SystemColourValue(kColourButtonFace);
-    OleColor foreColor_ = SystemColourValue(kColourButtonText);
-    OleColor colorHover_ = SystemColourValue(kColour3DLight);
-    OleColor colorPressed_ = SystemColourValue(kColour3DHighlight);
+    OleColor backColor_ = SystemColourValue(ColourButtonFace);
+    OleColor foreColor_ = SystemColourValue(ColourButtonText);
+    OleColor colorHover_ = SystemColourValue(Colour3DLight);
+    OleColor colorPressed_ = SystemColourValue(Colour3DHighlight);
     bool defaultColors_ = true;
     bool showBorder_ = false;
     bool transparent_ = false;

@@ -28,19 +28,19 @@ constexpr bool IsSystemColour(OleColor colour)
 
 // System colour indexes used by the controls.
 enum SystemColour : int {
-    kColourWindow = 5,
-    kColourWindowText = 8,
-    kColourHighlight = 13,
-    kColourHighlightText = 14,
-    kColourButtonFace = 15,
-    kColourButtonShadow = 16,
-    kColourGrayText = 17,
-    kColourButtonText = 18,
-    kColour3DHighlight = 20,
-    kColour3DDarkShadow = 21,
-    kColour3DLight = 22,
-    kColourInfoText = 23,
-    kColourInfoBack = 24,
+    ColourWindow = 5,
+    ColourWindowText = 8,
+    ColourHighlight = 13,
+    ColourHighlightText = 14,
+    ColourButtonFace = 15,
+    ColourButtonShadow = 16,
+    ColourGrayText = 17,
+    ColourButtonText = 18,
+    Colour3DHighlight = 20,
+    Colour3DDarkShadow = 21,
+    Colour3DLight = 22,
+    ColourInfoText = 23,
+    ColourInfoBack = 24,
 };
 
 constexpr OleColor SystemColourValue(int index)

@@ -18,16 +18,16 @@ void SysTray::AddTrayIcon(QWidget* window, const QIcon& icon, const QString& tip
         connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
             switch (reason) {
             case QSystemTrayIcon::Trigger:
-                emit trayMessage(kTrayLeftDown);
+                emit trayMessage(TrayLeftDown);
                 break;
             case QSystemTrayIcon::Context:
-                emit trayMessage(kTrayRightUp);
+                emit trayMessage(TrayRightUp);
                 break;
             case QSystemTrayIcon::DoubleClick:
-                emit trayMessage(kTrayLeftDoubleClick);
+                emit trayMessage(TrayLeftDoubleClick);
                 break;
             case QSystemTrayIcon::MiddleClick:
-                emit trayMessage(kTrayMiddleDown);
+                emit trayMessage(TrayMiddleDown);
                 break;
             default:
                 break;

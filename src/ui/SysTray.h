@@ -11,20 +11,20 @@ namespace wm {
 
 // Mouse messages of the tray icon, as the windows decode them.
 enum TrayMessage : int {
-    kTrayMouseMove = 512,
-    kTrayLeftDown = 513,
-    kTrayLeftUp = 514,
-    kTrayLeftDoubleClick = 515,
-    kTrayRightDown = 516,
-    kTrayRightUp = 517,
-    kTrayMiddleDown = 519,
-    kTrayMiddleUp = 520,
+    TrayMouseMove = 512,
+    TrayLeftDown = 513,
+    TrayLeftUp = 514,
+    TrayLeftDoubleClick = 515,
+    TrayRightDown = 516,
+    TrayRightUp = 517,
+    TrayMiddleDown = 519,
+    TrayMiddleUp = 520,
 };
 
 // The program's one tray icon. Clicks arrive through `trayMessage` as the
-// messages above: a left click as kTrayLeftDown, a context request as
-// kTrayRightUp, a double click as kTrayLeftDoubleClick, a middle click as
-// kTrayMiddleDown.
+// messages above: a left click as TrayLeftDown, a context request as
+// TrayRightUp, a double click as TrayLeftDoubleClick, a middle click as
+// TrayMiddleDown.
 class SysTray : public QObject {
     Q_OBJECT
 public:

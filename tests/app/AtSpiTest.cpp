@@ -93,6 +93,7 @@ protected:
         return objects;
     }
 
+private:
     QProcess bus_, launcher_;
     QString address_;
     QProcessEnvironment env_;

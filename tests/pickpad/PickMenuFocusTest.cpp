@@ -155,7 +155,6 @@ public:
         return text;
     }
 
-private:
     QString wmName_;
     QString name_;
     QTemporaryDir home_;
@@ -167,35 +166,35 @@ class PickMenuFocus : public testing::TestWithParam<const char*> {
 protected:
     void SetUp() override
     {
-        savedDisplay_ = qgetenv("DISPLAY");
+        savedDisplay = qgetenv("DISPLAY");
         const QString installed = qEnvironmentVariable("WORDMERE_PROGRAM_FOLDER");
         if (installed.isEmpty()) {
-            folder_ = std::make_unique<wmtest::ProgramFolder>(QStringList{QStringLiteral("pickpad")});
-            pickpadPath_ = folder_->program(QStringLiteral("pickpad"));
-            settingsFile_ = folder_->settingsFile();
+            programFolder = std::make_unique<wmtest::ProgramFolder>(QStringList{QStringLiteral("pickpad")});
+            pickpadPath = programFolder->program(QStringLiteral("pickpad"));
+            pickpadSettings = programFolder->settingsFile();
         } else {
-            pickpadPath_ = installed + QStringLiteral("/pickpad");
-            settingsFile_ = wm::SettingsFolderFor(installed) + QStringLiteral("dicini.ini");
-            QDir().mkpath(QFileInfo(settingsFile_).absolutePath());
+            pickpadPath = installed + QStringLiteral("/pickpad");
+            pickpadSettings = wm::SettingsFolderFor(installed) + QStringLiteral("dicini.ini");
+            QDir().mkpath(QFileInfo(pickpadSettings).absolutePath());
         }
     }
     void TearDown() override
     {
-        for (QProcess* p : {&pickpad_, &editor_}) {
+        for (QProcess* p : {&pickpadProcess, &editorProcess}) {
             if (p->state() != QProcess::NotRunning) {
                 p->kill();
                 p->waitForFinished(3000);
             }
         }
-        qputenv("DISPLAY", savedDisplay_);
+        qputenv("DISPLAY", savedDisplay);
     }
 
     // The keys the editor has been typed, in order ("a b c").
     QStringList typed()
     {
-        output_ += QString::fromUtf8(editor_.readAllStandardOutput());
+        editorOutput += QString::fromUtf8(editorProcess.readAllStandardOutput());
         QStringList keys;
-        for (const QString& line : output_.split(u'\n', Qt::SkipEmptyParts)) {
+        for (const QString& line : editorOutput.split(u'\n', Qt::SkipEmptyParts)) {
             const QStringList parts = line.split(u' ');
             if (parts.size() == 3 && parts[0] == QLatin1String("key"))
                 keys << parts[2];
@@ -209,11 +208,11 @@ protected:
         return wmtest::WaitFor([&] { return typed() == expected; }, std::chrono::milliseconds(5000));
     }
 
-    QByteArray savedDisplay_;
-    std::unique_ptr<wmtest::ProgramFolder> folder_;
-    QString pickpadPath_, settingsFile_;
-    QProcess editor_, pickpad_;
-    QString output_;
+    QByteArray savedDisplay;
+    std::unique_ptr<wmtest::ProgramFolder> programFolder;
+    QString pickpadPath, pickpadSettings;
+    QProcess editorProcess, pickpadProcess;
+    QString editorOutput;
 };
 
 TEST_P(PickMenuFocus, TheEditorKeepsTheFocusAndEveryKeyAndTheMenuHasNoTaskbarButton)
@@ -223,11 +222,11 @@ TEST_P(PickMenuFocus, TheEditorKeepsTheFocusAndEveryKeyAndTheMenuHasNoTaskbarBut
     ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
 
     // The program the text is copied from, clicked into as a user would.
-    editor_.start(wmtest::ProgramPath(QStringLiteral("wordmere-test-foreign-window")),
+    editorProcess.start(wmtest::ProgramPath(QStringLiteral("wordmere-test-foreign-window")),
                   {"--title", "editor", "--print-keys"});
-    ASSERT_TRUE(editor_.waitForStarted());
-    ASSERT_TRUE(wmtest::WaitFor([&] { return editor_.canReadLine() || editor_.waitForReadyRead(10); }));
-    const QString ready = QString::fromLatin1(editor_.readLine()).trimmed();
+    ASSERT_TRUE(editorProcess.waitForStarted());
+    ASSERT_TRUE(wmtest::WaitFor([&] { return editorProcess.canReadLine() || editorProcess.waitForReadyRead(10); }));
+    const QString ready = QString::fromLatin1(editorProcess.readLine()).trimmed();
     ASSERT_TRUE(ready.startsWith(QLatin1String("ready 0x"))) << ready.toStdString();
     const Window editor = Window(ready.mid(6).toULong(nullptr, 16));
     wmtest::Xdotool({"mousemove", "250", "200", "click", "1"});
@@ -235,11 +234,11 @@ TEST_P(PickMenuFocus, TheEditorKeepsTheFocusAndEveryKeyAndTheMenuHasNoTaskbarBut
     ASSERT_TRUE(typeInto("ab", {"a", "b"}));
 
     // The menu, placed well away from the editor.
-    ASSERT_TRUE(wm::WriteIniFile(settingsFile_, QStringLiteral("BalloonMessage"), QStringLiteral("Left"), QStringLiteral("9000")));
-    ASSERT_TRUE(wm::WriteIniFile(settingsFile_, QStringLiteral("BalloonMessage"), QStringLiteral("Top"), QStringLiteral("4500")));
-    pickpad_.setProcessChannelMode(QProcess::ForwardedChannels);
-    pickpad_.start(pickpadPath_, {});
-    ASSERT_TRUE(pickpad_.waitForStarted());
+    ASSERT_TRUE(wm::WriteIniFile(pickpadSettings, QStringLiteral("BalloonMessage"), QStringLiteral("Left"), QStringLiteral("9000")));
+    ASSERT_TRUE(wm::WriteIniFile(pickpadSettings, QStringLiteral("BalloonMessage"), QStringLiteral("Top"), QStringLiteral("4500")));
+    pickpadProcess.setProcessChannelMode(QProcess::ForwardedChannels);
+    pickpadProcess.start(pickpadPath, {});
+    ASSERT_TRUE(pickpadProcess.waitForStarted());
     QRect menu;
     ASSERT_TRUE(wmtest::WaitFor([&] { return wmtest::Viewable(QStringLiteral("HotkeyBalloon"), &menu); }))
         << "no pick menu on screen";
@@ -271,13 +270,13 @@ TEST_P(PickMenuFocus, TheEditorKeepsTheFocusAndEveryKeyAndTheMenuHasNoTaskbarBut
     wmtest::Pause(std::chrono::milliseconds(300), "time for a focus change that must not happen");
     EXPECT_EQ(desktop.focus(), editor);
     EXPECT_EQ(desktop.activeWindow(), editor);
-    EXPECT_EQ(pickpad_.state(), QProcess::Running);
+    EXPECT_EQ(pickpadProcess.state(), QProcess::Running);
     EXPECT_TRUE(typeInto("cd", {"a", "b", "c", "d"})) << typed().join(u' ').toStdString();
 
     // An entry chosen: the menu ends, the editor still has the focus.
     wmtest::Xdotool({"mousemove", QString::number(menu.x() + 60), QString::number(menu.y() + 42), "click", "1"});
-    ASSERT_TRUE(pickpad_.waitForFinished(5000));
-    EXPECT_EQ(wm::ReadIniFile(settingsFile_, QStringLiteral("BalloonMessage"), QStringLiteral("lookupdef"), QStringLiteral("-")), "1");
+    ASSERT_TRUE(pickpadProcess.waitForFinished(5000));
+    EXPECT_EQ(wm::ReadIniFile(pickpadSettings, QStringLiteral("BalloonMessage"), QStringLiteral("lookupdef"), QStringLiteral("-")), "1");
     wmtest::Pause(std::chrono::milliseconds(300), "the window manager settles after the menu");
     EXPECT_EQ(desktop.focus(), editor);
     EXPECT_EQ(desktop.activeWindow(), editor);

@@ -27,10 +27,7 @@ struct Sequence {
     std::vector<Answer> answers;
 };
 
-constexpr auto Again = CardAnswer::Again;
-constexpr auto Hard = CardAnswer::Hard;
-constexpr auto Good = CardAnswer::Good;
-constexpr auto Easy = CardAnswer::Easy;
+using enum CardAnswer;
 
 }  // namespace
 

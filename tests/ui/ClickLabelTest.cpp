@@ -23,11 +23,11 @@ void send(wm::ClickLabel& label, const Step& step)
     QCoreApplication::sendEvent(&label, &event);
 }
 
-constexpr auto Press = QEvent::MouseButtonPress;
-constexpr auto Release = QEvent::MouseButtonRelease;
-constexpr auto Double = QEvent::MouseButtonDblClick;
-const QPoint in(10, 5);
-const QPoint out(150, 5);
+constexpr auto kPress = QEvent::MouseButtonPress;
+constexpr auto kRelease = QEvent::MouseButtonRelease;
+constexpr auto kDouble = QEvent::MouseButtonDblClick;
+const QPoint kInside(10, 5);
+const QPoint kOutside(150, 5);
 
 TEST(ClickLabel, OnlyALeftClickOverItActs)
 {
@@ -37,22 +37,22 @@ TEST(ClickLabel, OnlyALeftClickOverItActs)
         int pressed;
         int clicked;
     } cases[] = {
-        {"left click", {{Press, Qt::LeftButton, in}, {Release, Qt::LeftButton, in}}, 1, 1},
-        {"right click", {{Press, Qt::RightButton, in}, {Release, Qt::RightButton, in}}, 0, 0},
-        {"middle click", {{Press, Qt::MiddleButton, in}, {Release, Qt::MiddleButton, in}}, 0, 0},
-        {"left pressed, released elsewhere", {{Press, Qt::LeftButton, in}, {Release, Qt::LeftButton, out}}, 1, 0},
-        {"a release alone", {{Release, Qt::LeftButton, in}}, 0, 0},
-        {"right pressed, left released", {{Press, Qt::RightButton, in}, {Release, Qt::LeftButton, in}}, 0, 0},
-        {"left pressed, right released", {{Press, Qt::LeftButton, in}, {Release, Qt::RightButton, in}}, 1, 0},
+        {"left click", {{kPress, Qt::LeftButton, kInside}, {kRelease, Qt::LeftButton, kInside}}, 1, 1},
+        {"right click", {{kPress, Qt::RightButton, kInside}, {kRelease, Qt::RightButton, kInside}}, 0, 0},
+        {"middle click", {{kPress, Qt::MiddleButton, kInside}, {kRelease, Qt::MiddleButton, kInside}}, 0, 0},
+        {"left pressed, released elsewhere", {{kPress, Qt::LeftButton, kInside}, {kRelease, Qt::LeftButton, kOutside}}, 1, 0},
+        {"a release alone", {{kRelease, Qt::LeftButton, kInside}}, 0, 0},
+        {"right pressed, left released", {{kPress, Qt::RightButton, kInside}, {kRelease, Qt::LeftButton, kInside}}, 0, 0},
+        {"left pressed, right released", {{kPress, Qt::LeftButton, kInside}, {kRelease, Qt::RightButton, kInside}}, 1, 0},
         {"double click",
-         {{Press, Qt::LeftButton, in},
-          {Release, Qt::LeftButton, in},
-          {Double, Qt::LeftButton, in},
-          {Release, Qt::LeftButton, in}},
+         {{kPress, Qt::LeftButton, kInside},
+          {kRelease, Qt::LeftButton, kInside},
+          {kDouble, Qt::LeftButton, kInside},
+          {kRelease, Qt::LeftButton, kInside}},
          2,
          2},
         {"left click, then a stray release",
-         {{Press, Qt::LeftButton, in}, {Release, Qt::LeftButton, in}, {Release, Qt::LeftButton, in}},
+         {{kPress, Qt::LeftButton, kInside}, {kRelease, Qt::LeftButton, kInside}, {kRelease, Qt::LeftButton, kInside}},
          1,
          1},
     };

@@ -89,34 +89,34 @@ protected:
     void SetUp() override
     {
         // A bus that starts no services of the machine's (a real portal).
-        ASSERT_TRUE(folder_.isValid());
-        QFile config(folder_.filePath(QStringLiteral("bus.conf")));
+        ASSERT_TRUE(tempFolder.isValid());
+        QFile config(tempFolder.filePath(QStringLiteral("bus.conf")));
         ASSERT_TRUE(config.open(QIODevice::WriteOnly));
         config.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
                      " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
                      "<busconfig><type>session</type><listen>unix:dir=" +
-                     folder_.path().toUtf8() +
+                     tempFolder.path().toUtf8() +
                      "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
                      "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
                      "<allow own=\"*\"/></policy></busconfig>\n");
         config.close();
-        daemon_.setProgram(QStringLiteral("dbus-daemon"));
-        daemon_.setArguments({QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--nofork"),
+        busDaemon.setProgram(QStringLiteral("dbus-daemon"));
+        busDaemon.setArguments({QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--nofork"),
                               QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
-        daemon_.setStandardErrorFile(QProcess::nullDevice());
-        daemon_.start();
-        ASSERT_TRUE(daemon_.waitForStarted(5000));
-        ASSERT_TRUE(wmtest::WaitFor([&] { return daemon_.canReadLine(); }, 10s)) << "the bus gave no address";
-        address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-        bus_ = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address_, QStringLiteral("portal-test")));
-        ASSERT_TRUE(bus_->isConnected());
+        busDaemon.setStandardErrorFile(QProcess::nullDevice());
+        busDaemon.start();
+        ASSERT_TRUE(busDaemon.waitForStarted(5000));
+        ASSERT_TRUE(wmtest::WaitFor([&] { return busDaemon.canReadLine(); }, 10s)) << "the bus gave no address";
+        busAddress = QString::fromUtf8(busDaemon.readLine()).trimmed();
+        portalBus = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(busAddress, QStringLiteral("portal-test")));
+        ASSERT_TRUE(portalBus->isConnected());
     }
 
     void TearDown() override
     {
-        bus_.reset();
+        portalBus.reset();
         QDBusConnection::disconnectFromBus(QStringLiteral("portal-test"));
-        for (QProcess* process : {&mock_, &daemon_}) {
+        for (QProcess* process : {&portalMock, &busDaemon}) {
             if (process->state() != QProcess::NotRunning) {
                 process->terminate();
                 if (!process->waitForFinished(3000)) {
@@ -133,21 +133,21 @@ protected:
     void startPortal(const QList<QPair<QString, QString>>& methods)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address_);
-        mock_.setProcessEnvironment(environment);
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
+        portalMock.setProcessEnvironment(environment);
         // Debian's Python, which has python3-dbusmock.
-        mock_.setProgram(QStringLiteral("/usr/bin/python3"));
-        mock_.setArguments({QStringLiteral("-m"), QStringLiteral("dbusmock"), kService, kPath, kSettings});
-        mock_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        mock_.start();
-        ASSERT_TRUE(mock_.waitForStarted(5000));
-        ASSERT_TRUE(wmtest::WaitFor([&] { return bus_->interface()->isServiceRegistered(kService).value(); }, 20s))
+        portalMock.setProgram(QStringLiteral("/usr/bin/python3"));
+        portalMock.setArguments({QStringLiteral("-m"), QStringLiteral("dbusmock"), kService, kPath, kSettings});
+        portalMock.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        portalMock.start();
+        ASSERT_TRUE(portalMock.waitForStarted(5000));
+        ASSERT_TRUE(wmtest::WaitFor([&] { return portalBus->interface()->isServiceRegistered(kService).value(); }, 20s))
             << "the mock portal did not start";
         for (const auto& [name, code] : methods) {
             QDBusMessage add = QDBusMessage::createMethodCall(kService, kPath, QStringLiteral("org.freedesktop.DBus.Mock"),
                                                               QStringLiteral("AddMethod"));
             add << kSettings << name << QStringLiteral("ss") << QStringLiteral("v") << code;
-            const QDBusMessage reply = bus_->call(add);
+            const QDBusMessage reply = portalBus->call(add);
             ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
         }
     }
@@ -156,11 +156,11 @@ protected:
     const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
     const QString kSettings = QStringLiteral("org.freedesktop.portal.Settings");
 
-    QTemporaryDir folder_;
-    QProcess daemon_;
-    QProcess mock_;
-    QString address_;
-    std::unique_ptr<QDBusConnection> bus_;
+    QTemporaryDir tempFolder;
+    QProcess busDaemon;
+    QProcess portalMock;
+    QString busAddress;
+    std::unique_ptr<QDBusConnection> portalBus;
 };
 
 // The answer for the appearance's color-scheme, a NotFound error for any
@@ -180,10 +180,10 @@ TEST_F(PortalTest, ReadOneGivesThePreference)
     for (int value : {0, 1, 2}) {
         SCOPED_TRACE(value);
         startPortal({{QStringLiteral("ReadOne"), answer(value, 1)}});
-        EXPECT_EQ(wm::ReadPortalColourScheme(*bus_), quint32(value));
-        mock_.terminate();
-        mock_.waitForFinished(3000);
-        ASSERT_TRUE(wmtest::WaitFor([&] { return !bus_->interface()->isServiceRegistered(kService).value(); }, 10s));
+        EXPECT_EQ(wm::ReadPortalColourScheme(*portalBus), quint32(value));
+        portalMock.terminate();
+        portalMock.waitForFinished(3000);
+        ASSERT_TRUE(wmtest::WaitFor([&] { return !portalBus->interface()->isServiceRegistered(kService).value(); }, 10s));
     }
 }
 
@@ -191,7 +191,7 @@ TEST_F(PortalTest, AnOlderPortalAnswersRead)
 {
     // Read wraps the value twice; such a portal has no ReadOne.
     startPortal({{QStringLiteral("Read"), answer(1, 2)}});
-    EXPECT_EQ(wm::ReadPortalColourScheme(*bus_), 1u);
+    EXPECT_EQ(wm::ReadPortalColourScheme(*portalBus), 1u);
 }
 
 TEST_F(PortalTest, APortalWithoutTheSettingGivesNothing)
@@ -199,18 +199,18 @@ TEST_F(PortalTest, APortalWithoutTheSettingGivesNothing)
     startPortal({{QStringLiteral("ReadOne"), QStringLiteral("raise dbus.exceptions.DBusException('no such setting', "
                                                             "name='org.freedesktop.portal.Error.NotFound')")},
                  {QStringLiteral("Read"), answer(1, 2)}});
-    EXPECT_EQ(wm::ReadPortalColourScheme(*bus_), std::nullopt) << "only a missing ReadOne is asked again with Read";
+    EXPECT_EQ(wm::ReadPortalColourScheme(*portalBus), std::nullopt) << "only a missing ReadOne is asked again with Read";
 }
 
 TEST_F(PortalTest, AnAnswerThatIsNoNumberGivesNothing)
 {
     startPortal({{QStringLiteral("ReadOne"), QStringLiteral("ret = dbus.String('dark', variant_level=1)")}});
-    EXPECT_EQ(wm::ReadPortalColourScheme(*bus_), std::nullopt);
+    EXPECT_EQ(wm::ReadPortalColourScheme(*portalBus), std::nullopt);
 }
 
 TEST_F(PortalTest, NoPortalGivesNothing)
 {
-    EXPECT_EQ(wm::ReadPortalColourScheme(*bus_), std::nullopt);
+    EXPECT_EQ(wm::ReadPortalColourScheme(*portalBus), std::nullopt);
     EXPECT_EQ(wm::ReadPortalColourScheme(QDBusConnection(QStringLiteral("never-connected"))), std::nullopt);
 }
 

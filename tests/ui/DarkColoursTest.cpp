@@ -96,7 +96,7 @@ TEST_F(DarkColoursTest, StoredColoursShowDarkButCyanAndSystemColoursStay)
     EXPECT_EQ(wm::ResolveColour(wm::kWhite), QColor(Qt::black));
     EXPECT_EQ(wm::ResolveColour(wm::RGBColour(0, 128, 128)), wm::DarkVariant(designedTeal));
     EXPECT_EQ(wm::ResolveColour(wm::kCyan), QColor(0, 255, 255)) << "the key colour stays cyan";
-    EXPECT_EQ(wm::ResolveColour(wm::SystemColourValue(wm::kColourWindow)), QApplication::palette().color(QPalette::Base))
+    EXPECT_EQ(wm::ResolveColour(wm::SystemColourValue(wm::ColourWindow)), QApplication::palette().color(QPalette::Base))
         << "system colours come from the palette as they are";
     // A colour as shown reads back as the designed one: a control that
     // stores its window's colour keeps the designed value.

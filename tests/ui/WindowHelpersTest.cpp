@@ -41,7 +41,7 @@ TEST(Colour, StoredOrderIsRedInTheLowByte)
     EXPECT_EQ(wm::ResolveColour(wm::kCyan), QColor(0, 255, 255));
     EXPECT_EQ(wm::ResolveColour(wm::RGBColour(0, 158, 198)), QColor(0, 158, 198));
     EXPECT_EQ(wm::FromQColor(QColor(255, 0, 110)), wm::RGBColour(255, 0, 110));
-    EXPECT_EQ(wm::ResolveColour(wm::SystemColourValue(wm::kColourHighlight)),
+    EXPECT_EQ(wm::ResolveColour(wm::SystemColourValue(wm::ColourHighlight)),
               QGuiApplication::palette().color(QPalette::Highlight));
 }
 

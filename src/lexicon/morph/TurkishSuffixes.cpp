@@ -19,7 +19,7 @@ struct Shape {
     const char* label;
 };
 
-constexpr std::array<Shape, static_cast<std::size_t>(Suffix::Count_)> kShapes{{
+constexpr std::array<Shape, static_cast<std::size_t>(Suffix::Count)> kShapes{{
     {"mA", nullptr, false, "negative"},
     {"YAmA", nullptr, false, "cannot"},
     {"YAbil", nullptr, false, "can"},
@@ -206,7 +206,7 @@ QString AoristShape(const Stem& stem, const QString& surface, Suffix previous)
         return QStringLiteral("r");
     if (previous == Suffix::Ability)
         return QStringLiteral("Ir");
-    if (previous == Suffix::Count_)
+    if (previous == Suffix::Count)
         return stem.aoristIr ? QStringLiteral("Ir") : QStringLiteral("Ar");
     return QStringLiteral("Ir");
 }
@@ -440,10 +440,10 @@ std::vector<Written> Realize(const Stem& stem, const QString& surface, Suffix pr
                              Suffix suffix, bool lenient)
 {
     std::vector<Written> out;
-    if (suffix >= Suffix::Count_)
+    if (suffix >= Suffix::Count)
         return out;
     const Shape& shape = ShapeOf(suffix);
-    const bool afterStem = previous == Suffix::Count_;
+    const bool afterStem = previous == Suffix::Count;
     if (afterStem && stem.pronoun && !stem.verb) {
         QString special;
         if (PronounForm(stem, suffix, special)) {
@@ -536,7 +536,7 @@ std::vector<Written> Realize(const Stem& stem, const QString& surface, Suffix pr
 
 QString SuffixLabel(Suffix suffix)
 {
-    if (suffix >= Suffix::Count_)
+    if (suffix >= Suffix::Count)
         return {};
     return QString::fromUtf8(ShapeOf(suffix).label);
 }

@@ -82,7 +82,7 @@ enum class Suffix : std::uint8_t {
     Ci,       // -CI     kitapçı
     // The question particle, written apart: "geliyor musun".
     Question,  // mI
-    Count_
+    Count
 };
 
 // The Turkish lower case of a text: I to ı, İ to i, ’ to '.
@@ -110,7 +110,7 @@ Stem VerbStem(const QString& infinitive);
 Stem NounStem(const QString& noun, bool proper = false);
 
 // One way of writing `suffix` after `surface` (all lower case), given what
-// came before it (`previous`: Count_ right after the stem).
+// came before it (`previous`: Count right after the stem).
 struct Written {
     QString surface;
     int penalty = 0;  // 0: as the grammar has it; 1: a spelling some words take

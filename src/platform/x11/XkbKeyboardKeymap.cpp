@@ -4,7 +4,7 @@
 
 #include <xcb/xcb.h>
 // xcb's XKB header names a field "explicit".
-#define explicit explicit_
+#define explicit explicit_  // NOLINT(readability-identifier-naming): the keyword itself
 #include <xcb/xkb.h>
 #undef explicit
 #include <xkbcommon/xkbcommon-x11.h>
