@@ -177,7 +177,7 @@ void Walk(Search& search, const Stem& stem, Node node, const QString& surface, s
     }
     if (path.size() >= TurkishMorphology::kMaxSuffixes)
         return;
-    const Suffix previous = path.empty() ? S::Count_ : path.back();
+    const Suffix previous = path.empty() ? S::Count : path.back();
     const bool afterPossessive3 = !path.empty() && JoinsWithN(previous);
     auto follow = [&](const Step& step) {
         if (IsDerivation(step.suffix) && derivations >= 2)
@@ -396,13 +396,13 @@ QString TurkishMorphology::Generate(const QString& lemma, bool verb, const std::
         return lemma;
     Node node = verb ? N::VerbStem : N::NounStem;
     QString surface = stem.root;
-    Suffix previous = S::Count_;
+    Suffix previous = S::Count;
     int derivations = 0;
     for (Suffix suffix : suffixes) {
         const Step* step = StepFor(node, suffix);
         if (!step || (IsDerivation(suffix) && ++derivations > 2))
             return {};
-        const auto written = turkish::Realize(stem, surface, previous, previous != S::Count_ && JoinsWithN(previous),
+        const auto written = turkish::Realize(stem, surface, previous, previous != S::Count && JoinsWithN(previous),
                                               suffix, false);
         if (written.empty())
             return {};
@@ -426,7 +426,7 @@ QString TurkishMorphology::Analysis::path() const
     bool finite = false, person = false;
     for (std::size_t i = 0; i < suffixes.size(); ++i) {
         const Suffix s = suffixes[i];
-        const Suffix before = i > 0 ? suffixes[i - 1] : S::Count_;
+        const Suffix before = i > 0 ? suffixes[i - 1] : S::Count;
         if (s == S::CopulaPast && verb) {
             // The copula's past turns the tense before it into another.
             QString combined;
