@@ -269,4 +269,20 @@ TEST_F(ScreenshotsTest, PickMenu)
     EXPECT_TRUE(title) << "the pick menu's title colour is missing";
 }
 
+TEST_F(ScreenshotsTest, PickMenuWithTheWordsOfACopiedSentence)
+{
+    wm::Balloon balloon(
+        [](const QString& key) {
+            return key == QLatin1String("words")
+                       ? QStringLiteral("The ship left harbour at dawn while gulls circled overhead")
+                       : QStringLiteral("0");
+        },
+        [](const QString&, const QString&) {}, [](const QString&) {});
+    balloon.Load();
+    ASSERT_FALSE(balloon.words().isEmpty());
+    // The panel and the words' panel under it.
+    const QWidget* last = balloon.wordEntry(int(balloon.words().size()) - 1);
+    shoot(&balloon, QStringLiteral("pickmenu-words"), QRect(0, 0, wm::PickMenuArt::kWidth, last->geometry().bottom() + 7));
+}
+
 }  // namespace

@@ -283,6 +283,54 @@ TEST_P(PickMenuFocus, TheEditorKeepsTheFocusAndEveryKeyAndTheMenuHasNoTaskbarBut
     EXPECT_TRUE(typeInto("ef", {"a", "b", "c", "d", "e", "f"})) << typed().join(u' ').toStdString();
 }
 
+TEST_P(PickMenuFocus, PickingAWordOfACopiedSentenceLeavesTheFocusInTheEditor)
+{
+    OwnDesktop desktop(QString::fromLatin1(GetParam()));
+    const QString problem = desktop.start();
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    editorProcess.start(wmtest::ProgramPath(QStringLiteral("wordmere-test-foreign-window")),
+                        {"--title", "editor", "--print-keys"});
+    ASSERT_TRUE(editorProcess.waitForStarted());
+    ASSERT_TRUE(wmtest::WaitFor([&] { return editorProcess.canReadLine() || editorProcess.waitForReadyRead(10); }));
+    const QString ready = QString::fromLatin1(editorProcess.readLine()).trimmed();
+    ASSERT_TRUE(ready.startsWith(QLatin1String("ready 0x"))) << ready.toStdString();
+    const Window editor = Window(ready.mid(6).toULong(nullptr, 16));
+    wmtest::Xdotool({"mousemove", "250", "200", "click", "1"});
+    ASSERT_TRUE(wmtest::WaitFor([&] { return desktop.focus() == editor; })) << "the editor never got the focus";
+    ASSERT_TRUE(typeInto("ab", {"a", "b"}));
+
+    // The words the main program writes for a copied sentence.
+    for (const auto& [key, value] : {std::pair{"Left", "9000"}, {"Top", "4500"}, {"words", "harbour ship dawn"}})
+        ASSERT_TRUE(wm::WriteIniFile(pickpadSettings, QStringLiteral("BalloonMessage"), QString::fromLatin1(key),
+                                     QString::fromLatin1(value)));
+    pickpadProcess.setProcessChannelMode(QProcess::ForwardedChannels);
+    pickpadProcess.start(pickpadPath, {});
+    ASSERT_TRUE(pickpadProcess.waitForStarted());
+    QRect menu;
+    ASSERT_TRUE(wmtest::WaitFor([&] { return wmtest::Viewable(QStringLiteral("HotkeyBalloon"), &menu); }))
+        << "no pick menu on screen";
+    EXPECT_GT(menu.height(), 160) << "the words show under the entries";
+
+    // Over the words, then the first one picked (its row starts 145 pixels down).
+    for (int x : {20, 60, 100})
+        wmtest::Xdotool({"mousemove", QString::number(menu.x() + x), QString::number(menu.y() + 153)});
+    wmtest::Pause(std::chrono::milliseconds(300), "time for a focus change that must not happen");
+    EXPECT_EQ(desktop.focus(), editor);
+    wmtest::Xdotool({"mousemove", QString::number(menu.x() + 20), QString::number(menu.y() + 153), "click", "1"});
+    ASSERT_TRUE(pickpadProcess.waitForFinished(5000));
+    const auto channel = [&](const char* key) {
+        return wm::ReadIniFile(pickpadSettings, QStringLiteral("BalloonMessage"), QString::fromLatin1(key),
+                               QStringLiteral("-"));
+    };
+    EXPECT_EQ(channel("myword"), "harbour");
+    EXPECT_EQ(channel("lookupdef"), "0");
+    EXPECT_EQ(channel("unloadwithchoice"), "1");
+    wmtest::Pause(std::chrono::milliseconds(300), "the window manager settles after the menu");
+    EXPECT_EQ(desktop.focus(), editor);
+    EXPECT_EQ(desktop.activeWindow(), editor);
+    EXPECT_TRUE(typeInto("cd", {"a", "b", "c", "d"})) << typed().join(u' ').toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowManagers, PickMenuFocus, testing::Values("icewm", "openbox"),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
