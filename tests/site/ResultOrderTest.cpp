@@ -81,6 +81,13 @@ INSTANTIATE_TEST_SUITE_P(Pages, ResultOrder,
                              OrderCase{"tr-en", "çocuklar", "child", "bantling", true},
                              // A verb's form: the English verbs first ("yemek" is also food).
                              OrderCase{"tr-en", "yiyor", "eat", "food", true},
+                             // An aorist that is also a noun: the verb's own article before
+                             // articles that translate into the noun (income: gelir).
+                             OrderCase{"tr-en", "gelir", "gelmek", "income", true},
+                             OrderCase{"tr-en", "gider", "gitmek", "obliterate", true},
+                             // The stem as written: göz-ler, bil-iyor.
+                             OrderCase{"tr-en", "gözler", "eye", "watch", true},
+                             OrderCase{"tr-en", "biliyor", "know", "sharpen", true},
                              // "red: (der, dest) kırmızı": a note of the headword's forms is no usage label.
                              OrderCase{"tr-en", "kırmızı", "red", "ruddy", true},
                              // ".oynamak", written with a stray full stop, is play's first meaning.
