@@ -1,10 +1,10 @@
 // A copied sentence on its way to My words: the program with its own
 // keyboard, the pick menu's window in this process on the same channel, and
 // the built-in site with a list of words of the test's own.
-#include "app/Program.h"
 #include "../hotkeys/FakeInputDevices.h"
 #include "ProgramDriver.h"
 #include "TestSupport.h"
+#include "app/Program.h"
 #include "app/Startup.h"
 #include "core/Settings.h"
 #include "hotkeys/HotkeyFlow.h"

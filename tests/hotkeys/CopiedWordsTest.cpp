@@ -22,14 +22,11 @@ TEST_P(CopiedWordsCases, SplitIntoWordsToLearn)
 INSTANTIATE_TEST_SUITE_P(
     Cases, CopiedWordsCases,
     testing::Values(
-        WordsCase{"peace", {"peace"}, false},
-        WordsCase{"\"peace.\"", {"peace"}, false},
+        WordsCase{"peace", {"peace"}, false}, WordsCase{"\"peace.\"", {"peace"}, false},
         WordsCase{"The ship left the harbour, at dawn!", {"The", "ship", "left", "harbour", "at", "dawn"}, true},
         WordsCase{"Don't stop — it's well-known (really).", {"Don't", "stop", "it's", "well-known", "really"}, true},
-        WordsCase{"Güneş doğdu; güneş battı.", {"Güneş", "doğdu", "battı"}, true},
-        WordsCase{"the the THE", {"the"}, true},
-        WordsCase{"3 cats, 42 dogs and 1990s", {"cats", "dogs", "and", "1990s"}, true},
-        WordsCase{"... -- !!", {}, false},
+        WordsCase{"Güneş doğdu; güneş battı.", {"Güneş", "doğdu", "battı"}, true}, WordsCase{"the the THE", {"the"}, true},
+        WordsCase{"3 cats, 42 dogs and 1990s", {"cats", "dogs", "and", "1990s"}, true}, WordsCase{"... -- !!", {}, false},
         WordsCase{"peace 2024", {"peace"}, false}));
 
 TEST(CopiedWords, ALongTextGivesItsFirstWordsUpToTheCap)

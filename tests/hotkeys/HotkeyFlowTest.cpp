@@ -285,16 +285,15 @@ TEST_P(WordChoices, AWordPickedFromTheTextGoesToMyWordsWithTheTextAsItsSentence)
     EXPECT_EQ(platform.calls, GetParam().calls) << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WordChoices,
-    testing::Values(
-        WordChoiceCase{"a word of the sentence",
-                       "  The ship left the harbour. ",
-                       "harbour",
-                       {"addword:harbour|The ship left the harbour."}},
-        WordChoiceCase{"a word the text does not have", "The ship left the harbour.", "peace", {}},
-        WordChoiceCase{"a text of one word offers none", "harbour", "harbour", {}},
-        WordChoiceCase{"nothing picked", "The ship left the harbour.", "", {}}));
+INSTANTIATE_TEST_SUITE_P(Cases, WordChoices,
+                         testing::Values(WordChoiceCase{"a word of the sentence",
+                                                        "  The ship left the harbour. ",
+                                                        "harbour",
+                                                        {"addword:harbour|The ship left the harbour."}},
+                                         WordChoiceCase{
+                                             "a word the text does not have", "The ship left the harbour.", "peace", {}},
+                                         WordChoiceCase{"a text of one word offers none", "harbour", "harbour", {}},
+                                         WordChoiceCase{"nothing picked", "The ship left the harbour.", "", {}}));
 
 TEST_F(HotkeyFlowTest, ClosedWithoutAChoiceStopsPolling)
 {
