@@ -168,7 +168,8 @@ int EnglishCount(const QString& word, const QString& pos = {})
 // GCIDE's articles of an English word, after WordNet's: shown in full when
 // WordNet has none (function words, older forms), folded away otherwise.
 // Its own article of the word first, then those that give it as a form of
-// another ("would": imp. of will), then those that merely name it.
+// another ("would": imp. of will), then those that merely name it, those
+// that only point to another word last.
 QString GcideHits(DictionaryLibrary& library, const QString& word, const std::function<QString(const QString&)>& linkFor,
                   Found* found)
 {
@@ -186,7 +187,24 @@ QString GcideHits(DictionaryLibrary& library, const QString& word, const std::fu
                 hits.push_back(std::move(hit));
     const QRegularExpression named(QStringLiteral("\\{") + QRegularExpression::escape(word) + QStringLiteral("\\}"),
                                    QRegularExpression::CaseInsensitiveOption);
-    const auto order = [&word, &named](const Dictionary::Hit& hit) {
+    // An article that only sends the reader elsewhere ("The, v. i. See
+    // {Thee}. [Obs.]", "Would, n. See 2d {Weld}.") after all that explain.
+    static const QRegularExpression pointer(QStringLiteral("^See\\b"));
+    const auto onlyPointer = [](const Entry& entry) {
+        bool any = false;
+        for (const SenseGroup& group : entry.groups)
+            for (const QString& sense : group.senses) {
+                if (sense.trimmed().isEmpty())
+                    continue;
+                if (!pointer.match(sense.trimmed()).hasMatch())
+                    return false;
+                any = true;
+            }
+        return any;
+    };
+    const auto order = [&word, &named, &onlyPointer](const Dictionary::Hit& hit) {
+        if (onlyPointer(hit.entry))
+            return 3;
         if (hit.entry.headword.compare(word, Qt::CaseInsensitive) == 0)
             return 0;
         for (const QString& note : hit.entry.notes)

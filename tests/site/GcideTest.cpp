@@ -102,7 +102,7 @@ TEST(GcideEntry, HostileDictionaryOnThePageStaysText)
     // Offsets in dictd's base64 digits: 0 and the article's length.
     const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     QByteArray size;
-    for (int n = article.size(); n > 0; n /= 64)
+    for (qsizetype n = article.size(); n > 0; n /= 64)
         size.prepend(digits[n % 64]);
     index.write("would\tA\t" + size + "\n");
     index.close();
@@ -132,6 +132,22 @@ TEST(GcidePages, FunctionWordsAreAnsweredAndWordNetStaysFirst)
     const qsizetype weld = would.html.indexOf(QStringLiteral("<h1 class=\"headword\">Weld"));
     if (weld >= 0) {
         EXPECT_LT(will, weld);
+    }
+    // Articles that only point elsewhere come after those that explain.
+    struct PointerCase {
+        const char* word;
+        const char* explained;
+        const char* pointer;
+    };
+    for (const PointerCase& c : {PointerCase{"would", "Commonly used as an auxiliary verb", "See 2d Weld"},
+                                 PointerCase{"would", "To wish; to desire", "See 2d Weld"},
+                                 PointerCase{"the", "A word placed before nouns", "See Thee"}}) {
+        const QString text = Visible(LookUpPair(library, QString::fromUtf8(c.word), QStringLiteral("en-en"), tools).html);
+        const qsizetype explained = text.indexOf(QString::fromUtf8(c.explained));
+        const qsizetype pointer = text.indexOf(QString::fromUtf8(c.pointer));
+        ASSERT_GE(explained, 0) << c.word << ": " << c.explained;
+        ASSERT_GE(pointer, 0) << c.word << ": " << c.pointer;
+        EXPECT_LT(explained, pointer) << c.word << ": " << c.explained << " should come before " << c.pointer;
     }
 
     const PairLookup itself = LookUpPair(library, QStringLiteral("itself"), QStringLiteral("en-en"), tools);
