@@ -140,6 +140,7 @@ int main(int argc, char** argv)
     Print("during the cold gloss", Summarise(duringGloss));
 
     std::vector<std::unique_ptr<Request>> says;
+    says.reserve(200);
     for (int i = 0; i < 200; ++i)
         says.push_back(std::make_unique<Request>(
             port, "GET /en/games/flashcards/say.aspx?lang=en&text=word" + QByteArray::number(i) + fields));

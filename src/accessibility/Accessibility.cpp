@@ -310,7 +310,7 @@ public:
         if (t == QAccessible::Name) {
             if (!list()->accessibleName().isEmpty())
                 return list()->accessibleName();
-            const QString buddy = buddyText(list());
+            QString buddy = buddyText(list());
             if (!buddy.isEmpty())
                 return buddy;
             const QWidget* frame = list()->parentWidget();

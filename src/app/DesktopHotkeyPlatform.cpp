@@ -100,7 +100,7 @@ QString DesktopHotkeyPlatform::PickMenuProgram()
 
 QString DesktopHotkeyPlatform::ClipboardText()
 {
-    const QString text = clipboard_->Text();
+    QString text = clipboard_->Text();
     // Data control fails when the compositor withdrew it: the X11 clipboard
     // still answers while an X11 window has the focus.
     if (text.isEmpty() && clipboard_->Name() != x11Clipboard_->Name())

@@ -38,7 +38,7 @@ public:
     // made the responder, from its event loop. A quick page is answered at
     // once, before this returns. `done` runs once; it may not run at all
     // when the responder goes first.
-    virtual void respondLater(const QUrl& url, Asked asked, Done done)
+    virtual void respondLater(const QUrl& url, Asked asked, const Done& done)
     {
         done(asked == Asked::Unasked ? respondUnasked(url) : respond(url));
     }

@@ -352,7 +352,7 @@ void HttpServer::onNewConnection()
         // to make.
         QTimer::singleShot(kHeadMs, socket, [this, socket] { onHeadTimeout(socket); });
         limitLife(socket, kRequestMs);
-        socket->setReadBufferSize(64 * 1024);
+        socket->setReadBufferSize(qint64{64} * 1024);
         pending_.insert(socket, Pending{{}, ++arrivals_});
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         if (socket->bytesAvailable() > 0)
@@ -404,12 +404,13 @@ void HttpServer::onReadyRead(QTcpSocket* socket)
         // client that goes meanwhile takes its socket with it; the answer
         // then finds nobody to go to.
         limitLife(socket, -1);
-        answerLater(head, [self = QPointer<HttpServer>(this), guard = QPointer<QTcpSocket>(socket)](QByteArray bytes) {
-            if (!self || !guard || !self->open_.contains(guard.data()))
-                return;
-            limitLife(guard.data(), kRequestMs);
-            self->reply(guard.data(), bytes);
-        });
+        answerLater(head,
+                    [self = QPointer<HttpServer>(this), guard = QPointer<QTcpSocket>(socket)](const QByteArray& bytes) {
+                        if (!self || !guard || !self->open_.contains(guard.data()))
+                            return;
+                        limitLife(guard.data(), kRequestMs);
+                        self->reply(guard.data(), bytes);
+                    });
         return;
     }
     }

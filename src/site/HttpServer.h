@@ -21,7 +21,7 @@ namespace wm::site {
 // only once a head has ended.
 class RequestReader {
 public:
-    static constexpr qsizetype kMaxHead = 16 * 1024;
+    static constexpr qsizetype kMaxHead = qsizetype{16} * 1024;
     enum class State { NeedMore, Complete, TooLarge, NotHttp };
 
     State feed(QByteArrayView bytes);

@@ -169,10 +169,10 @@ PageReply SiteRouter::serveHttpTarget(const QString& target, Caller caller)
     return t.answer ? *t.answer : serve(t.site, t.path, t.query, t.lookUp);
 }
 
-void SiteRouter::respondLater(const QUrl& url, Asked asked, Done done)
+void SiteRouter::respondLater(const QUrl& url, Asked asked, const Done& done)
 {
     serveSchemeUrlLater(url, asked == Asked::Unasked ? LookUp::NotRecorded : LookUp::Recorded,
-                        [done = std::move(done)](PageReply page) { done(SiteReply{page.mimeType, page.body}); });
+                        [done](const PageReply& page) { done(SiteReply{page.mimeType, page.body}); });
 }
 
 void SiteRouter::serveSchemeUrlLater(const QUrl& url, LookUp lookUp, PageDone done)
@@ -256,7 +256,7 @@ void SiteRouter::serveLater(Site site, const QString& path, const QString& rawQu
         // before it goes, so `home` is still there.
         QMetaObject::invokeMethod(
             home,
-            [this, page = std::move(page), site, path = std::move(path), rawQuery = std::move(rawQuery), lookUp,
+            [this, page = std::move(page), site, path, rawQuery, lookUp,
              done = std::move(done)]() mutable { done(page ? std::move(*page) : serve(site, path, rawQuery, lookUp)); },
             Qt::QueuedConnection);
     };

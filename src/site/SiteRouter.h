@@ -63,7 +63,7 @@ public:
 
     // The same answers, given to `done` later when they take long (see above).
     using PageDone = std::function<void(PageReply)>;
-    void respondLater(const QUrl& url, Asked asked, Done done) override;
+    void respondLater(const QUrl& url, Asked asked, const Done& done) override;
     void serveSchemeUrlLater(const QUrl& url, LookUp lookUp, PageDone done);
     void serveHttpTargetLater(const QString& target, Caller caller, PageDone done);
     void serveLater(Site site, const QString& path, const QString& rawQuery, LookUp lookUp, PageDone done);

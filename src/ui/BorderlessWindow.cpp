@@ -166,7 +166,7 @@ QPixmap BorderlessWindow::backgroundFor(QSize size) const
     // edge, and gives up the height in between.
     if (size.height() >= designSize_.height() || size.height() <= 0)
         return backgroundArt(background_, size);
-    const QPixmap whole = backgroundArt(background_, QSize(size.width(), designSize_.height()));
+    QPixmap whole = backgroundArt(background_, QSize(size.width(), designSize_.height()));
     if (whole.isNull())
         return whole;
     const qreal ratio = whole.devicePixelRatio();

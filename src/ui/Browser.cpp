@@ -15,7 +15,7 @@ namespace wm {
 
 QString PageWindowTitle(const QString& pageTitle)
 {
-    const QString title = pageTitle.simplified();
+    QString title = pageTitle.simplified();
     if (title.isEmpty())
         return kProgramTitle;
     static const QRegularExpression named(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(kProgramTitle)),

@@ -72,9 +72,9 @@ QString temporaryBeside(const QString& target)
 {
     const QFileInfo info(target);
     for (;;) {
-        const QString candidate = info.dir().filePath(QStringLiteral(".%1.%2.part")
-                                                          .arg(info.fileName())
-                                                          .arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0')));
+        QString candidate = info.dir().filePath(QStringLiteral(".%1.%2.part")
+                                                    .arg(info.fileName())
+                                                    .arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0')));
         if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink())
             return candidate;
     }
@@ -93,7 +93,7 @@ void removeTemporary(const Saving& saving)
     QFile::remove(saving.temporary);
 }
 
-void finish(QWebEngineDownloadRequest* download, Saving& saving, QPointer<QWidget> parent)
+void finish(QWebEngineDownloadRequest* download, Saving& saving, const QPointer<QWidget>& parent)
 {
     if (saving.done)
         return;
@@ -182,7 +182,7 @@ QString DownloadFolder()
     if (!lastFolder().isEmpty() && QFileInfo(lastFolder()).isDir())
         return lastFolder();
     for (const auto location : {QStandardPaths::DownloadLocation, QStandardPaths::DocumentsLocation}) {
-        const QString folder = QStandardPaths::writableLocation(location);
+        QString folder = QStandardPaths::writableLocation(location);
         if (!folder.isEmpty() && QFileInfo(folder).isDir() && QDir(folder) != QDir::home())
             return folder;
     }

@@ -36,7 +36,7 @@ void SiteSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
     // then the page that asked may have gone (navigated away, closed), and
     // its job with it.
     responder_->respondLater(job->requestUrl(), unasked ? SiteResponder::Asked::Unasked : SiteResponder::Asked::ByUser,
-                             [job = QPointer<QWebEngineUrlRequestJob>(job)](SiteReply reply) {
+                             [job = QPointer<QWebEngineUrlRequestJob>(job)](const SiteReply& reply) {
                                  if (!job)
                                      return;
                                  auto* buffer = new QBuffer(job.data());

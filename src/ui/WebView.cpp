@@ -141,10 +141,10 @@ void WebView::showEvent(QShowEvent* event)
 
 void WebView::hideEvent(QHideEvent* event)
 {
+    // Without a page there is nothing to hide yet, and the view's own handler
+    // would make a default page just to tell it (QWidget's does nothing).
     if (page_)
         QWebEngineView::hideEvent(event);
-    else
-        QWidget::hideEvent(event);  // nothing to hide yet
 }
 
 QString WebView::RendererErrorHtml()

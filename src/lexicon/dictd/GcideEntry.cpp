@@ -41,7 +41,7 @@ void Append(QString& to, const QString& text)
 
 }  // namespace
 
-QString GcideLetters(QString text)
+QString GcideLetters(const QString& text)
 {
     static const QHash<QString, QString> codes{
         {"=a", "ā"},   {"=e", "ē"},   {"=i", "ī"},    {"=o", "ō"},    {"=u", "ū"},    {"=y", "ȳ"},  {"=oo", "o͞o"},

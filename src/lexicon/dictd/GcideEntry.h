@@ -16,6 +16,6 @@ Entry ParseGcide(const QStringList& lines);
 
 // GCIDE's letter codes in ordinary letters: "[=e]" -> "ē", "[th]" -> "th";
 // codes it does not know stay as they are.
-QString GcideLetters(QString text);
+QString GcideLetters(const QString& text);
 
 }  // namespace wm::site

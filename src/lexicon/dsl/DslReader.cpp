@@ -13,7 +13,7 @@ namespace wm::lexicon {
 namespace {
 
 // An annotation longer than this is cut (it is a note about the dictionary).
-constexpr qsizetype kMaxAnnotation = 64 * 1024;
+constexpr qsizetype kMaxAnnotation = qsizetype{64} * 1024;
 
 // Removes {{comments}}, which may run over several lines; `inComment` says
 // whether one is open at the start and the end of the line. Escapes stay as

@@ -18,13 +18,13 @@ void DictionaryChoices::load()
     if (path_.isEmpty())
         return;
     QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > 4 * 1024 * 1024)
+    if (!file.open(QIODevice::ReadOnly) || file.size() > qint64{4} * 1024 * 1024)
         return;
     const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
     disabled_.clear();
     pairs_.clear();
     order_.clear();
-    for (const QJsonValue& v : root.value(QStringLiteral("disabled")).toArray())
+    for (const auto& v : root.value(QStringLiteral("disabled")).toArray())
         if (v.isString())
             disabled_ << v.toString();
     const QJsonObject pairs = root.value(QStringLiteral("pairs")).toObject();
@@ -34,7 +34,7 @@ void DictionaryChoices::load()
     const QJsonObject order = root.value(QStringLiteral("order")).toObject();
     for (auto it = order.begin(); it != order.end(); ++it) {
         QStringList ids;
-        for (const QJsonValue& v : it->toArray())
+        for (const auto& v : it->toArray())
             if (v.isString())
                 ids << v.toString();
         order_.insert(it.key(), ids);

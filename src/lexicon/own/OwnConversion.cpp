@@ -95,7 +95,7 @@ QString EnsureConverted(const QString& cacheFolder, const QStringList& sources, 
     std::uint64_t offset = 0;
     bool writeFailed = false;
     std::size_t articles = 0;
-    const QString why = read(
+    QString why = read(
         [&](OwnArticle&& article) {
             if (writeFailed)
                 return;

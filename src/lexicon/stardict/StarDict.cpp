@@ -300,7 +300,7 @@ std::optional<StarDictInfo> ReadStarDictInfo(const QString& ifoPath, QString* er
         *error = QStringLiteral("the .ifo file cannot be read");
         return std::nullopt;
     }
-    auto d = ParseStarDictInfo(file.read(64 * 1024), error);
+    auto d = ParseStarDictInfo(file.read(qint64{64} * 1024), error);
     if (!d)
         return std::nullopt;
     const QString base = ifoPath.chopped(4);

@@ -122,7 +122,7 @@ void GlobalShortcutsPortal::watchRequest(const QString& path)
                  SLOT(onResponse(uint, QVariantMap)));
 }
 
-void GlobalShortcutsPortal::request(const QString& method, QList<QVariant> arguments, ResponseHandler handler)
+void GlobalShortcutsPortal::request(const QString& method, QList<QVariant> arguments, const ResponseHandler& handler)
 {
     const QString token = QStringLiteral("%1_%2").arg(tokenBase_).arg(++requests_);
     // The request's path is known before the call, so its answer cannot
@@ -142,7 +142,7 @@ void GlobalShortcutsPortal::request(const QString& method, QList<QVariant> argum
     call.setArguments(arguments);
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, expected, method, handler](QDBusPendingCallWatcher* done) {
+            [this, expected, method](QDBusPendingCallWatcher* done) {
                 done->deleteLater();
                 const QDBusPendingReply<QDBusObjectPath> reply = *done;
                 if (reply.isError()) {

@@ -63,7 +63,7 @@ private:
     using ResponseHandler = std::function<void(uint response, const QVariantMap& results)>;
     // Calls `method` with `arguments`, the last one an options map that gets
     // the request's handle token, and runs `handler` at its Response.
-    void request(const QString& method, QList<QVariant> arguments, ResponseHandler handler);
+    void request(const QString& method, QList<QVariant> arguments, const ResponseHandler& handler);
     void watchRequest(const QString& path);
     void createSession();
     void listShortcuts();

@@ -55,6 +55,8 @@ void ApplyVoiceAttributes(const QString& list, SpeechStyle* style)
     }
 }
 
+// Positions are ints, as in SpeechSegment::sourcePos: a text to speak is far
+// shorter than INT_MAX characters.
 class Parser {
 public:
     explicit Parser(const QString& text) : src_(text) { styles_.append(SpeechStyle{}); }
@@ -68,7 +70,7 @@ public:
             if (c == u'<') {
                 i = markup(i);
             } else if (c == u'&') {
-                const int end = src_.indexOf(u';', i);
+                const int end = int(src_.indexOf(u';', i));
                 if (end < 0) {
                     // No entity: an ampersand as it stands.
                     add(c, i);
@@ -115,7 +117,7 @@ private:
 
     int skipTo(int from, const QString& end) const
     {
-        const int at = src_.indexOf(end, from);
+        const int at = int(src_.indexOf(end, from));
         return at < 0 ? int(src_.size()) : at + int(end.size());
     }
 
@@ -125,7 +127,7 @@ private:
             return skipTo(i, QStringLiteral("-->"));
         }
         if (src_.mid(i, 9) == QLatin1String("<![CDATA[")) {
-            int end = src_.indexOf(QLatin1String("]]>"), i + 9);
+            int end = int(src_.indexOf(QLatin1String("]]>"), i + 9));
             if (end < 0)
                 end = int(src_.size());
             for (int k = i + 9; k < end; ++k) {

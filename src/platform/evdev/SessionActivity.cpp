@@ -19,7 +19,7 @@ constexpr qint64 kAskEveryMs = 250;
 // Takes a string sd-login allocated.
 QString taken(char* text)
 {
-    const QString value = text ? QString::fromUtf8(text) : QString();
+    QString value = text ? QString::fromUtf8(text) : QString();
     std::free(text);
     return value;
 }
@@ -56,7 +56,7 @@ public:
 
     QString OwnSession() override
     {
-        const QString named = qEnvironmentVariable("XDG_SESSION_ID");
+        QString named = qEnvironmentVariable("XDG_SESSION_ID");
         if (!named.isEmpty())
             return named;
         char* session = nullptr;

@@ -39,7 +39,7 @@ std::optional<QtPlatformChoice>& applied()
 
 QtPlatformChoice ApplyQtPlatform()
 {
-    const QtPlatformChoice choice = ChooseQtPlatform(SessionEnvironment::FromProcess());
+    QtPlatformChoice choice = ChooseQtPlatform(SessionEnvironment::FromProcess());
     if (!choice.setByUser)
         qputenv("QT_QPA_PLATFORM", choice.platform);
     applied() = choice;

@@ -13,7 +13,7 @@ namespace wm::site {
 
 namespace {
 
-constexpr qsizetype kMaxHeaderBytes = 16 * 1024;
+constexpr qsizetype kMaxHeaderBytes = qsizetype{16} * 1024;
 
 // An HTTP answer read so far.
 enum class Parsed { More, Done, Bad, TooLarge };
@@ -325,11 +325,11 @@ AnkiConnect::Answer AnkiConnect::addNote(const AnkiNote& note, const QString& de
                            {QStringLiteral("tags"), QJsonArray{QStringLiteral("wordmere")}}};
     };
     const QString shown = note.word.left(60) + (note.word.size() > 60 ? QStringLiteral("…") : QString());
-    const Answer duplicate = fail(Failure::Duplicate,
-                                  QStringLiteral("\"%1\" is in Anki already (a note of the %2 note type with the same "
-                                                 "word), so it was not added again.")
-                                      .arg(shown, AnkiNoteTypeName()));
-    const Answer strange =
+    Answer duplicate = fail(Failure::Duplicate,
+                            QStringLiteral("\"%1\" is in Anki already (a note of the %2 note type with the same "
+                                           "word), so it was not added again.")
+                                .arg(shown, AnkiNoteTypeName()));
+    Answer strange =
         fail(Failure::NotAnkiConnect,
              QStringLiteral("The program at %1 does not answer as AnkiConnect does.").arg(address_));
 

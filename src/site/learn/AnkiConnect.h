@@ -21,7 +21,7 @@ namespace wm::site {
 class AnkiConnect {
 public:
     static constexpr int kApiVersion = 6;
-    static constexpr qint64 kMaxAnswerBytes = 1024 * 1024;
+    static constexpr qint64 kMaxAnswerBytes = qint64{1024} * 1024;
     static constexpr std::chrono::milliseconds kDefaultTimeout{5000};
 
     // http://127.0.0.1:8765, where the add-on listens unless told otherwise.

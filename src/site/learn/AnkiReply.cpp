@@ -32,7 +32,7 @@ QString Shown(const QString& word)
 QString ChosenDeck(const AnkiContext& context, const Query& query)
 {
     if (const auto asked = query.value(QStringLiteral("deck"))) {
-        const QString deck = asked->simplified();
+        QString deck = asked->simplified();
         if (deck.isEmpty() || deck.size() > kMaxDeckName || deck.contains(u'"'))
             return {};
         if (deck != context.myWords->setting(kAnkiDeckSetting))

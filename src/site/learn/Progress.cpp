@@ -22,12 +22,12 @@ ProgressFigures MeasureProgress(const std::vector<MyWord>& words, const std::vec
     f.answers = static_cast<int>(log.size());
 
     const QDate thisWeek = Monday(today);
-    const QDate firstWeek = thisWeek.addDays(-7 * (ProgressFigures::kWeeks - 1));
+    const QDate firstWeek = thisWeek.addDays(qint64{-7} * (ProgressFigures::kWeeks - 1));
     const qint64 todayNumber = today.toJulianDay();
     const qint64 firstDay = todayNumber - (ProgressFigures::kDays - 1);
     for (int i = 0; i < ProgressFigures::kWeeks; ++i) {
-        f.addedPerWeek.push_back({firstWeek.addDays(7 * i), 0});
-        f.recallPerWeek.push_back({firstWeek.addDays(7 * i), 0, 0});
+        f.addedPerWeek.push_back({firstWeek.addDays(qint64{7} * i), 0});
+        f.recallPerWeek.push_back({firstWeek.addDays(qint64{7} * i), 0, 0});
     }
     for (int i = 0; i < ProgressFigures::kDays; ++i) {
         f.reviewsPerDay.push_back({QDate::fromJulianDay(firstDay + i), 0});

@@ -12,7 +12,7 @@ namespace wm::site {
 
 // How far one fetch may go.
 struct FetchLimits {
-    qint64 maxBytes = 4 * 1024 * 1024;
+    qint64 maxBytes = qint64{4} * 1024 * 1024;
     int timeoutMs = 20000;  // for the whole fetch, redirects included
     int maxRedirects = 5;
 };

@@ -62,7 +62,7 @@ QStringList FeedList::load() const
         return Defaults();
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return Parse(QString::fromUtf8(file.read(1024 * 1024)));
+    return Parse(QString::fromUtf8(file.read(qint64{1024} * 1024)));
 }
 
 bool FeedList::save(const QStringList& addresses, QString* error) const

@@ -84,7 +84,7 @@ QString atomHtml(QXmlStreamReader& xml)
     const QString type = xml.attributes().value(QLatin1String("type")).toString().toLower();
     if (type == QLatin1String("xhtml"))
         return innerXml(xml);
-    const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+    QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
     if (type == QLatin1String("html") || type == QLatin1String("text/html"))
         return text;
     return Escape(text).replace(u'\n', QStringLiteral("<br>"));
@@ -130,9 +130,13 @@ FeedItem rssItem(QXmlStreamReader& xml, const QUrl& base, const FeedLimits& limi
         const bool plain = xml.namespaceUri().isEmpty() || xml.namespaceUri() == QLatin1String("http://purl.org/rss/1.0/");
         if (name == QLatin1String("encoded") && xml.namespaceUri() == kContentNs) {
             content = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-        } else if (!plain) {
+            continue;
+        }
+        if (!plain) {
             xml.skipCurrentElement();
-        } else if (name == QLatin1String("title")) {
+            continue;
+        }
+        if (name == QLatin1String("title")) {
             item.title = plainTitle(xml.readElementText(QXmlStreamReader::IncludeChildElements));
         } else if (name == QLatin1String("link")) {
             item.link = webAddress(xml.readElementText(QXmlStreamReader::IncludeChildElements), base);

@@ -34,7 +34,7 @@ struct Feed {
 struct FeedLimits {
     int maxItems = 100;
     // The HTML of one article beyond this is cut (and the cut marked).
-    qsizetype maxArticleChars = 256 * 1024;
+    qsizetype maxArticleChars = qsizetype{256} * 1024;
 };
 
 // A parsed feed, or why the bytes are not one.

@@ -13,7 +13,7 @@ namespace wm::site {
 // beyond its bound, the copies fetched longest ago go first.
 class NewsCache {
 public:
-    static constexpr qint64 kDefaultMaxBytes = 32 * 1024 * 1024;
+    static constexpr qint64 kDefaultMaxBytes = qint64{32} * 1024 * 1024;
 
     explicit NewsCache(QString folder, qint64 maxBytes = kDefaultMaxBytes);
 

@@ -91,7 +91,7 @@ std::optional<std::pair<Feed, QDateTime>> NewsService::FeedFromJson(const QByteA
     feed.title = json.value("title").toString();
     feed.link = json.value("link").toString();
     feed.language = json.value("language").toString();
-    for (const QJsonValue& v : json.value("items").toArray()) {
+    for (const auto& v : json.value("items").toArray()) {
         const QJsonObject o = v.toObject();
         FeedItem item;
         item.id = o.value("id").toString();
@@ -100,7 +100,7 @@ std::optional<std::pair<Feed, QDateTime>> NewsService::FeedFromJson(const QByteA
         item.date = QDateTime::fromString(o.value("date").toString(), Qt::ISODate);
         // Sanitised again: the copy is a file anyone of this user may change.
         item.html = SanitizeHtml(o.value("html").toString());
-        for (const QJsonValue& e : o.value("enclosures").toArray()) {
+        for (const auto& e : o.value("enclosures").toArray()) {
             const QUrl url(e.toObject().value("url").toString());
             if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
                 item.enclosures.push_back(Enclosure{url.toString(), e.toObject().value("type").toString()});

@@ -68,6 +68,7 @@ bool readDevice(Reader& reader, std::size_t index, KeyFilter& filter, std::vecto
 int RunForwarder(const std::vector<int>& devices, int out, const std::function<bool()>& inFront)
 {
     std::vector<Reader> readers;
+    readers.reserve(devices.size());
     for (const int fd : devices)
         readers.push_back({fd});
     KeyFilter filter;
