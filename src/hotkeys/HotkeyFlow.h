@@ -34,7 +34,7 @@ public:
     virtual void ReportPickMenuUnavailable() = 0;
     // Calls `changed` whenever the channel may have been written to (by
     // either program); a platform that cannot tell never calls it.
-    virtual void WatchChannel(std::function<void()> changed) { (void)changed; }
+    virtual void WatchChannel(std::function<void()> changed) = 0;
 };
 
 // The main program's side of the hotkey look-up: left Ctrl held with C

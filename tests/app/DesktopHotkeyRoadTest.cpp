@@ -115,7 +115,7 @@ TEST_F(DesktopHotkeyRoad, TheSearchBarSelectsItsWordSoTypingReplacesIt)
         std::optional<QString> value;
         EXPECT_TRUE(wmtest::WaitFor(
             [&] {
-                search->ElementValue(QStringLiteral("txtSearch"), [&](std::optional<QString> v) { value = v; });
+                search->ElementValue(QStringLiteral("txtSearch"), [&](const std::optional<QString>& v) { value = v; });
                 pump(50ms);
                 return value == QStringLiteral("house");
             },

@@ -222,7 +222,7 @@ TEST_F(RealProgram, StartsWhateverTheSettingsFileHolds)
             break;
         }
         case Kind::LongLine:
-            put(QByteArray(10 * 1024 * 1024, 'x'));
+            put(QByteArray(qsizetype{10} * 1024 * 1024, 'x'));
             break;
         case Kind::Folder:
             ASSERT_TRUE(QDir().mkpath(path));

@@ -39,8 +39,8 @@ protected:
             put("fromlng=3\ntolng=1\njust text\n");
             break;
         case Kind::LongLine:
-            put(QByteArray(10 * 1024 * 1024, 'x') + "\n[ayarlar]\nfromlng=3\n" + QByteArray(10, '=') +
-                QByteArray(10 * 1024 * 1024, 'y'));
+            put(QByteArray(qsizetype{10} * 1024 * 1024, 'x') + "\n[ayarlar]\nfromlng=3\n" + QByteArray(10, '=') +
+                QByteArray(qsizetype{10} * 1024 * 1024, 'y'));
             break;
         case Kind::Folder:
             ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("dicini.ini")));

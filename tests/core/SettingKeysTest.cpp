@@ -80,7 +80,7 @@ void PrintTo(const KeyCase& c, std::ostream* os)
 
 template <typename S>
 KeyCase row(const S& setting, std::string whenMissing, std::vector<Write<typename S::Value>> writes,
-            std::vector<std::pair<const char*, std::string>> reads)
+            const std::vector<std::pair<const char*, std::string>>& reads)
 {
     KeyCase c;
     c.section = QString::fromLatin1(setting.Section().name);

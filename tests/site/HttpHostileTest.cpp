@@ -113,7 +113,7 @@ protected:
 
 TEST_F(HttpHostileTest, HugeHeadsAreRefusedWithTheirAnswer)
 {
-    const QByteArray big = "GET / HTTP/1.1\r\n" + own() + "X-Filler: " + QByteArray(100 * 1024, 'a') + "\r\n\r\n";
+    const QByteArray big = "GET / HTTP/1.1\r\n" + own() + "X-Filler: " + QByteArray(qsizetype{100} * 1024, 'a') + "\r\n\r\n";
     const auto c = request(big, 5s);
     EXPECT_EQ(c->status(), 431) << c->got.left(100).toStdString();
     EXPECT_TRUE(c->got.contains("The request is too large."));
@@ -203,7 +203,7 @@ TEST_F(HttpHostileTest, TwoHundredClientsAtOnceAreAllAnsweredInBoundedMemory)
     std::vector<std::unique_ptr<Client>> hogs;
     for (int i = 0; i < 200; ++i) {
         hogs.push_back(client());
-        hogs.back()->socket.write("GET / HTTP/1.1\r\n" + own() + "X: " + QByteArray(15 * 1024, 'h'));
+        hogs.back()->socket.write("GET / HTTP/1.1\r\n" + own() + "X: " + QByteArray(qsizetype{15} * 1024, 'h'));
     }
     wmtest::Pause(1s, "the server reads the unfinished heads");
     const long during = serverMemoryKb();

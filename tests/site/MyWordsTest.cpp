@@ -195,7 +195,7 @@ TEST_F(MyWordsTest, ACardWithItsSentenceAsksForTheWordInIt)
     ASSERT_EQ(went->base, QStringLiteral("go"));
     ASSERT_TRUE(myWords->setSentence(went->id, QStringLiteral("We go there, and she <b>went</b> home & rested.")));
     QJsonArray wentCard, peaceCard;
-    for (const QJsonValue& card : Cards(get(QStringLiteral("/en/games/flashcards/flashcards.aspx")))) {
+    for (const auto& card : Cards(get(QStringLiteral("/en/games/flashcards/flashcards.aspx")))) {
         if (card.toArray().at(0).toString() == QStringLiteral("went"))
             wentCard = card.toArray();
         if (card.toArray().at(0).toString() == QStringLiteral("peace"))
@@ -209,7 +209,7 @@ TEST_F(MyWordsTest, ACardWithItsSentenceAsksForTheWordInIt)
     EXPECT_EQ(peaceCard.at(5).toString(), QString()) << "no sentence, the word itself is asked";
     // A sentence without the word would give nothing to answer.
     ASSERT_TRUE(myWords->setSentence(went->id, QStringLiteral("Nothing of it here.")));
-    for (const QJsonValue& card : Cards(get(QStringLiteral("/en/games/flashcards/flashcards.aspx"))))
+    for (const auto& card : Cards(get(QStringLiteral("/en/games/flashcards/flashcards.aspx"))))
         EXPECT_EQ(card.toArray().at(5).toString(), QString());
 }
 
@@ -277,7 +277,7 @@ TEST_F(MyWordsTest, WordsOfTheDayAndTheGameDrawFromMyWordsWhenThereAreEnough)
     for (const QString& w : dayWords())
         EXPECT_TRUE(mine.contains(w)) << qPrintable(w);
     QStringList gameWords;
-    for (const QJsonValue& card : Cards(get(QStringLiteral("/en/games/games.aspx"))))
+    for (const auto& card : Cards(get(QStringLiteral("/en/games/games.aspx"))))
         gameWords << card.toArray().at(0).toString();
     for (const QString& w : mine)
         EXPECT_TRUE(gameWords.contains(w)) << qPrintable(w);

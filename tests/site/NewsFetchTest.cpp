@@ -47,7 +47,7 @@ protected:
 
     static QJsonObject feedState(const QJsonObject& overview, const QString& address)
     {
-        for (const QJsonValue& f : overview.value("feeds").toArray())
+        for (const auto& f : overview.value("feeds").toArray())
             if (f.toObject().value("address").toString() == address)
                 return f.toObject();
         return {};
@@ -70,7 +70,7 @@ protected:
 QStringList titlesOf(const QJsonObject& overview)
 {
     QStringList titles;
-    for (const QJsonValue& a : overview.value("articles").toArray())
+    for (const auto& a : overview.value("articles").toArray())
         titles << a.toObject().value("title").toString();
     return titles;
 }
@@ -141,7 +141,7 @@ TEST_F(NewsFetchTest, CopiesAreReadWhenTheServerIsGone)
 TEST_F(NewsFetchTest, LimitsOfFetching)
 {
     FetchLimits limits;
-    limits.maxBytes = 64 * 1024;
+    limits.maxBytes = qint64{64} * 1024;
     limits.timeoutMs = 1500;
     limits.maxRedirects = 3;
     const struct {

@@ -39,7 +39,7 @@ using wm::site::SiteRouter;
 
 QJsonObject FeedState(const QJsonObject& overview, const QString& address)
 {
-    for (const QJsonValue& f : overview.value("feeds").toArray())
+    for (const auto& f : overview.value("feeds").toArray())
         if (f.toObject().value("address").toString() == address)
             return f.toObject();
     return {};
@@ -48,7 +48,7 @@ QJsonObject FeedState(const QJsonObject& overview, const QString& address)
 QStringList Titles(const QJsonObject& overview)
 {
     QStringList titles;
-    for (const QJsonValue& a : overview.value("articles").toArray())
+    for (const auto& a : overview.value("articles").toArray())
         titles << a.toObject().value("title").toString();
     return titles;
 }

@@ -32,7 +32,7 @@ public:
     // The heads of the requests received so far.
     const QList<QByteArray>& Requests() const { return requests_; }
 
-    qint64 bigBytes = 512 * 1024;
+    qint64 bigBytes = qint64{512} * 1024;
 
 private:
     void answer(QTcpSocket* socket, const QByteArray& head);

@@ -152,7 +152,8 @@ TEST_F(WebEngineStartTest, AHeldViewMakesItsPageAtTheReleaseAndDoesWhatItWasAske
     ASSERT_TRUE(wmtest::WaitFor([&] { return complete.contains(QStringLiteral("wordmere://test/second.html")); }));
     EXPECT_EQ(complete.last(), QStringLiteral("wordmere://test/second.html")) << "the last asked is the page shown";
     std::optional<QString> value;
-    view.ElementValue(QStringLiteral("txt"), [&](std::optional<QString> v) { value = v.value_or(QStringLiteral("-")); });
+    view.ElementValue(QStringLiteral("txt"),
+                      [&](const std::optional<QString>& v) { value = v.value_or(QStringLiteral("-")); });
     ASSERT_TRUE(wmtest::WaitFor([&] { return value.has_value(); }));
     EXPECT_EQ(*value, QStringLiteral("/second.html"));
 }
