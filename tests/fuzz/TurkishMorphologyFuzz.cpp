@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const QString& lemma = Words()[data[0] % Words().size()];
         std::vector<turkish::Suffix> suffixes;
         for (std::size_t i = 2; i < size && i < 14; ++i)
-            suffixes.push_back(static_cast<turkish::Suffix>(data[i] % static_cast<int>(turkish::Suffix::Count_)));
+            suffixes.push_back(static_cast<turkish::Suffix>(data[i] % static_cast<int>(turkish::Suffix::Count)));
         const bool verb = (data[1] & 1) != 0;
         const QString form = TurkishMorphology::Generate(lemma, verb, suffixes);
         // A form the generator writes is found again, from its own word.
