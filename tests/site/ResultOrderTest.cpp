@@ -85,6 +85,10 @@ INSTANTIATE_TEST_SUITE_P(Pages, ResultOrder,
                              // articles that translate into the noun (income: gelir).
                              OrderCase{"tr-en", "gelir", "gelmek", "income", true},
                              OrderCase{"tr-en", "gider", "gitmek", "obliterate", true},
+                             // "kapı: gate, gateway, portal" names a rarer sense than door's
+                             // plain first meaning, kapı.
+                             OrderCase{"tr-en", "kapı", "door", "gateway", false},
+                             OrderCase{"tr-en", "kapıyı", "door", "gateway", false},
                              // The stem as written: göz-ler, bil-iyor.
                              OrderCase{"tr-en", "gözler", "eye", "watch", true},
                              OrderCase{"tr-en", "biliyor", "know", "sharpen", true},
