@@ -141,6 +141,7 @@ struct Found {
     QString meaning;
     bool any = false;
     int rank = 0;  // how well they answer, 0 best (see ResultOrder)
+    bool own = false;  // the pair's dictionary has a plain article of the word itself
 };
 
 // What a look-up knows of the word asked beside the word it reads: the
@@ -281,6 +282,7 @@ Found PairHits(DictionaryLibrary& library, const QString& word, const QString& d
             found.meaning = ShortMeaning(hit.entry, false);
     found.any = !hits.empty();
     found.rank = DirectRank(hits);
+    found.own = found.any && found.rank == 0;
     for (Dictionary* d : reads.more) {
         if (!d->load())
             continue;
@@ -524,6 +526,9 @@ QString PairHtml(DictionaryLibrary& library, const QString& word, const QString&
         int rank;
         QString html;
         Outcome outcome;
+        // Among equals, a verb the word is a form of and that has an article
+        // of its own comes first: "gelir" is income, but first "he comes".
+        bool verbFirst = false;
     };
     std::vector<Section> sections;
     const auto linkFor = [&dic](const QString& w) { return ResultLink(dic, w, false); };
@@ -552,7 +557,7 @@ QString PairHtml(DictionaryLibrary& library, const QString& word, const QString&
             const bool pronoun = iso3 == QLatin1String("tur") && turkish::NounStem(form.base).pronoun != 0;
             const QString small = smallWord.isEmpty() && pronoun ? SmallWordHtml(form.base, dic, linkFor) : QString();
             sections.push_back({small.isEmpty() ? f.rank : kSmallWordRank, FormNote(word, form, linkFor) + small + f.html,
-                                Outcome{true, form.base, f.meaning}});
+                                Outcome{true, form.base, f.meaning}, form.pos == QLatin1String("verb") && f.own});
         }
     }
     if (sections.empty() && tools.morphology && phrase) {
@@ -561,7 +566,9 @@ QString PairHtml(DictionaryLibrary& library, const QString& word, const QString&
     }
     if (!smallWord.isEmpty() && phrase)
         sections.push_back({std::numeric_limits<int>::max(), smallWord, Outcome{true, word, smallMeaning}});
-    std::stable_sort(sections.begin(), sections.end(), [](const Section& a, const Section& b) { return a.rank < b.rank; });
+    std::stable_sort(sections.begin(), sections.end(), [](const Section& a, const Section& b) {
+        return a.rank != b.rank ? a.rank < b.rank : a.verbFirst && !b.verbFirst;
+    });
     if (!sections.empty())
         *outcome = sections.front().outcome;
     QString html;

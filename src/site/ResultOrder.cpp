@@ -124,7 +124,7 @@ int DirectRank(const std::vector<Dictionary::Hit>& hits)
 {
     int best = kWorst;
     for (const auto& hit : hits)
-        best = std::min(best, OnlyPointer(hit.entry) ? 2 : 0);
+        best = std::min(best, OnlyPointer(hit.entry) ? 1 : 0);
     return best;
 }
 
@@ -132,7 +132,7 @@ int BackwardsRank(const std::vector<Dictionary::Hit>& hits, const QString& term)
 {
     int best = kWorst;
     for (const auto& hit : hits)
-        best = std::min(best, PlaceOf(hit.entry, term).tier + 1);
+        best = std::min(best, PlaceOf(hit.entry, term).tier);
     return best;
 }
 

@@ -36,10 +36,8 @@ void OrderSenseGroups(Entry& entry, const QString& pos, const std::function<int(
 
 // How well articles answer a look-up, for putting the best answered word
 // first on a page: 0 best. An article looked up by its headword counts 0
-// unless it only points to another word ("(bak.) goose": 2); articles read
-// backwards count one more than their best TermPlace tier, so that a word's
-// own article answers before one that merely translates into it ("gelir":
-// gelmek, to come, before income).
+// unless it only points to another word ("(bak.) goose"), articles read
+// backwards as their best TermPlace tier.
 int DirectRank(const std::vector<Dictionary::Hit>& hits);
 int BackwardsRank(const std::vector<Dictionary::Hit>& hits, const QString& term);
 

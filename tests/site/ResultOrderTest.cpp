@@ -85,6 +85,10 @@ INSTANTIATE_TEST_SUITE_P(Pages, ResultOrder,
                              // articles that translate into the noun (income: gelir).
                              OrderCase{"tr-en", "gelir", "gelmek", "income", true},
                              OrderCase{"tr-en", "gider", "gitmek", "obliterate", true},
+                             // ...but a noun stays before a noun or particle it merely
+                             // starts like (Arap-a, de-niz).
+                             OrderCase{"tr-en", "araba", "car", "Arab", false},
+                             OrderCase{"tr-en", "deniz", "sea", "likewise", false},
                              // "kapı: gate, gateway, portal" names a rarer sense than door's
                              // plain first meaning, kapı.
                              OrderCase{"tr-en", "kapı", "door", "gateway", false},
