@@ -9,7 +9,6 @@
 #include "site/gloss/FunctionWords.h"
 #include "site/learn/MyWords.h"
 #include "lexicon/WordFrequency.h"
-#include "lexicon/dictd/TermPlace.h"
 #include "lexicon/morph/Morphology.h"
 #include "lexicon/morph/TurkishSuffixes.h"
 
@@ -310,24 +309,11 @@ Found PairHits(DictionaryLibrary& library, const QString& word, const QString& d
         if (!reverse.empty()) {
             const QString backDic = toTurkish ? QStringLiteral("tr-en") : QStringLiteral("en-tr");
             const QString backName = toTurkish ? QStringLiteral("Turkish–English") : QStringLiteral("English–Turkish");
-            const QString section =
-                QStringLiteral("<section id=\"reverse\"><p class=\"muted\">Found among the translations of the ") +
-                Escape(backName) + QStringLiteral(" dictionary:</p>") +
-                Hits(reverse, [&backDic](const QString& w) { return ResultLink(backDic, w, false); }, backward) +
-                QStringLiteral("</section>");
-            // The small Turkish–English dictionary may name a rarer sense
-            // only ("kapı: gate, gateway, portal"): when the English word
-            // that gives this one as its plain first meaning is used more
-            // than all the article names, that answers first (door).
-            bool reverseFirst = false;
-            if (!toTurkish && !hits.empty() && PlaceOf(reverse.front().entry, word).tier == 0) {
-                int named = 0;
-                for (const auto& hit : hits)
-                    for (const QString& term : TranslationTerms(hit.entry))
-                        named = std::max(named, EnglishCount(term));
-                reverseFirst = EnglishCount(reverse.front().entry.headword) > named;
-            }
-            found.html = reverseFirst ? section + found.html : found.html + section;
+            found.html += QStringLiteral("<section id=\"reverse\"><p class=\"muted\">Found among the translations of the ") +
+                          Escape(backName) + QStringLiteral(" dictionary:</p>");
+            found.html += Hits(
+                reverse, [&backDic](const QString& w) { return ResultLink(backDic, w, false); }, backward);
+            found.html += QStringLiteral("</section>");
             if (found.meaning.isEmpty()) {
                 QStringList heads;
                 for (const auto& hit : reverse)

@@ -89,10 +89,6 @@ INSTANTIATE_TEST_SUITE_P(Pages, ResultOrder,
                              // starts like (Arap-a, de-niz).
                              OrderCase{"tr-en", "araba", "car", "Arab", false},
                              OrderCase{"tr-en", "deniz", "sea", "likewise", false},
-                             // "kapı: gate, gateway, portal" names a rarer sense than door's
-                             // plain first meaning, kapı.
-                             OrderCase{"tr-en", "kapı", "door", "gateway", false},
-                             OrderCase{"tr-en", "kapıyı", "door", "gateway", false},
                              // The stem as written: göz-ler, bil-iyor.
                              OrderCase{"tr-en", "gözler", "eye", "watch", true},
                              OrderCase{"tr-en", "biliyor", "know", "sharpen", true},
