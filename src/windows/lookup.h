@@ -37,8 +37,12 @@ public:
 
     static QString SearchBoxAddress();
 
-    // Window position in pixels from the saved twips and the screen, with
-    // the taskbar height in pixels.
+    // Window position in pixels from the saved twips (none: the lower
+    // right corner, above the taskbar) and the screen, with the taskbar
+    // height in pixels.
+    static QPoint Placement(std::optional<long long> savedLeft, std::optional<long long> savedTop, QSize screen,
+                            QSize window, int taskbarHeight);
+    // The same from the texts the place is stored as.
     static QPoint Placement(const std::optional<QString>& savedLeft, const std::optional<QString>& savedTop, QSize screen,
                             QSize window, int taskbarHeight);
 

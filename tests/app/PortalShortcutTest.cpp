@@ -35,9 +35,9 @@ const QString kPortal = QStringLiteral("org.freedesktop.portal.Desktop");
 // A dbusmock service on the session bus, logging its calls; ended with the test.
 class Mock {
 public:
-    Mock(const QString& template_, const QString& log, const QString& parameters = QString())
+    Mock(const QString& templateFile, const QString& log, const QString& parameters = QString())
     {
-        QStringList args{QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"), template_,
+        QStringList args{QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"), templateFile,
                          QStringLiteral("-l"), log};
         if (!parameters.isEmpty())
             args << QStringLiteral("-p") << parameters;
@@ -104,14 +104,14 @@ protected:
     {
         ASSERT_TRUE(QDBusConnection::sessionBus().isConnected()) << "runs on a private session bus (dbus-run-session)";
         ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable()) << "this X server must have no tray";
-        ASSERT_TRUE(logs_.isValid());
+        ASSERT_TRUE(logFolder.isValid());
     }
     void TearDown() override
     {
         if (program)
             HotkeyRoadFixture::TearDown();
-        portal_.reset();
-        notifications_.reset();
+        portalMock.reset();
+        notificationsMock.reset();
         wm::session::SetStartupSession(wm::session::SessionReport());
     }
 
@@ -119,12 +119,12 @@ protected:
     void start(const wm::session::SessionReport& session, bool notifications, const QString& portal = QString())
     {
         if (notifications) {
-            notifications_ = std::make_unique<Mock>(QStringLiteral("notification_daemon"), notificationLog());
-            ASSERT_TRUE(notifications_->waitForName(kNotifications));
+            notificationsMock = std::make_unique<Mock>(QStringLiteral("notification_daemon"), notificationLog());
+            ASSERT_TRUE(notificationsMock->waitForName(kNotifications));
         }
         if (!portal.isNull()) {
-            portal_ = std::make_unique<Mock>(QStringLiteral(WM_PORTAL_TEMPLATE), portalLog(), portal);
-            ASSERT_TRUE(portal_->waitForName(kPortal));
+            portalMock = std::make_unique<Mock>(QStringLiteral(WM_PORTAL_TEMPLATE), portalLog(), portal);
+            ASSERT_TRUE(portalMock->waitForName(kPortal));
         }
         wm::session::SetStartupSession(session);
         HotkeyRoadFixture::SetUp();
@@ -135,8 +135,8 @@ protected:
         HotkeyRoadFixture::SetUp();
     }
 
-    QString notificationLog() const { return logs_.filePath(QStringLiteral("notifications.log")); }
-    QString portalLog() const { return logs_.filePath(QStringLiteral("portal.log")); }
+    QString notificationLog() const { return logFolder.filePath(QStringLiteral("notifications.log")); }
+    QString portalLog() const { return logFolder.filePath(QStringLiteral("portal.log")); }
     // The notification that arrives within `within`, "" if none.
     QString notified(std::chrono::milliseconds within = 15s)
     {
@@ -162,8 +162,8 @@ protected:
         ASSERT_NE(reply.type(), QDBusMessage::ErrorMessage) << reply.errorMessage().toStdString();
     }
 
-    QTemporaryDir logs_;
-    std::unique_ptr<Mock> notifications_, portal_;
+    QTemporaryDir logFolder;
+    std::unique_ptr<Mock> notificationsMock, portalMock;
 };
 
 TEST_F(PortalShortcut, WithoutATrayTheNoticeReachesTheNotificationService)

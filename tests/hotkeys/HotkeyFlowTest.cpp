@@ -423,8 +423,8 @@ TEST_F(HotkeyFlowTest, HugeAndControlCharacterClipboardsAreReadOnceAndNotLookedU
     for (int i = 0; i < 4000; ++i)
         controls += QChar(char16_t(1 + i % 31));
     QString huge;
-    huge.reserve(10 * 1024 * 1024);
-    while (huge.size() < 10 * 1024 * 1024)
+    huge.reserve(qsizetype{10} * 1024 * 1024);
+    while (huge.size() < qsizetype{10} * 1024 * 1024)
         huge += QStringLiteral("peace and quiet\r\n\t");
     for (const QString& text : {huge, controls, QStringLiteral("\t\x01peace\x7f\x1b[0m") + QChar(0) + controls}) {
         SCOPED_TRACE(text.size());

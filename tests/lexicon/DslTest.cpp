@@ -34,7 +34,7 @@ class DslFiles : public testing::Test {
 protected:
     QString write(const QString& name, const QByteArray& bytes)
     {
-        const QString path = dir_.filePath(name);
+        QString path = dslFolder.filePath(name);
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
@@ -55,7 +55,7 @@ protected:
 
     Result readText(const QString& text) { return read(write(QStringLiteral("t.dsl"), text.toUtf8())); }
 
-    QTemporaryDir dir_;
+    QTemporaryDir dslFolder;
 };
 
 QByteArray Utf16(const QString& text, bool bigEndian, bool bom)
@@ -216,7 +216,7 @@ TEST_F(DslFiles, BadInputEndsInAClearErrorKeepingWhatCameBefore)
     QByteArray damaged = gz;
     for (qsizetype i = damaged.size() / 2; i < damaged.size() / 2 + 64; ++i)
         damaged[i] = char(damaged[i] ^ 0x5A);
-    QByteArray junk(64 * 1024, '\0');
+    QByteArray junk(qsizetype{64} * 1024, '\0');
     QRandomGenerator random(33);
     for (char& b : junk)
         b = char(random.bounded(256));
@@ -261,22 +261,22 @@ TEST_F(DslFiles, BadInputEndsInAClearErrorKeepingWhatCameBefore)
         EXPECT_GE(static_cast<int>(r.articles.size()), c.minArticles);
     }
 
-    const Result sur = read(dir_.filePath(QStringLiteral("sur.dsl")));
+    const Result sur = read(dslFolder.filePath(QStringLiteral("sur.dsl")));
     ASSERT_EQ(sur.articles.size(), 1u);
     EXPECT_EQ(sur.articles[0].headwords, QStringList{u"\uFFFDa"_qs});
     EXPECT_EQ(sur.articles[0].markup, u"b"_qs);  // the lone low surrogate is a line of its own, a headword without body
 
-    const Result deep = read(dir_.filePath(QStringLiteral("deep.dsl")));
+    const Result deep = read(dslFolder.filePath(QStringLiteral("deep.dsl")));
     ASSERT_FALSE(deep.articles.empty());
     EXPECT_TRUE(deep.articles[0].markup.contains(u'x'));
 
-    const Result missing = read(dir_.filePath(QStringLiteral("none.dsl")));
+    const Result missing = read(dslFolder.filePath(QStringLiteral("none.dsl")));
     EXPECT_TRUE(missing.error.startsWith(u"cannot open the file"_qs)) << qPrintable(missing.error);
 }
 
 TEST_F(DslFiles, AVeryLongLineIsRefused)
 {
-    const QString path = dir_.filePath(QStringLiteral("long.dsl"));
+    const QString path = dslFolder.filePath(QStringLiteral("long.dsl"));
     {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -320,7 +320,7 @@ TEST_F(DslFiles, AnnotationAndAbbreviationsBesideTheDictionary)
     write(QStringLiteral("tr_abrv.dsl"), "n.\n\t[c]noun[/c] & [i]isim[/i]\nv.\nvt.\n\tverb\n");
     EXPECT_EQ(ReadDslAnnotation(dsl), u"A small Turkish dictionary.\nSecond line."_qs);
     EXPECT_EQ(DslSourceFiles(dsl),
-              (QStringList{dsl, dir_.filePath(QStringLiteral("tr.ann")), dir_.filePath(QStringLiteral("tr_abrv.dsl"))}));
+              (QStringList{dsl, dslFolder.filePath(QStringLiteral("tr.ann")), dslFolder.filePath(QStringLiteral("tr_abrv.dsl"))}));
     QString error;
     const auto abbreviations = ReadDslAbbreviations(dsl, &error);
     EXPECT_EQ(error, QString());

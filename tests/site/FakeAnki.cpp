@@ -91,7 +91,7 @@ void FakeAnki::run()
                     // More than any answer may be, a piece at a time.
                     auto* timer = new QTimer(socket);
                     QObject::connect(timer, &QTimer::timeout, socket,
-                                     [socket] { socket->write(QByteArray(64 * 1024, '[')); });
+                                     [socket] { socket->write(QByteArray(qsizetype{64} * 1024, '[')); });
                     timer->start(1);
                     return;
                 }
@@ -178,7 +178,7 @@ QJsonObject FakeAnki::act(const QString& action, const QJsonObject& params)
     }
     if (action == QLatin1String("canAddNotes")) {
         QJsonArray verdicts;
-        for (const QJsonValue& note : params.value(QLatin1String("notes")).toArray())
+        for (const auto& note : params.value(QLatin1String("notes")).toArray())
             verdicts.append(!duplicate(note.toObject()));
         return result(verdicts);
     }

@@ -99,6 +99,7 @@ TEST_F(HeavyWorkTest, PagesAreAnsweredWhileAGlossIsBeingMade)
 TEST_F(HeavyWorkTest, ManySpokenWordsAreAllAnsweredEachToItsOwnConnection)
 {
     std::vector<std::unique_ptr<Client>> says;
+    says.reserve(40);
     for (int i = 0; i < 40; ++i)
         says.push_back(get("/en/games/flashcards/say.aspx?lang=en&text=word" + QByteArray::number(i)));
     ASSERT_TRUE(held(2)) << "two workers at once";

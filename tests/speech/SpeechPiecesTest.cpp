@@ -273,7 +273,7 @@ TEST(SpeechPiecesTest, MarkupNestedTenThousandDeepIsReadInBoundedTime)
 TEST(SpeechPiecesTest, AMegabyteOfTextStartsAtOnceAndStopsAtOnce)
 {
     QString text = longText(14000);
-    text.truncate(1024 * 1024);
+    text.truncate(qsizetype{1024} * 1024);
     ASSERT_EQ(text.size(), 1024 * 1024);
     QElapsedTimer clock;
     clock.start();

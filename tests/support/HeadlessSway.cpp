@@ -149,8 +149,8 @@ QString HeadlessSway::Focused() const
             return id.isEmpty() ? node.value(QStringLiteral("name")).toString() : id;
         }
         for (const char* children : {"nodes", "floating_nodes"})
-            for (const QJsonValue& child : node.value(QLatin1String(children)).toArray()) {
-                const QString id = find(child.toObject());
+            for (const auto& child : node.value(QLatin1String(children)).toArray()) {
+                QString id = find(child.toObject());
                 if (!id.isEmpty())
                     return id;
             }

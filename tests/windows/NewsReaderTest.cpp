@@ -221,11 +221,13 @@ TEST_F(NewsReaderTest, DoubleClickAWordForItsMeaningThenSpeakAndKeepIt)
 
     evaluate(QStringLiteral("document.getElementById('btnAddWord').click()"));
     ASSERT_TRUE(
-        waitForScript(QStringLiteral("document.getElementById('meaningnote').textContent === 'Added to My words: mice'")));
+        waitForScript(QStringLiteral("document.getElementById('meaningnote').textContent === 'Added to My words with its sentence: mice'")));
     const auto words = myWords->list();
     ASSERT_TRUE(words.has_value());
     ASSERT_EQ(words->size(), 1u);
     EXPECT_EQ(words->front().word, QStringLiteral("mice"));
+    // The word keeps the sentence of the article it was met in.
+    EXPECT_TRUE(words->front().sentence.contains(QStringLiteral("mice"))) << words->front().sentence.toStdString();
 }
 
 TEST_F(NewsReaderTest, LinksOpenInTheDesktopsBrowser)

@@ -92,7 +92,7 @@ bool DictData::parseHeader()
                 const std::uint32_t count = p[field + 4] | (p[field + 5] << 8);
                 if (6 + 2 * static_cast<qint64>(count) > len)
                     return false;
-                for (std::uint32_t i = 0; i < count; ++i)
+                for (qint64 i = 0; i < count; ++i)
                     sizes.push_back(p[field + 6 + 2 * i] | (p[field + 7 + 2 * i] << 8));
             }
             pos = field + len;

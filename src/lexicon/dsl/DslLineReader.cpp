@@ -98,7 +98,7 @@ bool DslLineReader::readBytes(QByteArray& out)
     out.resize(kReadSize);
     for (;;) {
         if (z.zs.avail_in == 0) {
-            z.in = file_.read(256 * 1024);
+            z.in = file_.read(qint64{256} * 1024);
             if (z.in.isEmpty()) {
                 return fail(QStringLiteral("line %1: the compressed file ends early (cut short?)").arg(lineNumber_ + 1));
             }

@@ -316,7 +316,7 @@ bool MyWords::migrate(QSqlDatabase& db, QString* error)
         *error = QStringLiteral("the file of your words could not be brought up to date: ") + *error;
         return false;
     }
-    const auto undo = [&](const QString why) {
+    const auto undo = [&](const QString& why) {
         Exec(db, QStringLiteral("ROLLBACK"), error);
         *error = QStringLiteral("the file of your words could not be brought up to date, and is left as it was: ") + why;
         return false;
@@ -690,7 +690,7 @@ std::optional<MyWord> MyWords::review(qint64 id, CardAnswer answer, qint64 day, 
     const bool isNew = start.stability <= 0;
     if (!isNew) {
         const qint64 last = word.lastDay > 0 ? word.lastDay : word.dueDay - word.card.intervalDays;
-        e.elapsedDays = static_cast<int>(std::clamp<qint64>(day - last, 0, kFsrsMaximumInterval * 2));
+        e.elapsedDays = static_cast<int>(std::clamp<qint64>(day - last, 0, qint64{kFsrsMaximumInterval} * 2));
         e.retrievability = FsrsRetrievability(e.elapsedDays, start.stability);
     }
     e.before = isNew ? FsrsState{} : start;
