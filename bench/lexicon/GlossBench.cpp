@@ -9,8 +9,8 @@
 #include "lexicon/GlossBench.h"
 
 #include "lexicon/DictionaryLibrary.h"
-#include "site/ToolPages.h"
 #include "lexicon/morph/Morphology.h"
+#include "site/ToolPages.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -81,9 +81,9 @@ QString FirstMeaningGloss(DictionaryLibrary& library, Morphology& morphology, co
 
 QStringList Words(const QString& gloss)
 {
-    return gloss.toLower().split(QRegularExpression(QStringLiteral("[^\\w\\[\\]-]+"),
-                                                    QRegularExpression::UseUnicodePropertiesOption),
-                                 Qt::SkipEmptyParts);
+    return gloss.toLower().split(
+        QRegularExpression(QStringLiteral("[^\\w\\[\\]-]+"), QRegularExpression::UseUnicodePropertiesOption),
+        Qt::SkipEmptyParts);
 }
 
 bool SlotMet(const QStringList& words, const QStringList& slot)
@@ -125,9 +125,8 @@ void ReportGloss(DictionaryLibrary& library, Morphology& morphology, const QStri
             const QString iso3To = to == QLatin1String("en") ? QStringLiteral("eng") : QStringLiteral("tur");
             QElapsedTimer clock;
             clock.start();
-            const QString gloss =
-                after ? WordByWordGloss(library, item.sentence, from, to, &morphology).section(u'\n', 0, 0)
-                      : FirstMeaningGloss(library, morphology, item.sentence, iso3From, iso3To);
+            const QString gloss = after ? WordByWordGloss(library, item.sentence, from, to, &morphology).section(u'\n', 0, 0)
+                                        : FirstMeaningGloss(library, morphology, item.sentence, iso3From, iso3To);
             Tally& t = tallies[item.direction];
             t.ms += static_cast<double>(clock.nsecsElapsed()) / 1e6;
             ++t.sentences;

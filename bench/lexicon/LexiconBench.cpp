@@ -16,11 +16,11 @@
 #include "lexicon/GlossBench.h"
 
 #include "lexicon/DictionaryLibrary.h"
-#include "site/DictionaryPages.h"
-#include "site/TypeStems.h"
 #include "lexicon/dictd/Entry.h"
 #include "lexicon/morph/Morphology.h"
 #include "lexicon/morph/TurkishMorphology.h"
+#include "site/DictionaryPages.h"
+#include "site/TypeStems.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -168,11 +168,11 @@ void RoundTrip(DictionaryLibrary& library)
         return;
     const auto hasEntry = [&reads](const QString& w) { return TypeHasArticlesFor(reads, w); };
     using S = turkish::Suffix;
-    const std::vector<std::vector<S>> verbForms{{S::Progressive, S::Person1sg}, {S::Past}, {S::Future, S::Person1sg},
-                                                {S::Aorist}, {S::Negative, S::Past, S::Short1sg},
-                                                {S::Ability, S::Aorist, S::Person2sg}};
-    const std::vector<std::vector<S>> nounForms{{S::Plural}, {S::Poss3sg}, {S::Plural, S::Poss1pl, S::Ablative},
-                                                {S::Locative}, {S::Accusative}};
+    const std::vector<std::vector<S>> verbForms{{S::Progressive, S::Person1sg},      {S::Past},
+                                                {S::Future, S::Person1sg},           {S::Aorist},
+                                                {S::Negative, S::Past, S::Short1sg}, {S::Ability, S::Aorist, S::Person2sg}};
+    const std::vector<std::vector<S>> nounForms{
+        {S::Plural}, {S::Poss3sg}, {S::Plural, S::Poss1pl, S::Ablative}, {S::Locative}, {S::Accusative}};
     QSet<QString> seen;
     int words = 0, forms = 0, found = 0;
     QStringList lost;
@@ -260,11 +260,11 @@ int main(int argc, char** argv)
             if (item.direction.startsWith(QLatin1String("tr"))) {
                 const TypeDictionaries reads = DictionariesOfType(library, item.direction);
                 const auto hasEntry = [&reads](const QString& w) { return TypeHasArticlesFor(reads, w); };
-                t.formsMs += TimeMs(repeat, [&] { morphology.baseForms(item.query, QStringLiteral("tur"), 3, nullptr, hasEntry); });
+                t.formsMs +=
+                    TimeMs(repeat, [&] { morphology.baseForms(item.query, QStringLiteral("tur"), 3, nullptr, hasEntry); });
             }
             // The floor: the expected word itself, without base forms.
-            const double floorMs =
-                TimeMs(repeat, [&] { LookUpPair(library, item.lemma, item.direction, LookupTools{}); });
+            const double floorMs = TimeMs(repeat, [&] { LookUpPair(library, item.lemma, item.direction, LookupTools{}); });
             t.floorMs += floorMs;
             if (item.direction == QLatin1String("tr-en")) {
                 ++turkish.items;

@@ -102,8 +102,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "wordmere-bench-heavy-work: %s did not start\n", qPrintable(program));
         return 1;
     }
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral(":([0-9]+)/\\?token=(\\S+)"))
-                                          .match(QString::fromUtf8(server.readLine()));
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral(":([0-9]+)/\\?token=(\\S+)")).match(QString::fromUtf8(server.readLine()));
     if (!m.hasMatch()) {
         std::fprintf(stderr, "wordmere-bench-heavy-work: no address printed\n");
         return 1;
@@ -121,8 +121,7 @@ int main(int argc, char** argv)
         tick.start(50);
         RunUntil([&] { return !busy() && !pages.empty(); }, 120000);
         tick.stop();
-        RunUntil([&] { return std::all_of(pages.begin(), pages.end(), [](const auto& p) { return p->done(); }); },
-                 30000);
+        RunUntil([&] { return std::all_of(pages.begin(), pages.end(), [](const auto& p) { return p->done(); }); }, 30000);
         return pages;
     };
 
@@ -142,10 +141,10 @@ int main(int argc, char** argv)
     std::vector<std::unique_ptr<Request>> says;
     says.reserve(200);
     for (int i = 0; i < 200; ++i)
-        says.push_back(std::make_unique<Request>(
-            port, "GET /en/games/flashcards/say.aspx?lang=en&text=word" + QByteArray::number(i) + fields));
-    const auto duringSpeech = pagesWhile(
-        [&] { return !std::all_of(says.begin(), says.end(), [](const auto& s) { return s->done(); }); });
+        says.push_back(std::make_unique<Request>(port, "GET /en/games/flashcards/say.aspx?lang=en&text=word" +
+                                                           QByteArray::number(i) + fields));
+    const auto duringSpeech =
+        pagesWhile([&] { return !std::all_of(says.begin(), says.end(), [](const auto& s) { return s->done(); }); });
     Print("200 say.aspx at once (their own times)", Summarise(says));
     Print("during the 200 say.aspx", Summarise(duringSpeech));
 

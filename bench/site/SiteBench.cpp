@@ -12,9 +12,9 @@
 //   wordmere-bench-site [--benchmark_filter=...]
 //   wordmere-bench-site --first-look-up N CACHE_FOLDER|-   (one child run)
 #include "lexicon/DictionaryLibrary.h"
+#include "lexicon/morph/Morphology.h"
 #include "site/SiteRouter.h"
 #include "site/learn/MyWords.h"
-#include "lexicon/morph/Morphology.h"
 
 #include <QElapsedTimer>
 #include <QProcess>

@@ -35,8 +35,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "wordmere-bench-slow-clients: %s did not start\n", qPrintable(program));
         return 1;
     }
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral(":([0-9]+)/\\?token=(\\S+)"))
-                                          .match(QString::fromUtf8(server.readLine()));
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral(":([0-9]+)/\\?token=(\\S+)")).match(QString::fromUtf8(server.readLine()));
     if (!m.hasMatch()) {
         std::fprintf(stderr, "wordmere-bench-slow-clients: no address printed\n");
         return 1;

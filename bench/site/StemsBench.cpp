@@ -4,10 +4,10 @@
 // same for the inflected words of the whole list (every one of them, or
 // every Nth with --step N).
 #include "lexicon/DictionaryLibrary.h"
-#include "site/DictionaryPages.h"
-#include "site/TypeStems.h"
 #include "lexicon/morph/HunspellDictionary.h"
 #include "lexicon/morph/Morphology.h"
+#include "site/DictionaryPages.h"
+#include "site/TypeStems.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

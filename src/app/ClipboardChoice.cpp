@@ -1,7 +1,7 @@
 #include "app/ClipboardChoice.h"
 
-#include "ui/TextHelpers.h"
 #include "platform/wayland/DataControlClipboard.h"
+#include "ui/TextHelpers.h"
 
 namespace wm {
 

@@ -6,18 +6,18 @@
 #include "app/SettingsFileWatch.h"
 #include "app/SparePickMenu.h"
 
-#include "ui/AppShell.h"
 #include "core/CloseProgram.h"
 #include "core/Settings.h"
-#include "ui/TextHelpers.h"
-#include "ui/WebView.h"
-#include "windows/Form1.h"
-#include "windows/lookup.h"
 #include "hotkeys/HotkeyFlow.h"
 #include "platform/dbus/GlobalShortcutsPortal.h"
 #include "platform/session/SessionProbe.h"
 #include "platform/x11/X11Windows.h"
+#include "ui/AppShell.h"
+#include "ui/TextHelpers.h"
+#include "ui/WebView.h"
+#include "windows/Form1.h"
 #include "windows/Translator.h"
+#include "windows/lookup.h"
 #include "windows/tts.h"
 
 #include <QCoreApplication>
@@ -58,15 +58,14 @@ void DesktopHotkeyPlatform::askPortalForShortcut()
         if (HotkeyFlow* flow = form1_.hotkeys())
             flow->SecondCopy();
     });
-    QObject::connect(portal_.get(), &dbus::GlobalShortcutsPortal::bound, portal_.get(),
-                     [this](const QString& trigger, bool earlier) {
-                         portalTrigger_ = trigger.isEmpty() ? QStringLiteral("Ctrl+Alt+C") : trigger;
-                         QTextStream(stderr) << "wordmere: input: the global-shortcuts portal "
-                                             << (earlier ? "keeps " : "bound ") << portalTrigger_
-                                             << " for the copy gesture" << Qt::endl;
-                         portalPending_ = false;
-                         tellKeysUnseen();
-                     });
+    QObject::connect(
+        portal_.get(), &dbus::GlobalShortcutsPortal::bound, portal_.get(), [this](const QString& trigger, bool earlier) {
+            portalTrigger_ = trigger.isEmpty() ? QStringLiteral("Ctrl+Alt+C") : trigger;
+            QTextStream(stderr) << "wordmere: input: the global-shortcuts portal " << (earlier ? "keeps " : "bound ")
+                                << portalTrigger_ << " for the copy gesture" << Qt::endl;
+            portalPending_ = false;
+            tellKeysUnseen();
+        });
     QObject::connect(portal_.get(), &dbus::GlobalShortcutsPortal::failed, portal_.get(), [this](const QString& why) {
         QTextStream(stderr) << "wordmere: input: no global shortcut: " << why << Qt::endl;
         portalPending_ = false;

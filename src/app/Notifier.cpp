@@ -1,8 +1,8 @@
 #include "app/Notifier.h"
 
-#include "ui/SysTray.h"
 #include "platform/dbus/BusNames.h"
 #include "platform/dbus/DesktopNotifications.h"
+#include "ui/SysTray.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -36,10 +36,9 @@ void Notify(const QString& summary, const QString& body, bool warning)
         icon && SysTray::instance().shown() && icon->isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
     const QDBusConnection bus = QDBusConnection::sessionBus();
     // The bus is asked only when the tray cannot take the message.
-    const NoticeRoute route =
-        ChooseNoticeRoute(trayIconShown, QSystemTrayIcon::supportsMessages(),
-                          !(trayIconShown && QSystemTrayIcon::supportsMessages()) &&
-                              dbus::ServiceAvailable(bus, dbus::kNotificationsService));
+    const NoticeRoute route = ChooseNoticeRoute(trayIconShown, QSystemTrayIcon::supportsMessages(),
+                                                !(trayIconShown && QSystemTrayIcon::supportsMessages()) &&
+                                                    dbus::ServiceAvailable(bus, dbus::kNotificationsService));
     switch (route) {
     case NoticeRoute::Tray:
         icon->showMessage(summary, body, warning ? QSystemTrayIcon::Warning : QSystemTrayIcon::Information);

@@ -7,10 +7,7 @@
 #include "app/Shutdown.h"
 #include "app/SpeechDictionaries.h"
 #include "app/Startup.h"
-#include "ui/DragByLabel.h"
 #include "core/Settings.h"
-#include "windows/Form1.h"
-#include "windows/lookup.h"
 #include "hotkeys/HotkeyFlow.h"
 #include "hotkeys/dx8_keyboard_mouse.h"
 #include "platform/evdev/InputChoice.h"
@@ -18,8 +15,11 @@
 #include "platform/x11/X11KeymapSource.h"
 #include "platform/x11/XInputDevices.h"
 #include "speech/MyVoice.h"
+#include "ui/DragByLabel.h"
+#include "windows/Form1.h"
 #include "windows/frmmain.h"
 #include "windows/howtouse.h"
+#include "windows/lookup.h"
 
 #include <QCoreApplication>
 #include <QCursor>

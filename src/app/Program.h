@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/WindowRegistry.h"
-#include "ui/AppShell.h"
 #include "speech/SpeechEngine.h"
+#include "ui/AppShell.h"
 
 namespace wm {
 

@@ -3,9 +3,9 @@
 #include "app/Startup.h"
 #include "app/WindowRegistry.h"
 #include "core/AddressKinds.h"
-#include "ui/Browser.h"
 #include "core/Settings.h"
 #include "core/SettingsKeys.h"
+#include "ui/Browser.h"
 #include "ui/WindowHelpers.h"
 
 #include <QCoreApplication>

@@ -24,8 +24,8 @@ constexpr int kAutoPopMs = 5000;
 }  // namespace
 
 BalloonTipWindow::BalloonTipWindow(QWidget* owner, bool balloon)
-    : QWidget(owner ? owner->window() : nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                                                              Qt::WindowDoesNotAcceptFocus),
+    : QWidget(owner ? owner->window() : nullptr,
+              Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
       balloon_(balloon), textColour_(ResolveColour(SystemColourValue(ColourInfoText))),
       backColour_(ResolveColour(SystemColourValue(ColourInfoBack)))
 {

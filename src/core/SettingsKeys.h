@@ -52,10 +52,10 @@ inline constexpr SettingsSection kSectionAyarlar{SettingsFile::Main, "ayarlar"};
 // The how-to-use window's "Don't show on start up": only "0" (or no key)
 // shows that window at start.
 inline const Setting<CheckBoxState, SettingCodec::CheckBox> kDoNotShowStartup{kSectionAyarlar, "donotshowstartup",
-                                                                             CheckBoxState::Unticked};
+                                                                              CheckBoxState::Unticked};
 // The words-of-the-day window's hidden check box.
-inline const Setting<bool, SettingCodec::NumberFlag> kDoNotShowStartupWordOfTheDay{
-    kSectionAyarlar, "donotshowstartupwordoftheday", false};
+inline const Setting<bool, SettingCodec::NumberFlag> kDoNotShowStartupWordOfTheDay{kSectionAyarlar,
+                                                                                   "donotshowstartupwordoftheday", false};
 // The pop-up dictionary's "Stay on top".
 inline const Setting<bool> kLookupAlwaysOnTop{kSectionAyarlar, "lookupalwaysontop", false};
 // The pop-up dictionary's place in twips; missing, the window computes it.

@@ -1,9 +1,9 @@
 #include "dictionary/SearchIntercept.h"
 
 #include "core/SettingsKeys.h"
-#include "ui/WebView.h"
 #include "dictionary/DictionaryType.h"
 #include "dictionary/LookupAddress.h"
+#include "ui/WebView.h"
 
 #include <QPointer>
 

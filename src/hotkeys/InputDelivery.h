@@ -39,8 +39,7 @@ public:
             current_ = queue_.front();
             queue_.pop_front();
             // A copy: the notice may close the backend, which forgets the notifies.
-            const InputDevices::Notify notify =
-                current_->device == InputDevice::Keyboard ? keyboardNotify_ : mouseNotify_;
+            const InputDevices::Notify notify = current_->device == InputDevice::Keyboard ? keyboardNotify_ : mouseNotify_;
             if (notify)
                 notify(current_->device);
             current_.reset();

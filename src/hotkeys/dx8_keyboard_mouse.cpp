@@ -1,7 +1,7 @@
 #include "hotkeys/dx8_keyboard_mouse.h"
 
-#include "ui/Colour.h"
 #include "hotkeys/KeyNames.h"
+#include "ui/Colour.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,11 +1,11 @@
 #include "lexicon/DictionaryLibrary.h"
 
 #include "lexicon/dictd/CacheFile.h"
+#include "lexicon/dsl/DslReader.h"
 #include "lexicon/own/DictionaryChoices.h"
 #include "lexicon/own/OwnConversion.h"
 #include "lexicon/own/OwnLanguages.h"
 #include "lexicon/stardict/StarDict.h"
-#include "lexicon/dsl/DslReader.h"
 
 #include "core/Settings.h"
 #include "core/SettingsFolder.h"
@@ -107,8 +107,9 @@ DictionaryLibrary::DictionaryLibrary(const QStringList& folders, const QString& 
             places << QDir(folder).filePath(sub);
         for (const QString& place : places) {
             const QDir dir(place);
-            for (const QString& file : dir.entryList({QStringLiteral("*.ifo"), QStringLiteral("*.dsl"), QStringLiteral("*.dsl.dz")},
-                                                     QDir::Files, QDir::Name)) {
+            for (const QString& file :
+                 dir.entryList({QStringLiteral("*.ifo"), QStringLiteral("*.dsl"), QStringLiteral("*.dsl.dz")}, QDir::Files,
+                               QDir::Name)) {
                 const QString path = QFileInfo(dir.filePath(file)).canonicalFilePath();
                 if (path.isEmpty() || seen.contains(path))
                     continue;
@@ -146,7 +147,8 @@ void DictionaryLibrary::addStarDict(const QString& ifoPath)
     if (!info->synPath.isEmpty())
         own->sources << info->synPath;
     const auto notes = own->notes;
-    own->read = [d = *info, notes](const std::function<void(wm::lexicon::OwnArticle&&)>& sink, const std::stop_token& stop) {
+    own->read = [d = *info, notes](const std::function<void(wm::lexicon::OwnArticle &&)>& sink,
+                                   const std::stop_token& stop) {
         return wm::lexicon::ReadStarDict(d, sink, stop, notes.get());
     };
     std::tie(own->from, own->to) = wm::lexicon::LanguagePair(info->info);
@@ -180,7 +182,7 @@ void DictionaryLibrary::addDsl(const QString& path)
     own->name = info.name.isEmpty() ? QFileInfo(path).fileName() : info.name;
     own->declared = info.declaredEntries;
     own->sources = QStringList{path};
-    own->read = [path](const std::function<void(wm::lexicon::OwnArticle&&)>& sink, const std::stop_token& stop) {
+    own->read = [path](const std::function<void(wm::lexicon::OwnArticle &&)>& sink, const std::stop_token& stop) {
         wm::lexicon::OwnDictionaryInfo ignored;
         const QString why = wm::lexicon::ReadDsl(
             path, ignored,
@@ -423,8 +425,7 @@ std::vector<std::pair<Dictionary*, bool>> DictionaryLibrary::route(const QString
 bool DictionaryLibrary::ready(const QString& from, const QString& to) const
 {
     const auto dictionaries = route(from, to);
-    return std::all_of(dictionaries.begin(), dictionaries.end(),
-                       [](const auto& d) { return d.first->ready(d.second); });
+    return std::all_of(dictionaries.begin(), dictionaries.end(), [](const auto& d) { return d.first->ready(d.second); });
 }
 
 void DictionaryLibrary::prepare(const QString& from, const QString& to) const

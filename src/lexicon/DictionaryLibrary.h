@@ -34,8 +34,7 @@ namespace wm::site {
 // at all (choices kept in `choicesPath`, see own/DictionaryChoices.h).
 class DictionaryLibrary {
 public:
-    explicit DictionaryLibrary(const QStringList& folders, const QString& cacheFolder = {},
-                               const QString& choicesPath = {});
+    explicit DictionaryLibrary(const QStringList& folders, const QString& cacheFolder = {}, const QString& choicesPath = {});
     ~DictionaryLibrary();
 
     // The program's folders: the user's own in $XDG_DATA_HOME/wordmere/dicts,

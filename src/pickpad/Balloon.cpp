@@ -4,11 +4,11 @@
 #include "core/PickChannel.h"
 #include "core/Settings.h"
 #include "core/Sites.h"
-#include "ui/Twips.h"
-#include "ui/WindowHelpers.h"
 #include "pickpad/PickMenuAccessibility.h"
 #include "pickpad/PickMenuArt.h"
 #include "platform/session/SessionEnvironment.h"
+#include "ui/Twips.h"
+#include "ui/WindowHelpers.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -81,10 +81,9 @@ Balloon::Balloon(ChannelRead read, ChannelWrite write, OpenAddress open)
     // No border and no taskbar button, and never the active window: shown,
     // hovered and clicked without taking the focus from the program the text
     // was copied from, so what the user types next goes there. Esc reaches
-    // the main program's input engine, which closes the menu. Under Wayland the compositor manages XWayland's windows and gives a
-    // new one the focus whatever it asks for: there the menu is left
-    // unmanaged (override-redirect), placed at its X position, and the
-    // focus stays in the program the text was copied from.
+    // the main program's input engine, which closes the menu. Under Wayland the compositor manages XWayland's windows and
+    // gives a new one the focus whatever it asks for: there the menu is left unmanaged (override-redirect), placed at its X
+    // position, and the focus stays in the program the text was copied from.
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
                    (pointerStaleOffXWindows_ ? Qt::X11BypassWindowManagerHint : Qt::WindowFlags()));
     setAttribute(Qt::WA_ShowWithoutActivating);

@@ -1,12 +1,12 @@
 #include "accessibility/Accessibility.h"
-#include "ui/DragByLabel.h"
-#include "ui/Fonts.h"
 #include "core/ProgramInfo.h"
 #include "pickpad/Balloon.h"
 #include "pickpad/SpareStart.h"
 #include "platform/x11/DisplayCheck.h"
 #include "platform/x11/PassiveWindow.h"
 #include "platform/x11/PointerButtons.h"
+#include "ui/DragByLabel.h"
+#include "ui/Fonts.h"
 
 #include <QApplication>
 

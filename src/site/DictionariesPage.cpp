@@ -108,23 +108,24 @@ PageReply DictionariesPage(DictionaryLibrary& library, const Query& query, const
                                    "<th>Order</th></tr></thead><tbody>");
         }
         const QString name = l.name;
-        QString state = l.enabled ? QStringLiteral("On ") + Link(l.id, QStringLiteral("enable=0"), actionKey,
-                                                                QStringLiteral("Switch off"), QStringLiteral("Switch off ") + name)
-                                  : QStringLiteral("Off ") + Link(l.id, QStringLiteral("enable=1"), actionKey,
-                                                                 QStringLiteral("Switch on"), QStringLiteral("Switch on ") + name);
+        QString state =
+            l.enabled ? QStringLiteral("On ") + Link(l.id, QStringLiteral("enable=0"), actionKey,
+                                                     QStringLiteral("Switch off"), QStringLiteral("Switch off ") + name)
+                      : QStringLiteral("Off ") + Link(l.id, QStringLiteral("enable=1"), actionKey,
+                                                      QStringLiteral("Switch on"), QStringLiteral("Switch on ") + name);
         if (!l.problem.isEmpty())
             state += QStringLiteral("<br><span class=\"damaged\">") + Escape(l.problem) + QStringLiteral("</span>");
         for (const QString& n : l.notes)
             state += QStringLiteral("<br><span class=\"muted\">") + Escape(n) + QStringLiteral("</span>");
-        body += QStringLiteral("<tr><td class=\"name\" title=\"") + Escape(l.path) + QStringLiteral("\">") + Escape(name) +
-                QStringLiteral("</td><td class=\"format\">") + Escape(l.format) + QStringLiteral("</td><td class=\"entries\">") +
-                (l.entries ? QLocale::c().toString(qulonglong(l.entries)) : QStringLiteral("—")) +
-                QStringLiteral("</td><td class=\"size\">") + Escape(Size(l.bytes)) + QStringLiteral("</td><td class=\"state\">") +
-                state + QStringLiteral("</td><td class=\"order\">") +
-                Link(l.id, QStringLiteral("move=up"), actionKey, QStringLiteral("↑"), QStringLiteral("Move up ") + name) +
-                u' ' +
-                Link(l.id, QStringLiteral("move=down"), actionKey, QStringLiteral("↓"), QStringLiteral("Move down ") + name) +
-                QStringLiteral("</td></tr>");
+        body +=
+            QStringLiteral("<tr><td class=\"name\" title=\"") + Escape(l.path) + QStringLiteral("\">") + Escape(name) +
+            QStringLiteral("</td><td class=\"format\">") + Escape(l.format) + QStringLiteral("</td><td class=\"entries\">") +
+            (l.entries ? QLocale::c().toString(qulonglong(l.entries)) : QStringLiteral("—")) +
+            QStringLiteral("</td><td class=\"size\">") + Escape(Size(l.bytes)) +
+            QStringLiteral("</td><td class=\"state\">") + state + QStringLiteral("</td><td class=\"order\">") +
+            Link(l.id, QStringLiteral("move=up"), actionKey, QStringLiteral("↑"), QStringLiteral("Move up ") + name) + u' ' +
+            Link(l.id, QStringLiteral("move=down"), actionKey, QStringLiteral("↓"), QStringLiteral("Move down ") + name) +
+            QStringLiteral("</td></tr>");
     }
     if (open)
         body += QStringLiteral("</tbody></table>");

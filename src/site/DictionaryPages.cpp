@@ -1,5 +1,8 @@
 #include "site/DictionaryPages.h"
 
+#include "lexicon/WordFrequency.h"
+#include "lexicon/morph/Morphology.h"
+#include "lexicon/morph/TurkishSuffixes.h"
 #include "site/EntryHtml.h"
 #include "site/Languages.h"
 #include "site/PageFiles.h"
@@ -8,9 +11,6 @@
 #include "site/TypeStems.h"
 #include "site/gloss/FunctionWords.h"
 #include "site/learn/MyWords.h"
-#include "lexicon/WordFrequency.h"
-#include "lexicon/morph/Morphology.h"
-#include "lexicon/morph/TurkishSuffixes.h"
 
 #include <QRegularExpression>
 
@@ -139,7 +139,7 @@ struct Found {
     QString html;
     QString meaning;
     bool any = false;
-    int rank = 0;  // how well they answer, 0 best (see ResultOrder)
+    int rank = 0;      // how well they answer, 0 best (see ResultOrder)
     bool own = false;  // the pair's dictionary has a plain article of the word itself
 };
 
@@ -241,9 +241,8 @@ Found PairHits(DictionaryLibrary& library, const QString& word, const QString& d
             return found;
         auto hits = wn->lookup(word);
         for (auto& hit : hits)
-            OrderSenseGroups(hit.entry, asked.pos, [&hit](const QString& pos) {
-                return EnglishCount(hit.entry.headword, pos);
-            });
+            OrderSenseGroups(hit.entry, asked.pos,
+                             [&hit](const QString& pos) { return EnglishCount(hit.entry.headword, pos); });
         found.any = !hits.empty();
         found.rank = DirectRank(hits);
         found.html = reads.more.empty() || hits.empty() ? Hits(hits, linkFor) : DictionarySection(*wn, Hits(hits, linkFor));
@@ -395,8 +394,8 @@ std::optional<PhraseFound> PhraseSection(DictionaryLibrary& library, const QStri
             light = light || lightVerbs.contains(phrase.section(u' ', -1));
         const Found f = light ? PairHits(library, words.front(), dic) : Found{};
         if (f.any)
-            return PhraseFound{FormNote(word, Morphology::Form{words.front(), {}, {}, {}}, linkFor) + f.html,
-                               words.front(), f.meaning, f.rank};
+            return PhraseFound{FormNote(word, Morphology::Form{words.front(), {}, {}, {}}, linkFor) + f.html, words.front(),
+                               f.meaning, f.rank};
     }
     return std::nullopt;
 }

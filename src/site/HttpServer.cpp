@@ -302,8 +302,8 @@ HttpServer::Routed HttpServer::route(const QByteArray& requestHead) const
     // This server speaks no WebSocket; a handshake from another origin is
     // refused outright rather than served as a plain request.
     if (!request->values("upgrade").isEmpty() && (foreign || origins.isEmpty())) {
-        out.answer = Problem(QStringLiteral("Refused"), QStringLiteral("Only this site's own pages may ask for that."),
-                             403, withBody);
+        out.answer = Problem(QStringLiteral("Refused"), QStringLiteral("Only this site's own pages may ask for that."), 403,
+                             withBody);
         return out;
     }
     out.target = QString::fromLatin1(token.target);
@@ -327,10 +327,9 @@ void HttpServer::answerLater(const QByteArray& requestHead, std::function<void(Q
         done(std::move(*routed.answer));
         return;
     }
-    router_.serveHttpTargetLater(routed.target, routed.caller,
-                                 [withBody = routed.withBody, done = std::move(done)](const PageReply& page) {
-                                     done(Response(page, withBody));
-                                 });
+    router_.serveHttpTargetLater(
+        routed.target, routed.caller,
+        [withBody = routed.withBody, done = std::move(done)](const PageReply& page) { done(Response(page, withBody)); });
 }
 
 void HttpServer::onNewConnection()

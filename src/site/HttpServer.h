@@ -65,9 +65,8 @@ std::optional<RequestHead> ParseRequestHead(const QByteArray& head);
 // token (see HttpAccess.h); another site's pages can change nothing.
 // A connection has a few seconds to send its request head and a fixed time
 // to take its answer, so a slow or stalled client holds no more than its own
-// connection; the time the site takes to make the answer is not counted. The number of connections open at once is bounded: at the
-// bound, the oldest connection that has not sent its head yet gives way to
-// the new one.
+// connection; the time the site takes to make the answer is not counted. The number of connections open at once is bounded:
+// at the bound, the oldest connection that has not sent its head yet gives way to the new one.
 class HttpServer : public QObject {
     Q_OBJECT
 public:

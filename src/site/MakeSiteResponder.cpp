@@ -15,9 +15,9 @@ namespace wm::site {
 
 std::shared_ptr<SiteRouter> MakeSiteResponder(Speaker speaker)
 {
-    auto router = std::make_shared<SiteRouter>(
-        std::make_shared<DictionaryLibrary>(DictionaryLibrary::DefaultFolders(), DictionaryLibrary::DefaultCacheFolder(),
-                                            DictionaryLibrary::DefaultChoicesPath()));
+    auto router = std::make_shared<SiteRouter>(std::make_shared<DictionaryLibrary>(DictionaryLibrary::DefaultFolders(),
+                                                                                   DictionaryLibrary::DefaultCacheFolder(),
+                                                                                   DictionaryLibrary::DefaultChoicesPath()));
     const QString settings = QFileInfo(wm::SettingsFilePath()).absolutePath();
     router->setMyWords(std::make_shared<MyWords>(MyWords::MoveFormerFile(MyWords::PathIn(settings), MyWords::UserPath())));
     router->setNews(std::make_shared<NewsService>(FeedList::PathIn(settings), NewsCache::DefaultFolder()));

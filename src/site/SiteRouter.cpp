@@ -172,7 +172,9 @@ PageReply SiteRouter::serveHttpTarget(const QString& target, Caller caller)
 void SiteRouter::respondLater(const QUrl& url, Asked asked, const Done& done)
 {
     serveSchemeUrlLater(url, asked == Asked::Unasked ? LookUp::NotRecorded : LookUp::Recorded,
-                        [done](const PageReply& page) { done(SiteReply{page.mimeType, page.body}); });
+                        [done](const PageReply& page) {
+                            done(SiteReply{page.mimeType, page.body});
+                        });
 }
 
 void SiteRouter::serveSchemeUrlLater(const QUrl& url, LookUp lookUp, PageDone done)
@@ -193,8 +195,7 @@ void SiteRouter::serveTargetLater(Target target, PageDone done)
         serveLater(target.site, target.path, target.query, target.lookUp, std::move(done));
 }
 
-std::vector<std::pair<QString, QString>> SiteRouter::unmadeTables(Site site, const QString& path,
-                                                                  const Query& query) const
+std::vector<std::pair<QString, QString>> SiteRouter::unmadeTables(Site site, const QString& path, const Query& query) const
 {
     const QString english = QStringLiteral("eng"), turkish = QStringLiteral("tur");
     std::vector<std::pair<QString, QString>> pairs;
@@ -204,7 +205,8 @@ std::vector<std::pair<QString, QString>> SiteRouter::unmadeTables(Site site, con
         if (from && to)
             pairs.emplace_back(from->iso3, to->iso3);
     } else if (site == Site::Home) {
-        if (path == QLatin1String("/en/dictionary/popupdic.aspx") || path == QLatin1String("/en/dictionary/dictionary.aspx")) {
+        if (path == QLatin1String("/en/dictionary/popupdic.aspx") ||
+            path == QLatin1String("/en/dictionary/dictionary.aspx")) {
             const QString dic = query.text(QStringLiteral("dic")).trimmed().toLower();
             if (dic == QLatin1String("en-en"))
                 pairs.emplace_back(english, english);
@@ -244,8 +246,8 @@ void SiteRouter::serveLater(Site site, const QString& path, const QString& rawQu
         return;
     }
     QObject* home = home_.get();
-    auto job = [this, home, answer = std::move(answer), tables = std::move(tables), library = library_, site, path,
-                rawQuery, lookUp, done]() mutable {
+    auto job = [this, home, answer = std::move(answer), tables = std::move(tables), library = library_, site, path, rawQuery,
+                lookUp, done]() mutable {
         std::optional<PageReply> page;
         if (answer)
             page = answer();
@@ -256,8 +258,9 @@ void SiteRouter::serveLater(Site site, const QString& path, const QString& rawQu
         // before it goes, so `home` is still there.
         QMetaObject::invokeMethod(
             home,
-            [this, page = std::move(page), site, path, rawQuery, lookUp,
-             done = std::move(done)]() mutable { done(page ? std::move(*page) : serve(site, path, rawQuery, lookUp)); },
+            [this, page = std::move(page), site, path, rawQuery, lookUp, done = std::move(done)]() mutable {
+                done(page ? std::move(*page) : serve(site, path, rawQuery, lookUp));
+            },
             Qt::QueuedConnection);
     };
     if (!work_->post(std::move(job)))

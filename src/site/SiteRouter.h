@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lexicon/DictionaryLibrary.h"
+#include "lexicon/morph/Morphology.h"
 #include "site/DictionaryPages.h"
 #include "site/Html.h"
 #include "site/TypeStems.h"
@@ -8,7 +9,6 @@
 #include "site/learn/AnkiReply.h"
 #include "site/learn/LearnPages.h"
 #include "site/learn/MyWords.h"
-#include "lexicon/morph/Morphology.h"
 #include "site/news/NewsService.h"
 
 #include "core/SiteResponder.h"

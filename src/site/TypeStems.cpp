@@ -1,19 +1,19 @@
 #include "site/TypeStems.h"
 
 #include "lexicon/DictionaryLibrary.h"
-#include "site/DictionaryPages.h"
 #include "lexicon/dictd/CacheFile.h"
 #include "lexicon/morph/HunspellDictionary.h"
 #include "lexicon/morph/Morphology.h"
+#include "site/DictionaryPages.h"
 
 #include "core/AtomicWrite.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 
-#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace wm::site {
 

@@ -44,8 +44,8 @@ WordFrequency::Pos MainPos(const WordFrequency& frequency, const QString& word)
 {
     WordFrequency::Pos best = WordFrequency::Pos::Noun;
     int most = -1;
-    for (auto pos : {WordFrequency::Pos::Noun, WordFrequency::Pos::Verb, WordFrequency::Pos::Adjective,
-                     WordFrequency::Pos::Adverb}) {
+    for (auto pos :
+         {WordFrequency::Pos::Noun, WordFrequency::Pos::Verb, WordFrequency::Pos::Adjective, WordFrequency::Pos::Adverb}) {
         const int n = frequency.count(word, pos);
         if (n > most) {
             most = n;
@@ -83,8 +83,8 @@ QStringList LearningMeanings(const std::vector<Dictionary::Hit>& articles, const
         if (hit.entry.headword != word)
             continue;
         for (const QString& term : MeaningTerms(hit.entry)) {
-            const bool termVerb = LooksLikeVerb(term) || term.endsWith(QLatin1String(" etmek")) ||
-                                  term.endsWith(QLatin1String(" olmak"));
+            const bool termVerb =
+                LooksLikeVerb(term) || term.endsWith(QLatin1String(" etmek")) || term.endsWith(QLatin1String(" olmak"));
             if ((!EitherNounOrVerb(term) && termVerb != verb) || term.front().isUpper())
                 continue;
             QStringList& list = term.contains(u' ') ? phrases : words;

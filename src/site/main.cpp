@@ -36,8 +36,8 @@
 #include "site/news/NewsService.h"
 #include "site/speech/WaveSpeech.h"
 
-#include <QDir>
 #include <QCoreApplication>
+#include <QDir>
 #include <QTimer>
 
 #include <cstdio>

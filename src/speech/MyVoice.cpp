@@ -1,9 +1,9 @@
 #include "speech/MyVoice.h"
 
 #include "controls/MySlider.h"
-#include "ui/MessageBoxes.h"
 #include "speech/SaftFormats.h"
 #include "speech/SpeechError.h"
+#include "ui/MessageBoxes.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -2,10 +2,10 @@
 
 #include "controls/PropertyBag.h"
 #include "core/SettingsKeys.h"
-#include "ui/Colour.h"
 #include "speech/IntegerHolder.h"
 #include "speech/SpeechEngine.h"
 #include "speech/TextLanguage.h"
+#include "ui/Colour.h"
 
 #include <QStringList>
 #include <QTimer>

@@ -3,9 +3,9 @@
 
 #include "controls/FlatControl.h"
 #include "controls/MySlider.h"
+#include "speech/SpeechError.h"
 #include "ui/Fonts.h"
 #include "ui/Twips.h"
-#include "speech/SpeechError.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #include "ui/WebView.h"
 
-#include "ui/Colour.h"
 #include "core/SiteResponder.h"
+#include "ui/Colour.h"
 #include "ui/WebEngineStart.h"
 #include "ui/WebProfile.h"
 

@@ -1,8 +1,8 @@
 #include "windows/NewsReader.h"
 
+#include "core/Sites.h"
 #include "ui/Browser.h"
 #include "ui/LoadingIndicator.h"
-#include "core/Sites.h"
 #include "ui/WebView.h"
 
 #include <QUrl>

@@ -4,8 +4,8 @@
 #include "controls/CommandButton.h"
 #include "controls/Picture.h"
 #include "controls/ProgressBar.h"
-#include "ui/BorderlessWindow.h"
 #include "speech/MyVoice.h"
+#include "ui/BorderlessWindow.h"
 
 #include <QPlainTextEdit>
 

@@ -1,10 +1,10 @@
 #include "windows/Translator.h"
 
 #include "controls/FlatControl.h"
-#include "ui/LoadingIndicator.h"
 #include "core/Sites.h"
-#include "ui/WebView.h"
 #include "dictionary/LookupAddress.h"
+#include "ui/LoadingIndicator.h"
+#include "ui/WebView.h"
 #include "windows/PageBox.h"
 #include "windows/PageStart.h"
 

@@ -1,14 +1,14 @@
 #include "windows/frmAbout.h"
 
 #include "assets/Artwork.h"
-#include "ui/Browser.h"
 #include "core/BuildConfig.h"
+#include "core/Sites.h"
+#include "ui/Browser.h"
 #include "ui/ClickLabel.h"
 #include "ui/Colour.h"
 #include "ui/Fonts.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ScreenFit.h"
-#include "core/Sites.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

@@ -1,11 +1,11 @@
 #include "windows/howtouse.h"
 
 #include "assets/Artwork.h"
+#include "core/SettingsKeys.h"
+#include "core/Sites.h"
 #include "ui/AppShell.h"
 #include "ui/Browser.h"
 #include "ui/Fonts.h"
-#include "core/SettingsKeys.h"
-#include "core/Sites.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -44,9 +44,8 @@ howtouse::howtouse(AppShell& shell, QWidget* parent)
     checkColours.setColor(QPalette::Window, ResolveColour(kWhite));
     check_->setAutoFillBackground(true);
     check_->setPalette(checkColours);
-    connect(check_, &QCheckBox::toggled, this, [](bool on) {
-        SettingsKeys::kDoNotShowStartup.Set(on ? CheckBoxState::Ticked : CheckBoxState::Unticked);
-    });
+    connect(check_, &QCheckBox::toggled, this,
+            [](bool on) { SettingsKeys::kDoNotShowStartup.Set(on ? CheckBoxState::Ticked : CheckBoxState::Unticked); });
 
     continue_ = new QPushButton(QStringLiteral("Continue / Devam"), this);
     continue_->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 9.75, true));

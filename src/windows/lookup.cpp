@@ -2,16 +2,16 @@
 
 #include "assets/Artwork.h"
 #include "controls/FlatControl.h"
+#include "core/SettingsKeys.h"
+#include "core/Sites.h"
+#include "dictionary/LanguageSelection.h"
 #include "ui/AppShell.h"
 #include "ui/DragByLabel.h"
 #include "ui/Fonts.h"
 #include "ui/LoadingIndicator.h"
-#include "core/SettingsKeys.h"
-#include "core/Sites.h"
 #include "ui/Twips.h"
 #include "ui/WebView.h"
 #include "ui/WindowHelpers.h"
-#include "dictionary/LanguageSelection.h"
 #include "windows/PageStart.h"
 
 #include <QCheckBox>
@@ -254,8 +254,8 @@ void lookup::changeEvent(QEvent* event)
         return;
     // The keys go to the page's search box, whichever control had them.
     WebBrowser1()->setFocus(Qt::ActiveWindowFocusReason);
-    WebBrowser1()->RunScript(QStringLiteral(
-        "(function(){var t=document.getElementById('txtSearch');if(t){t.focus();t.select();}})();"));
+    WebBrowser1()->RunScript(
+        QStringLiteral("(function(){var t=document.getElementById('txtSearch');if(t){t.focus();t.select();}})();"));
 }
 
 void lookup::mouseMoveEvent(QMouseEvent* event)

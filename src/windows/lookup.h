@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/BorderlessWindow.h"
 #include "dictionary/SearchIntercept.h"
+#include "ui/BorderlessWindow.h"
 
 #include <QTimer>
 

@@ -5,12 +5,12 @@
 #include "controls/FlatControl.h"
 #include "controls/MySlider.h"
 #include "controls/ProgressBar.h"
+#include "core/Sites.h"
+#include "speech/MyVoice.h"
 #include "ui/Browser.h"
 #include "ui/Fonts.h"
 #include "ui/MessageBoxes.h"
-#include "core/Sites.h"
 #include "ui/WebView.h"
-#include "speech/MyVoice.h"
 #include "windows/PageStart.h"
 
 #include <QComboBox>

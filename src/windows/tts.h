@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/BorderlessWindow.h"
 #include "speech/SpeechEngine.h"
+#include "ui/BorderlessWindow.h"
 #include "windows/SpeakButtons.h"
 
 #include <QTimer>

@@ -1,9 +1,9 @@
 #include "windows/wordsoftheday.h"
 
 #include "controls/FlatControl.h"
-#include "ui/LoadingIndicator.h"
 #include "core/SettingsKeys.h"
 #include "core/Sites.h"
+#include "ui/LoadingIndicator.h"
 #include "ui/WebView.h"
 #include "windows/PageBox.h"
 #include "windows/PageStart.h"

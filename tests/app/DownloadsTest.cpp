@@ -3,10 +3,10 @@
 #include "ui/Downloads.h"
 #include "ProgramDriver.h"
 #include "TestSupport.h"
+#include "core/Sites.h"
 #include "ui/Browser.h"
 #include "ui/MessageBoxes.h"
 #include "ui/SiteScheme.h"
-#include "core/Sites.h"
 #include "ui/WebView.h"
 
 #include <QApplication>

@@ -4,18 +4,18 @@
 // the hotkey road tests: text copied in another X client, left Ctrl + C + C
 // typed with xdotool, the pick menu found on the display.
 #include "DesktopDriver.h"
-#include "WindowTitles.h"
 #include "ProgramDriver.h"
 #include "TestSupport.h"
+#include "WindowTitles.h"
 #include "app/Program.h"
 #include "app/Startup.h"
 #include "core/CloseProgram.h"
 #include "core/Settings.h"
+#include "platform/espeak/EspeakEngine.h"
+#include "platform/x11/X11Windows.h"
 #include "ui/WebView.h"
 #include "windows/Form1.h"
 #include "windows/lookup.h"
-#include "platform/espeak/EspeakEngine.h"
-#include "platform/x11/X11Windows.h"
 
 #include <QCoreApplication>
 #include <QEvent>

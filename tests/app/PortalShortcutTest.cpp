@@ -37,8 +37,8 @@ class Mock {
 public:
     Mock(const QString& templateFile, const QString& log, const QString& parameters = QString())
     {
-        QStringList args{QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"), templateFile,
-                         QStringLiteral("-l"), log};
+        QStringList args{QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"),
+                         templateFile,         QStringLiteral("-l"),       log};
         if (!parameters.isEmpty())
             args << QStringLiteral("-p") << parameters;
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -54,8 +54,8 @@ public:
     }
     bool waitForName(const QString& name)
     {
-        return wmtest::WaitFor(
-            [&] { return QDBusConnection::sessionBus().interface()->isServiceRegistered(name).value(); }, 15s);
+        return wmtest::WaitFor([&] { return QDBusConnection::sessionBus().interface()->isServiceRegistered(name).value(); },
+                               15s);
     }
 
 private:
@@ -203,8 +203,7 @@ TEST_F(PortalShortcut, AShortcutBoundAtAnEarlierStartIsTakenUpWithoutTheDialog)
     start(WaylandWithoutKeys(true), true, QStringLiteral("{}"));
     ASSERT_TRUE(wmtest::WaitFor([&] { return ReadLog(portalLog()).contains(QLatin1String("BindShortcuts")); }, 15s));
     restartProgram();
-    ASSERT_TRUE(
-        wmtest::WaitFor([&] { return ReadLog(portalLog()).count(QLatin1String("ListShortcuts")) == 2; }, 15s));
+    ASSERT_TRUE(wmtest::WaitFor([&] { return ReadLog(portalLog()).count(QLatin1String("ListShortcuts")) == 2; }, 15s));
     pump(1s);
     EXPECT_EQ(ReadLog(portalLog()).count(QLatin1String("BindShortcuts")), 1) << ReadLog(portalLog()).toStdString();
     copyToClipboard(QStringLiteral("harbour"));

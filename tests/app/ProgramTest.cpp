@@ -6,23 +6,23 @@
 #include "TestSupport.h"
 #include "app/Startup.h"
 #include "controls/CommandButton.h"
-#include "ui/MessageBoxes.h"
 #include "core/Settings.h"
-#include "ui/SiteScheme.h"
 #include "core/Sites.h"
-#include "ui/SysTray.h"
-#include "ui/WebEngineStart.h"
-#include "ui/WebView.h"
-#include "windows/Form1.h"
 #include "dictionary/LookupAddress.h"
 #include "dictionary/UpdateCheck.h"
 #include "hotkeys/HotkeyFlow.h"
 #include "hotkeys/dx8_keyboard_mouse.h"
-#include "windows/lookup.h"
 #include "site/learn/MyWords.h"
+#include "ui/MessageBoxes.h"
+#include "ui/SiteScheme.h"
+#include "ui/SysTray.h"
+#include "ui/WebEngineStart.h"
+#include "ui/WebView.h"
+#include "windows/Form1.h"
 #include "windows/Translator.h"
 #include "windows/frmmain.h"
 #include "windows/howtouse.h"
+#include "windows/lookup.h"
 #include "windows/tts.h"
 
 #include <QCheckBox>
@@ -325,8 +325,8 @@ TEST_F(ProgramTest, TheMainMenuHoldsEveryEntryInOrder)
     for (QAction* action : form1()->mnmenu()->actions())
         names << action->objectName();
     EXPECT_EQ(names, (QStringList{"mnabout", "mnhelp", "mncheckforupdate", "mnhomepage", "mnaa", "mnonlinetools", "bbhhyy",
-                                  "mnnnhaberokuyucu", "mnflashcards1", "mnprogress", "mndictionaries", "mnwordsoftheday", "mntexttospeech",
-                                  "mntranslator", "mndictionary", "mnmain", "mna1", "mnexit"}));
+                                  "mnnnhaberokuyucu", "mnflashcards1", "mnprogress", "mndictionaries", "mnwordsoftheday",
+                                  "mntexttospeech", "mntranslator", "mndictionary", "mnmain", "mna1", "mnexit"}));
     QAction* exit = form1()->mnmenu()->actions().last();
     EXPECT_EQ(exit->text(), QStringLiteral("Exit to Windows -->> Kapat"));
     QMenu* tools = form1()->mnmenu()->actions().at(5)->menu();

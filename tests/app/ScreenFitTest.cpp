@@ -13,10 +13,10 @@
 #include "app/Program.h"
 #include "app/Startup.h"
 #include "controls/CommandButton.h"
-#include "ui/Browser.h"
-#include "ui/LoadingIndicator.h"
 #include "core/Settings.h"
 #include "core/Sites.h"
+#include "ui/Browser.h"
+#include "ui/LoadingIndicator.h"
 #include "ui/WebView.h"
 #include "windows/frmAbout.h"
 
@@ -149,7 +149,6 @@ protected:
         const QString wrong = misplaced(window, fixedArtwork);
         EXPECT_TRUE(wrong.isEmpty()) << name.toStdString() << ": " << wrong.toStdString();
     }
-
 };
 
 TEST_F(ScreenFitTest, EveryWindowIsOnTheScreenAtTwiceTheScale)

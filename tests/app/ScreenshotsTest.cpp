@@ -11,17 +11,17 @@
 #include "TestSupport.h"
 #include "app/Program.h"
 #include "app/Startup.h"
+#include "core/Settings.h"
+#include "pickpad/Balloon.h"
+#include "pickpad/PickMenuArt.h"
+#include "platform/espeak/EspeakEngine.h"
 #include "ui/Colour.h"
 #include "ui/ColourScheme.h"
 #include "ui/LoadingIndicator.h"
 #include "ui/MessageBoxes.h"
-#include "core/Settings.h"
 #include "ui/SiteScheme.h"
 #include "ui/WebView.h"
 #include "windows/Form1.h"
-#include "pickpad/Balloon.h"
-#include "pickpad/PickMenuArt.h"
-#include "platform/espeak/EspeakEngine.h"
 #include "windows/frmAbout.h"
 #include "windows/wordsoftheday.h"
 
@@ -208,7 +208,6 @@ protected:
         EXPECT_TRUE(file.save(folder() + u'/' + name + QStringLiteral(".png")));
         return image;
     }
-
 };
 
 TEST_F(ScreenshotsTest, EveryWindow)

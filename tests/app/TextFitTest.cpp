@@ -7,10 +7,10 @@
 #include "app/Program.h"
 #include "app/Startup.h"
 #include "controls/CommandButton.h"
-#include "ui/Colour.h"
-#include "ui/ColourScheme.h"
 #include "core/Settings.h"
 #include "pickpad/Balloon.h"
+#include "ui/Colour.h"
+#include "ui/ColourScheme.h"
 #include "windows/frmAbout.h"
 
 #include <QApplication>

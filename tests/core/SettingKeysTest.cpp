@@ -1,15 +1,15 @@
+#include "TestSupport.h"
 #include "core/IniFile.h"
 #include "core/PickChannel.h"
 #include "core/Settings.h"
 #include "core/SettingsKeys.h"
-#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <functional>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -108,15 +108,32 @@ std::vector<KeyCase> allKeys()
     // surrounding spaces before any key reads it.
     return {
         row(kDoNotShowStartup, "unticked", {{CheckBoxState::Ticked, "1"}, {CheckBoxState::Unticked, "0"}},
-            {{"1", "ticked"}, {"0", "unticked"}, {"", "other"}, {" 0", "unticked"}, {"00", "other"}, {"1x", "other"},
+            {{"1", "ticked"},
+             {"0", "unticked"},
+             {"", "other"},
+             {" 0", "unticked"},
+             {"00", "other"},
+             {"1x", "other"},
              {"true", "other"}}),
         row(kDoNotShowStartupWordOfTheDay, "false", {{true, "1"}, {false, "0"}},
-            {{"1", "true"}, {"0", "false"}, {"abc", "false"}, {"1x", "true"}, {"", "false"}, {"2", "true"},
-             {"-1", "true"}, {"0.4", "false"}, {"0.6", "true"}}),
+            {{"1", "true"},
+             {"0", "false"},
+             {"abc", "false"},
+             {"1x", "true"},
+             {"", "false"},
+             {"2", "true"},
+             {"-1", "true"},
+             {"0.4", "false"},
+             {"0.6", "true"}}),
         row(kLookupAlwaysOnTop, "false", {{true, "1"}, {false, "0"}},
             {{"1", "true"}, {"0", "false"}, {"2", "false"}, {" 1", "true"}, {"", "false"}, {"True", "false"}}),
         row(kLookupLeft, "0", {{4500, "4500"}, {-15, "-15"}, {0, "0"}},
-            {{"4500", "4500"}, {"abc", "0"}, {"", "0"}, {"4500.5", "4500"}, {"4501.5", "4502"}, {"12abc", "12"},
+            {{"4500", "4500"},
+             {"abc", "0"},
+             {"", "0"},
+             {"4500.5", "4500"},
+             {"4501.5", "4502"},
+             {"12abc", "12"},
              {"99999999999999999999", "1000000000000000"}}),
         row(kLookupTop, "0", {{7500, "7500"}, {-4000, "-4000"}}, {{"7500", "7500"}, {"x", "0"}, {" 60", "60"}}),
         row(kFromLanguage, "0", {{3, "3"}, {19, "19"}, {-1, "-1"}},
@@ -132,18 +149,29 @@ std::vector<KeyCase> allKeys()
             {{"1", "true"}, {"", "false"}, {"0", "false"}, {"True", "false"}}),
         row(channel::kLeft, "0.0", {{8287.5, "8287.5", "8288.0"}, {9600.0, "9600"}, {-1312.5, "-1312.5", "-1312.0"}},
             {{"8287.5", "8288.0"}, {"8286.5", "8286.0"}, {"4087", "4087.0"}, {"x", "0.0"}, {"", "0.0"}}),
-        row(channel::kTop, "0.0", {{6930.0, "6930"}, {27487.5, "27487.5", "27488.0"}}, {{"6930", "6930.0"}, {"1e3", "1000.0"}}),
+        row(channel::kTop, "0.0", {{6930.0, "6930"}, {27487.5, "27487.5", "27488.0"}},
+            {{"6930", "6930.0"}, {"1e3", "1000.0"}}),
         row(channel::kGetDefinition, "false", {{false, "0"}}, {{"1", "true"}, {"0", "false"}}),
         row(channel::kSpeak, "false", {{false, "0"}}, {{"1", "true"}}),
         row(channel::kTranslate, "false", {{false, "0"}}, {{"1", "true"}}),
         row(channel::kUnload, "false", {{true, "1"}, {false, "0"}}, {{"1", "true"}, {"", "false"}, {"2", "false"}}),
-        row(channel::kUnloadWithChoice, "false", {{true, "1"}, {false, "0"}}, {{"1", "true"}, {" 1 ", "true"}, {"1 1", "false"}}),
+        row(channel::kUnloadWithChoice, "false", {{true, "1"}, {false, "0"}},
+            {{"1", "true"}, {" 1 ", "true"}, {"1 1", "false"}}),
         row(channel::kChoseLookUp, "false", {{true, "1"}, {false, "0"}}, {{"1", "true"}, {"0", "false"}}),
         row(channel::kChoseTranslate, "false", {{true, "1"}, {false, "0"}}, {{"1", "true"}, {"01", "false"}}),
         row(channel::kChoseSpeak, "false", {{true, "1"}, {false, "0"}}, {{"1", "true"}, {"yes", "false"}}),
         row(kVoice, "0", {{2, "2"}, {0, "0"}},
-            {{"3", "3"}, {"  7  ", "7"}, {"", "0"}, {"   ", "0"}, {"2.5", "2"}, {"3.5", "4"}, {"abc", "none"},
-             {"40000", "none"}, {"-32768", "-32768"}, {"1e3", "1000"}, {"7x", "none"}}),
+            {{"3", "3"},
+             {"  7  ", "7"},
+             {"", "0"},
+             {"   ", "0"},
+             {"2.5", "2"},
+             {"3.5", "4"},
+             {"abc", "none"},
+             {"40000", "none"},
+             {"-32768", "-32768"},
+             {"1e3", "1000"},
+             {"7x", "none"}}),
         row(kRate, "0", {{-10, "-10"}, {10, "10"}}, {{"-10", "-10"}, {"x", "none"}, {"32767.6", "none"}}),
         row(kVolume, "100", {{55, "55"}, {100, "100"}}, {{"55", "55"}, {"", "100"}, {"1,5", "none"}}),
         row(kFormat, "18", {{4, "4"}, {18, "18"}}, {{"39", "39"}, {"", "18"}}),
@@ -231,8 +259,7 @@ TEST(SettingKeys, TheTwoFilesKeepTheirOwnKeys)
     wm::SettingsKeys::kFromLanguage.Set(4);
     EXPECT_EQ(wm::ReadIniFile(wm::SpeechSettingsFilePath(), "SpeechAyar", "Voice_", "<missing>"), QStringLiteral("3"));
     EXPECT_EQ(wm::ReadIni("SpeechAyar", "Voice_", "<missing>"), QStringLiteral("<missing>"));
-    EXPECT_EQ(wm::ReadIniFile(wm::SpeechSettingsFilePath(), "ayarlar", "fromlng", "<missing>"),
-              QStringLiteral("<missing>"));
+    EXPECT_EQ(wm::ReadIniFile(wm::SpeechSettingsFilePath(), "ayarlar", "fromlng", "<missing>"), QStringLiteral("<missing>"));
     // dicini.ini keeps a value as it is; TTS.ini's readers trim it, and an
     // empty one reads as missing there only.
     wm::WriteIni("ayarlar", "currentdictype", " entr ");

@@ -1,8 +1,8 @@
 #include "dictionary/SearchIntercept.h"
 #include "TestSupport.h"
 #include "core/Settings.h"
-#include "ui/SiteScheme.h"
 #include "core/Sites.h"
+#include "ui/SiteScheme.h"
 #include "ui/WebView.h"
 
 #include <QUrl>

@@ -73,8 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto cookie = request ? wm::site::CookieValue(request->values("cookie"), cookieName) : std::nullopt;
     if (cookie)
         FUZZ_CHECK(!cookie->contains(';'));
-    const auto taken = request ? wm::site::TakeQueryParameter(request->line.target, "token")
-                               : wm::site::TakenParameter{};
+    const auto taken = request ? wm::site::TakeQueryParameter(request->line.target, "token") : wm::site::TakenParameter{};
     FUZZ_CHECK(!wm::site::TakeQueryParameter(taken.target, "token").value);
     const bool tokenRight = taken.value && QByteArray::fromPercentEncoding(*taken.value) == kToken;
     const bool cookieRight = cookie && *cookie == kToken;

@@ -17,11 +17,11 @@ namespace {
 const QStringList& Words()
 {
     static const QStringList words{
-        QStringLiteral("gitmek"), QStringLiteral("gelmek"), QStringLiteral("oynamak"), QStringLiteral("demek"),
-        QStringLiteral("yemek"),  QStringLiteral("etmek"),  QStringLiteral("olmak"),   QStringLiteral("okumak"),
-        QStringLiteral("ev"),     QStringLiteral("kitap"),  QStringLiteral("ağız"),    QStringLiteral("ben"),
-        QStringLiteral("o"),      QStringLiteral("saat"),   QStringLiteral("su"),      QStringLiteral("a"),
-        QStringLiteral("İstanbul"), QStringLiteral("hak"),  QStringLiteral("araba"),   QStringLiteral("güzel")};
+        QStringLiteral("gitmek"),   QStringLiteral("gelmek"), QStringLiteral("oynamak"), QStringLiteral("demek"),
+        QStringLiteral("yemek"),    QStringLiteral("etmek"),  QStringLiteral("olmak"),   QStringLiteral("okumak"),
+        QStringLiteral("ev"),       QStringLiteral("kitap"),  QStringLiteral("ağız"),    QStringLiteral("ben"),
+        QStringLiteral("o"),        QStringLiteral("saat"),   QStringLiteral("su"),      QStringLiteral("a"),
+        QStringLiteral("İstanbul"), QStringLiteral("hak"),    QStringLiteral("araba"),   QStringLiteral("güzel")};
     return words;
 }
 

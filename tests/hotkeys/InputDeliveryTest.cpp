@@ -52,8 +52,8 @@ TEST(InputDelivery, EachItemIsReadOnceDuringItsNotice)
     delivery.SetNotify(InputDevice::Keyboard, read);
     delivery.SetNotify(InputDevice::Mouse, read);
     delivery.Deliver(std::vector{key(30, true), click(true), key(30, false)});
-    EXPECT_EQ(seen, QStringList({"keys 128", "key 30/128", "key", "keys none", "mouse 12/128", "mouse", "keys 0",
-                                 "key 30/0", "key"}));
+    EXPECT_EQ(seen, QStringList({"keys 128", "key 30/128", "key", "keys none", "mouse 12/128", "mouse", "keys 0", "key 30/0",
+                                 "key"}));
     EXPECT_EQ(delivery.AnnouncedKeys(), nullptr);
 }
 

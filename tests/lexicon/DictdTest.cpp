@@ -192,11 +192,12 @@ TEST(Entry, FreeDictArticles)
                                                   "I'm sorry, but I can't come. Özür dilerim, gelemem.\n"),
                                    EntryStyle::FreeDict);
     EXPECT_EQ(TranslationTerms(sorry), QStringList({"acı", "müteessif"}));
-    const Entry tooth = ParseEntry(QStringLiteral("tooth /tuːθ/\n1. (çoğ.) teeth)  diş\n2. diş gibi çıkıntı\n"),
-                                   EntryStyle::FreeDict);
+    const Entry tooth =
+        ParseEntry(QStringLiteral("tooth /tuːθ/\n1. (çoğ.) teeth)  diş\n2. diş gibi çıkıntı\n"), EntryStyle::FreeDict);
     EXPECT_EQ(TranslationTerms(tooth).value(0), "diş") << "the rest of a note cut short is no part of it";
     // A full stop inside a note ends no sentence.
-    EXPECT_EQ(TranslationPart(QStringLiteral("(k. dili) adam, çocuk. a boy's game")), QStringLiteral("(k. dili) adam, çocuk."));
+    EXPECT_EQ(TranslationPart(QStringLiteral("(k. dili) adam, çocuk. a boy's game")),
+              QStringLiteral("(k. dili) adam, çocuk."));
 }
 
 TEST(Entry, WordNetArticle)

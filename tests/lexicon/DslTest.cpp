@@ -319,8 +319,8 @@ TEST_F(DslFiles, AnnotationAndAbbreviationsBesideTheDictionary)
     write(QStringLiteral("tr.ann"), Utf16(u"A small Turkish dictionary.\r\nSecond line.\r\n"_qs, false, true));
     write(QStringLiteral("tr_abrv.dsl"), "n.\n\t[c]noun[/c] & [i]isim[/i]\nv.\nvt.\n\tverb\n");
     EXPECT_EQ(ReadDslAnnotation(dsl), u"A small Turkish dictionary.\nSecond line."_qs);
-    EXPECT_EQ(DslSourceFiles(dsl),
-              (QStringList{dsl, dslFolder.filePath(QStringLiteral("tr.ann")), dslFolder.filePath(QStringLiteral("tr_abrv.dsl"))}));
+    EXPECT_EQ(DslSourceFiles(dsl), (QStringList{dsl, dslFolder.filePath(QStringLiteral("tr.ann")),
+                                                dslFolder.filePath(QStringLiteral("tr_abrv.dsl"))}));
     QString error;
     const auto abbreviations = ReadDslAbbreviations(dsl, &error);
     EXPECT_EQ(error, QString());

@@ -1,11 +1,11 @@
 // StarDict dictionaries: the article markup their entry types become, each
 // variant of their files, damaged files, and their road through the library
 // (converted once, several per pair in the user's order).
+#include "lexicon/stardict/StarDict.h"
 #include "lexicon/DictionaryLibrary.h"
 #include "lexicon/own/ArticleMarkup.h"
 #include "lexicon/own/OwnConversion.h"
 #include "lexicon/own/OwnLanguages.h"
-#include "lexicon/stardict/StarDict.h"
 
 #include "StarDictFiles.h"
 
@@ -33,7 +33,8 @@ std::vector<OwnArticle> ReadAllArticles(const QString& ifo, QString* error, QStr
     const auto info = ReadStarDictInfo(ifo, error);
     if (!info)
         return out;
-    *error = ReadStarDict(*info, [&out](OwnArticle&& a) { out.push_back(std::move(a)); }, {}, notes);
+    *error = ReadStarDict(
+        *info, [&out](OwnArticle&& a) { out.push_back(std::move(a)); }, {}, notes);
     return out;
 }
 
@@ -66,7 +67,8 @@ TEST(ArticleMarkup, SourcesBecomeTheSafeMarkup)
          "<span class=\"p\">n.</span><span class=\"com\">note</span><div class=\"m1\">a<div class=\"m2\">b</div></div>"},
         {MarkupSource::Markup, "<div class=\"m2\">x</div><span class=\"trn\">y</span><span class=\"evil\">z</span>",
          "<div class=\"m2\">x</div><span class=\"trn\">y</span>z"},
-        {MarkupSource::Markup, "<a class=\"ref\" data-word=\"a&quot; onclick=&quot;x\">w</a><div class=\"m1\" style=\"x\">s</div>",
+        {MarkupSource::Markup,
+         "<a class=\"ref\" data-word=\"a&quot; onclick=&quot;x\">w</a><div class=\"m1\" style=\"x\">s</div>",
          "<a class=\"ref\" data-word=\"a&quot; onclick=&quot;x\">w</a><div class=\"m1\">s</div>"},
         {MarkupSource::Markup, "<a href=\"http://x\">w</a><iframe>hidden</iframe>", "w"},
     };
@@ -91,8 +93,9 @@ TEST(ArticleMarkup, DeepNestingKeepsTheTextAndStaysBalanced)
 
 TEST(ArticleMarkup, TextAndTranslations)
 {
-    const QString markup = QStringLiteral("<b>go</b><br><span class=\"trn\">gitmek</span>, <span class=\"trn\"><i>yürümek</i></span>"
-                                          "<div class=\"m1\">&amp; more</div>");
+    const QString markup =
+        QStringLiteral("<b>go</b><br><span class=\"trn\">gitmek</span>, <span class=\"trn\"><i>yürümek</i></span>"
+                       "<div class=\"m1\">&amp; more</div>");
     EXPECT_EQ(ArticleMarkupText(markup), QStringLiteral("go\ngitmek, yürümek\n& more"));
     EXPECT_EQ(ArticleMarkupTranslations(markup), (QStringList{QStringLiteral("gitmek"), QStringLiteral("yürümek")}));
 }
@@ -145,22 +148,23 @@ TEST_P(StarDictVariants, ReadsEveryArticle)
     EXPECT_EQ(articles[2].markup, QStringLiteral("barış<br>huzur"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, StarDictVariants,
-    testing::Values(Variant{"plain", [](StarDictFixture&) {}},
-                    Variant{"dictzip", [](StarDictFixture& f) { f.dictzip = true; }},
-                    Variant{"gzipIndex", [](StarDictFixture& f) { f.gzipIndex = true; }},
-                    Variant{"offsets64", [](StarDictFixture& f) {
-                                f.offsets64 = true;
-                                f.version = "3.0.0";
-                            }},
-                    Variant{"all", [](StarDictFixture& f) {
-                                f.offsets64 = true;
-                                f.version = "3.0.0";
-                                f.gzipIndex = true;
-                                f.dictzip = true;
-                            }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, StarDictVariants,
+                         testing::Values(Variant{"plain", [](StarDictFixture&) {}},
+                                         Variant{"dictzip", [](StarDictFixture& f) { f.dictzip = true; }},
+                                         Variant{"gzipIndex", [](StarDictFixture& f) { f.gzipIndex = true; }},
+                                         Variant{"offsets64",
+                                                 [](StarDictFixture& f) {
+                                                     f.offsets64 = true;
+                                                     f.version = "3.0.0";
+                                                 }},
+                                         Variant{"all",
+                                                 [](StarDictFixture& f) {
+                                                     f.offsets64 = true;
+                                                     f.version = "3.0.0";
+                                                     f.gzipIndex = true;
+                                                     f.dictzip = true;
+                                                 }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StarDict, SynonymsAreHeadwordsOfTheirArticle)
 {
@@ -247,30 +251,45 @@ bool After(QString& folder)
 INSTANTIATE_TEST_SUITE_P(
     Files, StarDictDamage,
     testing::Values(
-        Damage{"NotAnIfo", [](StarDictFixture&, QString d) { if (After(d)) Put(d + "/d.ifo", "hello\n"); },
+        Damage{"NotAnIfo",
+               [](StarDictFixture&, QString d) {
+                   if (After(d))
+                       Put(d + "/d.ifo", "hello\n");
+               },
                "does not start as a StarDict description"},
         Damage{"OldVersion", [](StarDictFixture& f, QString) { f.version = "2.4.1"; }, "version \"2.4.1\""},
         Damage{"WrongWordCount", [](StarDictFixture& f, QString) { f.wordCountError = 2; },
                "the .idx file holds 3 words where the .ifo file says 5"},
         Damage{"WrongIdxSize", [](StarDictFixture& f, QString) { f.idxSizeError = 5; }, "the .idx file holds"},
-        Damage{"TruncatedIdx", [](StarDictFixture& f, QString d) {
+        Damage{"TruncatedIdx",
+               [](StarDictFixture& f, QString d) {
                    f.idxSizeError = -3;
                    if (After(d))
                        Truncate(d + "/d.idx", 3);
                },
                "the .idx file ends inside an entry"},
-        Damage{"TruncatedDict", [](StarDictFixture&, QString d) { if (After(d)) Truncate(d + "/d.dict", 4); },
+        Damage{"TruncatedDict",
+               [](StarDictFixture&, QString d) {
+                   if (After(d))
+                       Truncate(d + "/d.dict", 4);
+               },
                "points past the end of the .dict file"},
-        Damage{"Wide64In32", [](StarDictFixture& f, QString) {
+        Damage{"Wide64In32",
+               [](StarDictFixture& f, QString) {
                    f.offsets64 = true;
                    f.version = "3.0.0";
                    f.ifoSays64 = true;
                },
                "the .idx file has 64-bit offsets where the .ifo file says 32"},
-        Damage{"SixtyFourIn242", [](StarDictFixture& f, QString) { f.offsets64 = true; }, "which version 2.4.2 does not have"},
-        Damage{"SynOutside", [](StarDictFixture& f, QString) { f.synonyms = {{"tome", 7}}; },
+        Damage{"SixtyFourIn242", [](StarDictFixture& f, QString) { f.offsets64 = true; },
+               "which version 2.4.2 does not have"},
+        Damage{"SynOutside",
+               [](StarDictFixture& f, QString) {
+                   f.synonyms = {{"tome", 7}};
+               },
                "the .syn file points outside the index"},
-        Damage{"HugeArticle", [](StarDictFixture& f, QString d) {
+        Damage{"HugeArticle",
+               [](StarDictFixture& f, QString d) {
                    if (!After(d))
                        return;
                    // An entry declaring an article of 2 GB.
@@ -279,15 +298,22 @@ INSTANTIATE_TEST_SUITE_P(
                    Put(d + "/d.idx", idx);
                },
                "more than a dictionary article can be"},
-        Damage{"HugeIndexDeclared", [](StarDictFixture& f, QString d) {
+        Damage{"HugeIndexDeclared",
+               [](StarDictFixture& f, QString d) {
                    if (After(d))
-                       Put(d + "/d.ifo", "StarDict's dict ifo file\nversion=2.4.2\nbookname=x\nwordcount=3\nidxfilesize=3000000000\n");
+                       Put(d + "/d.ifo",
+                           "StarDict's dict ifo file\nversion=2.4.2\nbookname=x\nwordcount=3\nidxfilesize=3000000000\n");
                    (void)f;
                },
                "declares an index of 3000000000 bytes"},
-        Damage{"MissingDict", [](StarDictFixture&, QString d) { if (After(d)) QFile::remove(d + "/d.dict"); },
+        Damage{"MissingDict",
+               [](StarDictFixture&, QString d) {
+                   if (After(d))
+                       QFile::remove(d + "/d.dict");
+               },
                "its .dict file is missing"},
-        Damage{"BombIdxGz", [](StarDictFixture& f, QString d) {
+        Damage{"BombIdxGz",
+               [](StarDictFixture& f, QString d) {
                    f.gzipIndex = true;
                    if (After(d))
                        Put(d + "/d.idx.gz", StarDictGzip(QByteArray(10 * 1024 * 1024, 'a')));
@@ -326,7 +352,8 @@ TEST(StarDictLibrary, ConvertedOnceAndAgainWhenChanged)
         ASSERT_EQ(reverse.via, QStringLiteral("reverse"));
         EXPECT_EQ(reverse.terms, QStringList{QStringLiteral("ev")});
     }
-    EXPECT_TRUE(ConvertedFresh(cache, {ifo, dicts + "/mine/tr-en.idx", dicts + "/mine/tr-en.dict.dz", dicts + "/mine/tr-en.syn"}));
+    EXPECT_TRUE(
+        ConvertedFresh(cache, {ifo, dicts + "/mine/tr-en.idx", dicts + "/mine/tr-en.dict.dz", dicts + "/mine/tr-en.syn"}));
     {
         DictionaryLibrary library({dicts}, cache);
         wm::site::Dictionary* d = library.find(QStringLiteral("tur"), QStringLiteral("eng"));
@@ -417,7 +444,8 @@ TEST(StarDictLibrary, DamagedDictionaryLeavesTheOthersAlone)
     EXPECT_EQ(t.hits[0].first, good.bookname);
     for (const auto& l : library.catalogue()) {
         if (l.name == bad.bookname) {
-            EXPECT_TRUE(l.problem.contains(QStringLiteral("the .syn file points outside the index"))) << qPrintable(l.problem);
+            EXPECT_TRUE(l.problem.contains(QStringLiteral("the .syn file points outside the index")))
+                << qPrintable(l.problem);
         }
     }
 }
@@ -429,8 +457,9 @@ TEST(OwnLibrary, DslDictionaryAnswersLikeTheOthers)
     QTemporaryDir dir;
     const QString dicts = dir.filePath(QStringLiteral("dicts"));
     QDir().mkpath(dicts);
-    Put(dicts + QStringLiteral("/mine.dsl"), "#NAME \"My DSL\"\n#INDEX_LANGUAGE \"Turkish\"\n#CONTENTS_LANGUAGE \"English\"\n\n"
-                                            "okul\n\t[m1][trn]school[/trn][/m1]\n");
+    Put(dicts + QStringLiteral("/mine.dsl"),
+        "#NAME \"My DSL\"\n#INDEX_LANGUAGE \"Turkish\"\n#CONTENTS_LANGUAGE \"English\"\n\n"
+        "okul\n\t[m1][trn]school[/trn][/m1]\n");
     DictionaryLibrary library({dicts}, dir.filePath(QStringLiteral("cache")));
     wm::site::Dictionary* d = library.find(QStringLiteral("tur"), QStringLiteral("eng"));
     ASSERT_NE(d, nullptr);

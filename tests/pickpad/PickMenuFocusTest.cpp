@@ -13,8 +13,8 @@
 #include "TestSupport.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -114,8 +114,8 @@ public:
         unsigned long count = 0, after = 0;
         unsigned char* data = nullptr;
         std::vector<unsigned long> values;
-        if (XGetWindowProperty(display_, window, atom(property), 0, 1024, False, AnyPropertyType, &type, &format,
-                               &count, &after, &data) == Success &&
+        if (XGetWindowProperty(display_, window, atom(property), 0, 1024, False, AnyPropertyType, &type, &format, &count,
+                               &after, &data) == Success &&
             data && format == 32) {
             const auto* items = reinterpret_cast<const unsigned long*>(data);
             values.assign(items, items + count);
@@ -223,7 +223,7 @@ TEST_P(PickMenuFocus, TheEditorKeepsTheFocusAndEveryKeyAndTheMenuHasNoTaskbarBut
 
     // The program the text is copied from, clicked into as a user would.
     editorProcess.start(wmtest::ProgramPath(QStringLiteral("wordmere-test-foreign-window")),
-                  {"--title", "editor", "--print-keys"});
+                        {"--title", "editor", "--print-keys"});
     ASSERT_TRUE(editorProcess.waitForStarted());
     ASSERT_TRUE(wmtest::WaitFor([&] { return editorProcess.canReadLine() || editorProcess.waitForReadyRead(10); }));
     const QString ready = QString::fromLatin1(editorProcess.readLine()).trimmed();
@@ -234,8 +234,10 @@ TEST_P(PickMenuFocus, TheEditorKeepsTheFocusAndEveryKeyAndTheMenuHasNoTaskbarBut
     ASSERT_TRUE(typeInto("ab", {"a", "b"}));
 
     // The menu, placed well away from the editor.
-    ASSERT_TRUE(wm::WriteIniFile(pickpadSettings, QStringLiteral("BalloonMessage"), QStringLiteral("Left"), QStringLiteral("9000")));
-    ASSERT_TRUE(wm::WriteIniFile(pickpadSettings, QStringLiteral("BalloonMessage"), QStringLiteral("Top"), QStringLiteral("4500")));
+    ASSERT_TRUE(
+        wm::WriteIniFile(pickpadSettings, QStringLiteral("BalloonMessage"), QStringLiteral("Left"), QStringLiteral("9000")));
+    ASSERT_TRUE(
+        wm::WriteIniFile(pickpadSettings, QStringLiteral("BalloonMessage"), QStringLiteral("Top"), QStringLiteral("4500")));
     pickpadProcess.setProcessChannelMode(QProcess::ForwardedChannels);
     pickpadProcess.start(pickpadPath, {});
     ASSERT_TRUE(pickpadProcess.waitForStarted());
@@ -276,7 +278,9 @@ TEST_P(PickMenuFocus, TheEditorKeepsTheFocusAndEveryKeyAndTheMenuHasNoTaskbarBut
     // An entry chosen: the menu ends, the editor still has the focus.
     wmtest::Xdotool({"mousemove", QString::number(menu.x() + 60), QString::number(menu.y() + 42), "click", "1"});
     ASSERT_TRUE(pickpadProcess.waitForFinished(5000));
-    EXPECT_EQ(wm::ReadIniFile(pickpadSettings, QStringLiteral("BalloonMessage"), QStringLiteral("lookupdef"), QStringLiteral("-")), "1");
+    EXPECT_EQ(
+        wm::ReadIniFile(pickpadSettings, QStringLiteral("BalloonMessage"), QStringLiteral("lookupdef"), QStringLiteral("-")),
+        "1");
     wmtest::Pause(std::chrono::milliseconds(300), "the window manager settles after the menu");
     EXPECT_EQ(desktop.focus(), editor);
     EXPECT_EQ(desktop.activeWindow(), editor);

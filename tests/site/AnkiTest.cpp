@@ -10,8 +10,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QJsonDocument>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -50,8 +50,7 @@ TEST(AnkiConnectTest, SendsANoteWithItsSoundMakingTheNoteTypeAndDeckOnce)
 
     ASSERT_EQ(anki.noteTypes(), QStringList{"Wordmere"});
     const QJsonObject type = anki.noteType(QStringLiteral("Wordmere"));
-    EXPECT_EQ(type.value("inOrderFields").toVariant().toStringList(),
-              (QStringList{"Word", "Meaning", "Sentence", "Audio"}));
+    EXPECT_EQ(type.value("inOrderFields").toVariant().toStringList(), (QStringList{"Word", "Meaning", "Sentence", "Audio"}));
     EXPECT_FALSE(type.value("isCloze").toBool(true));
     const QJsonObject card = type.value("cardTemplates").toArray().first().toObject();
     EXPECT_TRUE(card.value("Front").toString().contains("{{Word}}"));
@@ -71,8 +70,8 @@ TEST(AnkiConnectTest, SendsANoteWithItsSoundMakingTheNoteTypeAndDeckOnce)
 
     // The note type is there now: the next note only adds.
     ASSERT_TRUE(client.send(Note(QStringLiteral("war"), QStringLiteral("savaş")), QStringLiteral("English::Wordmere")).ok());
-    EXPECT_EQ(anki.actions().mid(7), (QStringList{"version", "modelNames", "createDeck", "canAddNotes",
-                                                  "storeMediaFile", "addNote"}));
+    EXPECT_EQ(anki.actions().mid(7),
+              (QStringList{"version", "modelNames", "createDeck", "canAddNotes", "storeMediaFile", "addNote"}));
     EXPECT_EQ(anki.notes().size(), 2u);
 }
 
@@ -82,8 +81,8 @@ TEST(AnkiConnectTest, AWordInAnkiAlreadyIsADuplicateAndNothingIsStored)
     AnkiConnect client(anki.address());
     ASSERT_TRUE(client.send(Note(QStringLiteral("peace"), QStringLiteral("barış")), QStringLiteral("Default")).ok());
     const int before = static_cast<int>(anki.actions().size());
-    const AnkiConnect::Answer again = client.send(Note(QStringLiteral("peace"), QStringLiteral("huzur")),
-                                                  QStringLiteral("Default"));
+    const AnkiConnect::Answer again =
+        client.send(Note(QStringLiteral("peace"), QStringLiteral("huzur")), QStringLiteral("Default"));
     EXPECT_EQ(again.failure, Failure::Duplicate);
     EXPECT_TRUE(again.message.contains("\"peace\" is in Anki already")) << qPrintable(again.message);
     EXPECT_EQ(anki.notes().size(), 1u);
@@ -105,8 +104,8 @@ TEST(AnkiConnectTest, ChunkedAnswersAreRead)
     FakeAnki anki;
     anki.setMode(FakeAnki::Mode::Chunked);
     AnkiConnect client(anki.address());
-    const AnkiConnect::Answer sent = client.send(Note(QStringLiteral("peace"), QStringLiteral("barış")),
-                                                 QStringLiteral("Default"));
+    const AnkiConnect::Answer sent =
+        client.send(Note(QStringLiteral("peace"), QStringLiteral("barış")), QStringLiteral("Default"));
     EXPECT_TRUE(sent.ok()) << qPrintable(sent.message);
     EXPECT_EQ(anki.notes().size(), 1u);
 }
@@ -128,8 +127,8 @@ TEST_P(AnkiConnectFailureTest, SaysWhatWentWrongInPlainWords)
     AnkiConnect client(anki.address());
     // The silent one must not keep the test long.
     client.setTimeout(std::chrono::milliseconds(300));
-    const AnkiConnect::Answer answer = client.send(Note(QStringLiteral("peace"), QStringLiteral("barış")),
-                                                   QStringLiteral("Default"));
+    const AnkiConnect::Answer answer =
+        client.send(Note(QStringLiteral("peace"), QStringLiteral("barış")), QStringLiteral("Default"));
     EXPECT_EQ(answer.failure, c.failure) << qPrintable(answer.message);
     EXPECT_TRUE(answer.message.contains(QString::fromUtf8(c.says))) << qPrintable(answer.message);
     EXPECT_TRUE(anki.notes().empty());
@@ -137,13 +136,13 @@ TEST_P(AnkiConnectFailureTest, SaysWhatWentWrongInPlainWords)
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, AnkiConnectFailureTest,
-    testing::Values(
-        FailureCase{"junk", FakeAnki::Mode::Junk, Failure::NotAnkiConnect, "it is not AnkiConnect"},
-        FailureCase{"webpage", FakeAnki::Mode::WebPage, Failure::NotAnkiConnect, "no other program uses that port"},
-        FailureCase{"nothttp", FakeAnki::Mode::NotHttp, Failure::NotAnkiConnect, "it is not AnkiConnect"},
-        FailureCase{"redirect", FakeAnki::Mode::Redirect, Failure::NotAnkiConnect, "redirect"},
-        FailureCase{"endless", FakeAnki::Mode::Endless, Failure::NotAnkiConnect, "longer answer"},
-        FailureCase{"silent", FakeAnki::Mode::Silent, Failure::TimedOut, "did not answer"}),
+    testing::Values(FailureCase{"junk", FakeAnki::Mode::Junk, Failure::NotAnkiConnect, "it is not AnkiConnect"},
+                    FailureCase{"webpage", FakeAnki::Mode::WebPage, Failure::NotAnkiConnect,
+                                "no other program uses that port"},
+                    FailureCase{"nothttp", FakeAnki::Mode::NotHttp, Failure::NotAnkiConnect, "it is not AnkiConnect"},
+                    FailureCase{"redirect", FakeAnki::Mode::Redirect, Failure::NotAnkiConnect, "redirect"},
+                    FailureCase{"endless", FakeAnki::Mode::Endless, Failure::NotAnkiConnect, "longer answer"},
+                    FailureCase{"silent", FakeAnki::Mode::Silent, Failure::TimedOut, "did not answer"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST(AnkiConnectTest, ARefusedNoteGivesAnkisReason)
@@ -193,12 +192,13 @@ TEST(AnkiConnectTest, NothingListeningMeansAnkiIsNotRunning)
 
 TEST(AnkiConnectTest, OnlyLocalHttpAddressesAreUsed)
 {
-    for (const char* good : {"http://127.0.0.1:8765", "http://localhost:8765", "http://[::1]:8765",
-                             "http://LOCALHOST:9000/", " http://127.0.0.1:8765 "})
+    for (const char* good : {"http://127.0.0.1:8765", "http://localhost:8765", "http://[::1]:8765", "http://LOCALHOST:9000/",
+                             " http://127.0.0.1:8765 "})
         EXPECT_TRUE(AnkiConnect::CheckAddress(QString::fromLatin1(good))) << good;
-    for (const char* bad : {"https://127.0.0.1:8765", "http://example.org:8765", "http://192.168.1.20:8765",
-                            "http://127.0.0.1.example.org:8765", "http://user:pw@127.0.0.1:8765", "file:///tmp/x",
-                            "ftp://127.0.0.1:8765", "127.0.0.1:8765", "http://127.0.0.1:8765/?a=b", "", "http://0.0.0.0:8765"}) {
+    for (const char* bad :
+         {"https://127.0.0.1:8765", "http://example.org:8765", "http://192.168.1.20:8765",
+          "http://127.0.0.1.example.org:8765", "http://user:pw@127.0.0.1:8765", "file:///tmp/x", "ftp://127.0.0.1:8765",
+          "127.0.0.1:8765", "http://127.0.0.1:8765/?a=b", "", "http://0.0.0.0:8765"}) {
         QString why;
         EXPECT_FALSE(AnkiConnect::CheckAddress(QString::fromLatin1(bad), &why)) << bad;
         EXPECT_TRUE(why.contains("on this computer")) << bad;
@@ -338,8 +338,8 @@ TEST(AnkiImportFileTest, AFolderThatCannotBeWrittenSaysSoAndLeavesNoFile)
     blocker.close();
     const QString blockedPath = folder.filePath(QStringLiteral("blocked.txt"));
     QString error;
-    EXPECT_FALSE(WriteAnkiImportFile(blockedPath, {Note(QStringLiteral("a"), QStringLiteral("b"))}, QStringLiteral("D"),
-                                     &error));
+    EXPECT_FALSE(
+        WriteAnkiImportFile(blockedPath, {Note(QStringLiteral("a"), QStringLiteral("b"))}, QStringLiteral("D"), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(QFile::exists(blockedPath));
 }
@@ -392,8 +392,8 @@ TEST_F(AnkiPageTest, OnlyThePagesOwnRequestsSendAnything)
         EXPECT_TRUE(answer.value("message").toString().contains("did not come from this page")) << qPrintable(target);
     }
     // Another web site's page, even with the key, is refused before the page is asked.
-    const PageReply foreign = router.serveHttpTarget("/en/dictionary/anki.aspx?word=peace&key=" + key(),
-                                                     SiteRouter::Caller::Foreign);
+    const PageReply foreign =
+        router.serveHttpTarget("/en/dictionary/anki.aspx?word=peace&key=" + key(), SiteRouter::Caller::Foreign);
     EXPECT_EQ(foreign.status, 403);
     EXPECT_TRUE(anki.actions().isEmpty());
     EXPECT_TRUE(anki.notes().empty());
@@ -431,11 +431,14 @@ TEST_F(AnkiPageTest, EachProblemIsSaidOnThePage)
     // A word that is not in the list, however long.
     const QJsonObject missing =
         get("/en/dictionary/anki.aspx?key=" + key() + "&word=" + QString(10000, u'x') + "&pair=en-tr", 404);
-    EXPECT_TRUE(missing.value("message").toString().endsWith("is not in My words.")) << qPrintable(missing.value("message").toString());
+    EXPECT_TRUE(missing.value("message").toString().endsWith("is not in My words."))
+        << qPrintable(missing.value("message").toString());
     EXPECT_LT(missing.value("message").toString().size(), 200);
     // A deck name that cannot be one.
     EXPECT_TRUE(get("/en/dictionary/anki.aspx?key=" + key() + "&word=peace&deck=%20", 400)
-                    .value("message").toString().startsWith("Give the deck a name"));
+                    .value("message")
+                    .toString()
+                    .startsWith("Give the deck a name"));
     // Anki that refuses.
     anki.refuse(QStringLiteral("addNote"), QStringLiteral("collection is not available"));
     EXPECT_EQ(get("/en/dictionary/anki.aspx?key=" + key() + "&word=peace", 502).value("message").toString(),
@@ -447,7 +450,9 @@ TEST_F(AnkiPageTest, EachProblemIsSaidOnThePage)
     probe.close();
     router.setAnkiConnect(QStringLiteral("http://127.0.0.1:%1").arg(port));
     EXPECT_TRUE(get("/en/dictionary/anki.aspx?key=" + key() + "&word=peace", 502)
-                    .value("message").toString().startsWith("Anki is not running"));
+                    .value("message")
+                    .toString()
+                    .startsWith("Anki is not running"));
     EXPECT_TRUE(anki.notes().empty());
 }
 
@@ -459,8 +464,8 @@ TEST_F(AnkiPageTest, TheAddressIsKeptWithTheWordsAndOnlyALocalOneIsTaken)
     EXPECT_TRUE(refused.value("message").toString().contains("on this computer"));
     EXPECT_TRUE(myWords->setting(kAnkiAddressSetting).isEmpty());
 
-    const QJsonObject sent = get("/en/dictionary/anki.aspx?key=" + key() + "&word=peace&connect=" +
-                                     QString::fromLatin1(QUrl::toPercentEncoding(anki.address())),
+    const QJsonObject sent = get("/en/dictionary/anki.aspx?key=" + key() +
+                                     "&word=peace&connect=" + QString::fromLatin1(QUrl::toPercentEncoding(anki.address())),
                                  200);
     EXPECT_TRUE(sent.value("ok").toBool()) << qPrintable(sent.value("message").toString());
     EXPECT_EQ(myWords->setting(kAnkiAddressSetting), anki.address());
@@ -469,9 +474,9 @@ TEST_F(AnkiPageTest, TheAddressIsKeptWithTheWordsAndOnlyALocalOneIsTaken)
 
 TEST_F(AnkiPageTest, TheExportIsAFileForAnkisImportBesideTheWords)
 {
-    ASSERT_EQ(myWords->record(QStringLiteral("savaş"), QStringLiteral("tr-en"), QStringLiteral("savaş"),
-                              QStringLiteral("war")),
-              MyWords::Recorded::Yes);
+    ASSERT_EQ(
+        myWords->record(QStringLiteral("savaş"), QStringLiteral("tr-en"), QStringLiteral("savaş"), QStringLiteral("war")),
+        MyWords::Recorded::Yes);
     const QJsonObject saved = get("/en/dictionary/ankiexport.aspx?key=" + key() + "&deck=Turkish", 200);
     EXPECT_TRUE(saved.value("ok").toBool()) << qPrintable(saved.value("message").toString());
     const QString path = folder.filePath("anki/wordmere-anki.txt");
@@ -494,8 +499,8 @@ TEST_F(AnkiPageTest, TheExportIsAFileForAnkisImportBesideTheWords)
     // Only the chosen words.
     const auto war = myWords->find(QStringLiteral("savaş"), QStringLiteral("tr-en"));
     ASSERT_TRUE(war);
-    ASSERT_TRUE(get("/en/dictionary/ankiexport.aspx?key=" + key() + "&ids=" + QString::number(war->id), 200)
-                    .value("ok").toBool());
+    ASSERT_TRUE(
+        get("/en/dictionary/ankiexport.aspx?key=" + key() + "&ids=" + QString::number(war->id), 200).value("ok").toBool());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly) || file.seek(0));
     file.close();
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -5,12 +5,12 @@
 // and the file that was there must be exactly as it was, with no temporary
 // left beside it.
 #include "core/IniFile.h"
-#include "platform/espeak/WaveFileWriter.h"
 #include "lexicon/DictionaryLibrary.h"
-#include "site/SiteRouter.h"
-#include "site/TypeStems.h"
 #include "lexicon/dictd/CacheFile.h"
 #include "lexicon/morph/HunspellDictionary.h"
+#include "platform/espeak/WaveFileWriter.h"
+#include "site/SiteRouter.h"
+#include "site/TypeStems.h"
 #include "site/news/FeedList.h"
 #include "site/news/NewsCache.h"
 #include "site/news/NewsService.h"

@@ -2,10 +2,10 @@
 // dictionary: its markup read into plain articles, rendered safely, and its
 // function words on the English–English pages.
 #include "lexicon/DictionaryLibrary.h"
-#include "site/DictionaryPages.h"
-#include "site/EntryHtml.h"
 #include "lexicon/dictd/GcideEntry.h"
 #include "lexicon/morph/Morphology.h"
+#include "site/DictionaryPages.h"
+#include "site/EntryHtml.h"
 
 #include <QDir>
 #include <QFile>

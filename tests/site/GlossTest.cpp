@@ -26,9 +26,9 @@ QString Gloss(const char* text, const char* from, const char* to)
 
 QStringList Words(const QString& line)
 {
-    return line.toLower().split(QRegularExpression(QStringLiteral("[^\\w\\[\\]-]+"),
-                                                   QRegularExpression::UseUnicodePropertiesOption),
-                                Qt::SkipEmptyParts);
+    return line.toLower().split(
+        QRegularExpression(QStringLiteral("[^\\w\\[\\]-]+"), QRegularExpression::UseUnicodePropertiesOption),
+        Qt::SkipEmptyParts);
 }
 
 struct Case {
@@ -43,7 +43,10 @@ struct Case {
 
 // Written from what the sentences mean, not from the program's answers.
 const Case kCases[] = {
-    {"en", "tr", "I would like a cup of tea, please.", {"ben", "istemek", "bir", "fincan", "çay", "lütfen"},
+    {"en",
+     "tr",
+     "I would like a cup of tea, please.",
+     {"ben", "istemek", "bir", "fincan", "çay", "lütfen"},
      {"harfi", "alfabe", "sevindirmek", "fidan", "will"}},
     // "play" gives "oynamak" with a stray full stop (".oynamak") that the
     // dictionary read backwards does not find; the verb is glossed all the same.
@@ -69,8 +72,8 @@ TEST(Gloss, SentencesReadAsTheirMeaning)
             EXPECT_TRUE(found) << c.text << " -> " << qPrintable(line) << ": lacks " << slot;
         }
         for (const char* bad : c.never)
-            EXPECT_FALSE(line.toLower().contains(QString::fromUtf8(bad))) << c.text << " -> " << qPrintable(line)
-                                                                           << ": has " << bad;
+            EXPECT_FALSE(line.toLower().contains(QString::fromUtf8(bad)))
+                << c.text << " -> " << qPrintable(line) << ": has " << bad;
     }
 }
 
@@ -83,9 +86,9 @@ TEST(Gloss, SmallWordsComeFromTheirTable)
         const char* gloss;
     };
     const Small cases[] = {
-        {"en", "tr", "I", "ben"},      {"en", "tr", "a", "bir"},        {"en", "tr", "please", "lütfen"},
-        {"en", "tr", "the", ""},       {"en", "tr", "and", "ve"},       {"en", "tr", "of", "(-in)"},
-        {"tr", "en", "ve", "and"},     {"tr", "en", "bir", "a"},        {"tr", "en", "bu", "this"},
+        {"en", "tr", "I", "ben"},         {"en", "tr", "a", "bir"},          {"en", "tr", "please", "lütfen"},
+        {"en", "tr", "the", ""},          {"en", "tr", "and", "ve"},         {"en", "tr", "of", "(-in)"},
+        {"tr", "en", "ve", "and"},        {"tr", "en", "bir", "a"},          {"tr", "en", "bu", "this"},
         {"tr", "en", "lütfen", "please"}, {"en", "tr", "the book", "kitap"}, {"en", "tr", "to go", "gitmek"},
     };
     for (const Small& s : cases)
@@ -95,7 +98,8 @@ TEST(Gloss, SmallWordsComeFromTheirTable)
 TEST(Gloss, WordsWithoutAnEntryStayInBrackets)
 {
     EXPECT_EQ(Gloss("qwzx and peace", "en", "tr").section(u' ', 0, 1), QStringLiteral("[qwzx] ve"));
-    EXPECT_TRUE(Gloss("Zorblat geldi.", "tr", "en").startsWith(QStringLiteral("[Zorblat] "))) << qPrintable(Gloss("Zorblat geldi.", "tr", "en"));
+    EXPECT_TRUE(Gloss("Zorblat geldi.", "tr", "en").startsWith(QStringLiteral("[Zorblat] ")))
+        << qPrintable(Gloss("Zorblat geldi.", "tr", "en"));
     // Numbers and punctuation pass through as written.
     EXPECT_EQ(Gloss("3 books!", "en", "tr"), QStringLiteral("3 kitap!"));
 }

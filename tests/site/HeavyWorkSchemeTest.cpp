@@ -2,13 +2,13 @@
 // (held at the site workers' gate) does not stop another view's page from
 // loading, comes whole once let go, and a view closed while its page is
 // being made costs nothing.
-#include "WorkGate.h"
 #include "TestSupport.h"
+#include "WorkGate.h"
 
-#include "ui/SiteScheme.h"
-#include "ui/WebProfile.h"
 #include "lexicon/DictionaryLibrary.h"
 #include "site/SiteRouter.h"
+#include "ui/SiteScheme.h"
+#include "ui/WebProfile.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -28,8 +28,8 @@ class HeavyWorkSchemeTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        router = std::make_shared<wm::site::SiteRouter>(
-            std::make_shared<wm::site::DictionaryLibrary>(QStringList{empty.path()}));
+        router =
+            std::make_shared<wm::site::SiteRouter>(std::make_shared<wm::site::DictionaryLibrary>(QStringList{empty.path()}));
         router->work().setGate([this] { gate.pass(); });
         wm::InstallSiteResponder(router);
     }
@@ -74,7 +74,8 @@ TEST_F(HeavyWorkSchemeTest, APageLoadsWhileAnotherIsBeingMade)
     ASSERT_TRUE(wmtest::WaitFor([&] { return slowDone.has_value(); }, 30s));
     EXPECT_TRUE(*slowDone);
     const QJsonObject json = QJsonDocument::fromJson(text(slow).toUtf8()).object();
-    EXPECT_EQ(json.value(QStringLiteral("gloss")).toString(), QStringLiteral("No dictionary for English → German is installed."));
+    EXPECT_EQ(json.value(QStringLiteral("gloss")).toString(),
+              QStringLiteral("No dictionary for English → German is installed."));
 }
 
 TEST_F(HeavyWorkSchemeTest, AViewClosedWhileItsPageIsBeingMadeCostsNothing)

@@ -3,9 +3,9 @@
 // answering other requests meanwhile. The workers' gate holds the work back
 // for as long as a test likes, so nothing here depends on timing.
 #include "DictdFiles.h"
-#include "WorkGate.h"
 #include "HttpTestClient.h"
 #include "TestSupport.h"
+#include "WorkGate.h"
 
 #include "lexicon/DictionaryLibrary.h"
 #include "site/HttpAccess.h"
@@ -26,11 +26,11 @@
 namespace {
 
 using namespace std::chrono_literals;
-using wmtest::Gate;
-using wmtest::Client;
 using wm::site::DictionaryLibrary;
 using wm::site::HttpServer;
 using wm::site::SiteRouter;
+using wmtest::Client;
+using wmtest::Gate;
 
 // A speaker that "speaks" the text as bytes, so each answer shows whose it is.
 std::optional<QByteArray> FakeSpeech(const QString& text, const QString&)
@@ -66,7 +66,10 @@ protected:
                                                             '=' + token + "\r\n\r\n");
     }
     // Waits until `count` jobs are held at the gate.
-    bool held(int count) { return wmtest::WaitFor([&] { return gate.waiting() == count; }); }
+    bool held(int count)
+    {
+        return wmtest::WaitFor([&] { return gate.waiting() == count; });
+    }
 
     const QByteArray token = "0123456789abcdef0123456789abcdef";
     QTemporaryDir dir;
@@ -108,9 +111,8 @@ TEST_F(HeavyWorkTest, ManySpokenWordsAreAllAnsweredEachToItsOwnConnection)
     EXPECT_EQ(page->status(), 200);
 
     gate.open();
-    ASSERT_TRUE(wmtest::WaitFor([&] {
-        return std::all_of(says.begin(), says.end(), [](const auto& c) { return c->closed; });
-    }));
+    ASSERT_TRUE(
+        wmtest::WaitFor([&] { return std::all_of(says.begin(), says.end(), [](const auto& c) { return c->closed; }); }));
     for (int i = 0; i < 40; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(says[i]->status(), 200);
@@ -132,8 +134,11 @@ TEST_F(HeavyWorkTest, BeyondTheQueueTheAnswerIsBusyAndTheRestAreServed)
     ASSERT_TRUE(wmtest::WaitFor([&] { return third->closed && say->closed; }));
     EXPECT_EQ(third->status(), 503);
     // The translator shows the gloss field of what it gets.
-    EXPECT_TRUE(QJsonDocument::fromJson(third->body()).object().value(QStringLiteral("gloss")).toString().contains(
-        QStringLiteral("busy")));
+    EXPECT_TRUE(QJsonDocument::fromJson(third->body())
+                    .object()
+                    .value(QStringLiteral("gloss"))
+                    .toString()
+                    .contains(QStringLiteral("busy")));
     EXPECT_EQ(say->status(), 503);
     EXPECT_TRUE(say->body().contains("Try again in a moment.")) << say->body().constData();
 

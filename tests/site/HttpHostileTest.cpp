@@ -10,8 +10,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QSet>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -302,15 +302,15 @@ TEST_F(HttpAccessTest, RefusesRequestsForOtherHostsAndWithoutTheToken)
     } cases[] = {
         {"a rebound host name", tsv + "Host: evil.example:" + p + "\r\n" + cookie + "\r\n", 421},
         {"a rebound host name, the page with the key", page + "Host: evil.example:" + p + "\r\n" + cookie + "\r\n", 421},
-        {"the right host on another port", tsv + "Host: 127.0.0.1:" + QByteArray::number(port + 1) + "\r\n" + cookie + "\r\n",
-         421},
+        {"the right host on another port",
+         tsv + "Host: 127.0.0.1:" + QByteArray::number(port + 1) + "\r\n" + cookie + "\r\n", 421},
         {"a host without a port", tsv + "Host: 127.0.0.1\r\n" + cookie + "\r\n", 421},
         {"no host", tsv + cookie + "\r\n", 421},
         {"two hosts", tsv + hostField() + "Host: evil.example:" + p + "\r\n" + cookie + "\r\n", 421},
         {"no token", tsv + hostField() + "\r\n", 403},
         {"no token, the page with the key", page + hostField() + "\r\n", 403},
-        {"a wrong token", "GET /en/dictionary/mywords.aspx?format=tsv&token=" + token.chopped(1) + "x HTTP/1.1\r\n" +
-                              hostField() + "\r\n",
+        {"a wrong token",
+         "GET /en/dictionary/mywords.aspx?format=tsv&token=" + token.chopped(1) + "x HTTP/1.1\r\n" + hostField() + "\r\n",
          403},
         {"an empty token", "GET /?token= HTTP/1.1\r\n" + hostField() + "\r\n", 403},
         {"a stale cookie from another run",
@@ -318,9 +318,8 @@ TEST_F(HttpAccessTest, RefusesRequestsForOtherHostsAndWithoutTheToken)
         {"the token in another port's cookie",
          tsv + hostField() + "Cookie: wordmere-site-" + QByteArray::number(port + 1) + '=' + token + "\r\n\r\n", 403},
         {"the token longer", tsv + hostField() + "Cookie: " + cookieName() + '=' + token + "x\r\n\r\n", 403},
-        {"a write without the token", "GET /en/dictionary/mywords.aspx?clear=1&key=" + key + " HTTP/1.1\r\n" +
-                                          hostField() + "\r\n",
-         403},
+        {"a write without the token",
+         "GET /en/dictionary/mywords.aspx?clear=1&key=" + key + " HTTP/1.1\r\n" + hostField() + "\r\n", 403},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -338,8 +337,8 @@ TEST_F(HttpAccessTest, RefusesRequestsForOtherHostsAndWithoutTheToken)
 
 TEST_F(HttpAccessTest, TheTokenLeavesACookieAndIsTakenOutOfTheAddress)
 {
-    const Answer moved = fetch("GET /en/dictionary/mywords.aspx?format=tsv&token=" + token + "&x=1 HTTP/1.1\r\n" +
-                               hostField() + "\r\n");
+    const Answer moved =
+        fetch("GET /en/dictionary/mywords.aspx?format=tsv&token=" + token + "&x=1 HTTP/1.1\r\n" + hostField() + "\r\n");
     EXPECT_EQ(moved.status, 303);
     EXPECT_EQ(moved.field("Location"), "/en/dictionary/mywords.aspx?format=tsv&x=1");
     const QByteArray setCookie = moved.field("Set-Cookie");
@@ -393,8 +392,7 @@ TEST_F(HttpAccessTest, OtherSitesPagesChangeNothing)
     EXPECT_EQ(fetch(get(lookUp("house"), websocket)).status, 403) << "a WebSocket handshake without an origin";
 
     // The site's own pages go on recording and changing.
-    const QByteArray self =
-        "Origin: http://127.0.0.1:" + QByteArray::number(port) + "\r\nSec-Fetch-Site: same-origin\r\n";
+    const QByteArray self = "Origin: http://127.0.0.1:" + QByteArray::number(port) + "\r\nSec-Fetch-Site: same-origin\r\n";
     EXPECT_EQ(fetch(get(lookUp("war"), self)).status, 200);
     EXPECT_EQ(fetch(get(lookUp("war"), self + websocket)).status, 200) << "served as a plain request";
     const QString list = QString::fromUtf8(words());
@@ -413,7 +411,7 @@ TEST_F(HttpAccessTest, JunkIsRefusedAtOnceAndPipelinedRequestsDoNotDesync)
     EXPECT_TRUE(wmtest::WaitFor([&] { return junk->closed; }, 10s));
     EXPECT_EQ(junk->status(), 400) << junk->got.left(40).toStdString();
     for (const QByteArray& line : {QByteArray("get / HTTP/1.1\r\n"), QByteArray("GET http://evil.example/ HTTP/1.1\r\n"),
-                                  QByteArray("GET / SPDY/3\r\n"), QByteArray("GET /a b HTTP/1.1\r\n")}) {
+                                   QByteArray("GET / SPDY/3\r\n"), QByteArray("GET /a b HTTP/1.1\r\n")}) {
         auto c = client();
         c->socket.write(line);
         EXPECT_TRUE(wmtest::WaitFor([&] { return c->closed; }, 10s));

@@ -4,9 +4,9 @@
 // page's own scripts and styles pass it (the browser reports no violation)
 // and its controls work through the handlers its scripts attach.
 #include "TestSupport.h"
+#include "site/MakeSiteResponder.h"
 #include "ui/SiteScheme.h"
 #include "ui/WebProfile.h"
-#include "site/MakeSiteResponder.h"
 
 #include <QFile>
 #include <QProcess>
@@ -52,12 +52,10 @@ const PageCase kPages[] = {
     {"/en/dictionary/popupdic.aspx?dic=en-tr&lng=1&word=house", nullptr},
     {"/en/dictionary/mywords.aspx", "typeof confirmClear === 'function'"},
     // The charts are drawn with the page's style sheet, under its policy.
-    {"/en/dictionary/progress.aspx",
-     "getComputedStyle(document.querySelector('svg.chart .axis')).strokeWidth === '1px'"},
+    {"/en/dictionary/progress.aspx", "getComputedStyle(document.querySelector('svg.chart .axis')).strokeWidth === '1px'"},
     // The swap button's handler.
-    {"/en/dictionary/translator.aspx",
-     "(function(){document.getElementById('btnSwap').click();"
-     "return document.getElementById('lngsource').value === 'tr';})()"},
+    {"/en/dictionary/translator.aspx", "(function(){document.getElementById('btnSwap').click();"
+                                       "return document.getElementById('lngsource').value === 'tr';})()"},
     {"/en/dictionary/wordofthedayscript.aspx?size=400",
      "getComputedStyle(document.getElementById('wordsoftheday')).maxWidth === '400px'"},
     // The cards are dealt, the answer buttons hidden until the answer shows.

@@ -56,8 +56,8 @@ TEST(LearningWords, NeverOfferTheseWords)
 {
     // Rare words, a name, fragments of articles, and words the learning
     // pages offered before.
-    const char* never[] = {"vellicate", "recreata", "jesuit", "carassius", "auratus", "tester", "a", "i",
-                           "the",       "of",       "and"};
+    const char* never[] = {"vellicate", "recreata", "jesuit", "carassius", "auratus", "tester",
+                           "a",         "i",        "the",    "of",        "and"};
     std::set<QString> drawn;
     for (const PoolWord& w : Drawn())
         drawn.insert(w.word);
@@ -114,7 +114,8 @@ TEST(LearningWords, TheSameSeedGivesTheSameWords)
         EXPECT_EQ(a[i].word, b[i].word);
         EXPECT_EQ(a[i].meanings, b[i].meanings);
     }
-    EXPECT_TRUE(DrawWords(*std::make_unique<DictionaryLibrary>(QStringList{QStringLiteral("/nonexistent")}), 5, 42, true).empty());
+    EXPECT_TRUE(
+        DrawWords(*std::make_unique<DictionaryLibrary>(QStringList{QStringLiteral("/nonexistent")}), 5, 42, true).empty());
 }
 
 }  // namespace

@@ -98,8 +98,7 @@ TEST(Morphology, TurkishStems)
         const QStringList bases = Bases(QString::fromUtf8(c.word), QStringLiteral("tur"));
         if (c.base) {
             EXPECT_TRUE(bases.contains(QString::fromUtf8(c.base))) << c.word << ": " << qPrintable(bases.join(u','));
-        }
-        else
+        } else
             EXPECT_TRUE(bases.isEmpty()) << c.word << ": " << qPrintable(bases.join(u','));
     }
 }

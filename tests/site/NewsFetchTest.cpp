@@ -261,8 +261,8 @@ TEST_F(NewsFetchTest, NewsPagesThroughTheRouter)
     ASSERT_TRUE(cats);
     EXPECT_EQ(cats->sentence, sentence);
     // One beyond what the list keeps is left out; the word is added all the same.
-    const auto [longStatus, longJson] = get(QStringLiteral("addword.aspx?dic=en-tr&word=dogs&sentence=") +
-                                            QString(MyWords::kMaxSentence + 1, u'a') + key);
+    const auto [longStatus, longJson] =
+        get(QStringLiteral("addword.aspx?dic=en-tr&word=dogs&sentence=") + QString(MyWords::kMaxSentence + 1, u'a') + key);
     EXPECT_EQ(longStatus, 200);
     EXPECT_EQ(longJson.value("message").toString(), "Added to My words: dogs");
 }

@@ -4,9 +4,9 @@
 // its result back. The worker's gate holds the reading back for as long as a
 // test likes, so nothing here depends on timing.
 #include "FeedServer.h"
-#include "WorkGate.h"
 #include "HttpTestClient.h"
 #include "TestSupport.h"
+#include "WorkGate.h"
 
 #include "lexicon/DictionaryLibrary.h"
 #include "site/HttpAccess.h"
@@ -29,13 +29,13 @@
 namespace {
 
 using namespace std::chrono_literals;
-using wmtest::Gate;
-using wmtest::Client;
 using wm::site::DictionaryLibrary;
 using wm::site::FeedList;
 using wm::site::HttpServer;
 using wm::site::NewsService;
 using wm::site::SiteRouter;
+using wmtest::Client;
+using wmtest::Gate;
 
 QJsonObject FeedState(const QJsonObject& overview, const QString& address)
 {

@@ -2,10 +2,10 @@
 // morphology like dictd ones, a section for each of a pair's dictionaries,
 // their articles shown in the safe markup; and wordmere-site answering from
 // a StarDict dictionary dropped into the user's data folder.
-#include "site/DictionariesPage.h"
-#include "site/DictionaryPages.h"
 #include "lexicon/DictionaryLibrary.h"
 #include "lexicon/morph/Morphology.h"
+#include "site/DictionariesPage.h"
+#include "site/DictionaryPages.h"
 
 #include "StarDictFiles.h"
 #include "TestSupport.h"
@@ -38,10 +38,11 @@ StarDictFixture TurkishEnglish()
 
 QString ResultHtml(DictionaryLibrary& library, const QString& dic, const QString& word, const LookupTools& tools = {})
 {
-    const PageReply reply = ResultPage(
-        library, Query(QUrl(QStringLiteral("wordmere://home/en/dictionary/popupdic.aspx?dic=") + dic + QStringLiteral("&word=") +
-                            QString::fromUtf8(QUrl::toPercentEncoding(word)))),
-        tools);
+    const PageReply reply =
+        ResultPage(library,
+                   Query(QUrl(QStringLiteral("wordmere://home/en/dictionary/popupdic.aspx?dic=") + dic +
+                              QStringLiteral("&word=") + QString::fromUtf8(QUrl::toPercentEncoding(word)))),
+                   tools);
     return QString::fromUtf8(reply.body);
 }
 
@@ -55,7 +56,8 @@ TEST(OwnDictionaries, InflectedWordFindsItsBaseFormThroughTheMorphology)
     StarDictWrite(dicts, QStringLiteral("tr-en"), TurkishEnglish());
     DictionaryLibrary library({dicts}, dir.filePath(QStringLiteral("cache")));
     Morphology morphology;
-    const PairLookup found = LookUpPair(library, QStringLiteral("kitaplar"), QStringLiteral("tr-en"), LookupTools{&morphology});
+    const PairLookup found =
+        LookUpPair(library, QStringLiteral("kitaplar"), QStringLiteral("tr-en"), LookupTools{&morphology});
     ASSERT_TRUE(found.found) << qPrintable(found.html);
     EXPECT_EQ(found.base, QStringLiteral("kitap"));
     EXPECT_TRUE(found.html.contains(QStringLiteral("book"))) << qPrintable(found.html);
@@ -78,7 +80,8 @@ TEST(OwnDictionaries, ResultPageShowsEachDictionaryInItsSectionSafely)
     const qsizetype next = page.indexOf(QStringLiteral("<h2 class=\"dictname\">Second Turkish-English</h2>"));
     ASSERT_GE(first, 0) << qPrintable(page);
     ASSERT_GT(next, first);
-    EXPECT_TRUE(page.contains(QStringLiteral("<a class=\"ref\" href=\"popupdic.aspx?dic=tr-en&amp;word=defter\">see defter</a>")))
+    EXPECT_TRUE(
+        page.contains(QStringLiteral("<a class=\"ref\" href=\"popupdic.aspx?dic=tr-en&amp;word=defter\">see defter</a>")))
         << qPrintable(page);
     EXPECT_FALSE(page.contains(QStringLiteral("alert(1)")));
     EXPECT_FALSE(page.contains(QStringLiteral("onerror")));
@@ -108,7 +111,8 @@ TEST(OwnDictionaries, DictionariesPageListsOrdersAndSwitches)
     DictionaryLibrary library({dicts}, dir.filePath(QStringLiteral("cache")), dir.filePath(QStringLiteral("choices.json")));
     const auto page = [&library](const QString& query) {
         const PageReply r = DictionariesPage(
-            library, Query(QUrl(QStringLiteral("wordmere://home/en/dictionary/dictionaries.aspx?") + query)), QStringLiteral("K"));
+            library, Query(QUrl(QStringLiteral("wordmere://home/en/dictionary/dictionaries.aspx?") + query)),
+            QStringLiteral("K"));
         return std::make_pair(r.status, QString::fromUtf8(r.body));
     };
     library.find(QStringLiteral("tur"), QStringLiteral("eng"));
@@ -151,7 +155,8 @@ protected:
         ASSERT_TRUE(server.waitForStarted(10000));
         ASSERT_TRUE(wmtest::WaitFor([&] { return server.canReadLine(); }));
         const QString line = QString::fromUtf8(server.readLine()).trimmed();
-        static const QRegularExpression address(QStringLiteral("^Wordmere site: http://127\\.0\\.0\\.1:([0-9]+)/\\?token=(\\S+)$"));
+        static const QRegularExpression address(
+            QStringLiteral("^Wordmere site: http://127\\.0\\.0\\.1:([0-9]+)/\\?token=(\\S+)$"));
         const auto m = address.match(line);
         ASSERT_TRUE(m.hasMatch()) << qPrintable(line);
         port = static_cast<quint16>(m.captured(1).toUInt());

@@ -6,7 +6,6 @@
 
 #include "TestSupport.h"
 
-
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>

@@ -3,9 +3,9 @@
 // mention the word.
 #include "InstalledLexicon.h"
 #include "lexicon/WordFrequency.h"
+#include "lexicon/dictd/TermPlace.h"
 #include "site/DictionaryPages.h"
 #include "site/Html.h"
-#include "lexicon/dictd/TermPlace.h"
 
 #include <QRegularExpression>
 
@@ -70,45 +70,40 @@ TEST_P(ResultOrder, WantedMeaningComesFirst)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, ResultOrder,
-                         testing::Values(
-                             // Turkish–English, read from the English–Turkish dictionary backwards.
-                             OrderCase{"tr-en", "kitaplar", "book", "endpapers", true},
-                             OrderCase{"tr-en", "göz", "eye", "box", true},
-                             OrderCase{"tr-en", "öğretmenler", "teacher", "tutor", true},
-                             OrderCase{"tr-en", "öğretmenler", "teacher", "beak", true},
-                             OrderCase{"tr-en", "çocuklar", "child", "issue", true},
-                             OrderCase{"tr-en", "çocuklar", "child", "bantling", true},
-                             // A verb's form: the English verbs first ("yemek" is also food).
-                             OrderCase{"tr-en", "yiyor", "eat", "food", true},
-                             // An aorist that is also a noun: the verb's own article before
-                             // articles that translate into the noun (income: gelir).
-                             OrderCase{"tr-en", "gelir", "gelmek", "income", true},
-                             OrderCase{"tr-en", "gider", "gitmek", "obliterate", true},
-                             // ...but a noun stays before a noun or particle it merely
-                             // starts like (Arap-a, de-niz).
-                             OrderCase{"tr-en", "araba", "car", "Arab", false},
-                             OrderCase{"tr-en", "deniz", "sea", "likewise", false},
-                             // The stem as written: göz-ler, bil-iyor.
-                             OrderCase{"tr-en", "gözler", "eye", "watch", true},
-                             OrderCase{"tr-en", "biliyor", "know", "sharpen", true},
-                             // "red: (der, dest) kırmızı": a note of the headword's forms is no usage label.
-                             OrderCase{"tr-en", "kırmızı", "red", "ruddy", true},
-                             // ".oynamak", written with a stray full stop, is play's first meaning.
-                             OrderCase{"tr-en", "oynuyor", "play", "act", true},
-                             // Pronouns and their cases from the small words' table before the mole.
-                             OrderCase{"tr-en", "ben", "I", "mole", false},
-                             OrderCase{"tr-en", "bana", "to me", "mole", false},
-                             OrderCase{"en-tr", "I", "ben", "harfi", false},
-                             // English–Turkish: the noun a plural names before verbs and slang.
-                             OrderCase{"en-tr", "geese", "kaz", "poposuna vurmak", false},
-                             OrderCase{"en-tr", "geese", "kaz", "terzi ütüsü", false},
-                             OrderCase{"en-tr", "mice", "fare, sıçan", "fare avlamak", false},
-                             // English–English: a past tense's verb senses before the noun's.
-                             OrderCase{"en-en", "went", "change location", "all systems are go", false},
-                             OrderCase{"en-en", "went", "change location", "a board game", false},
-                             // The word itself, most used as a verb.
-                             OrderCase{"en-en", "go", "change location", "a board game", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Pages, ResultOrder,
+    testing::Values(
+        // Turkish–English, read from the English–Turkish dictionary backwards.
+        OrderCase{"tr-en", "kitaplar", "book", "endpapers", true}, OrderCase{"tr-en", "göz", "eye", "box", true},
+        OrderCase{"tr-en", "öğretmenler", "teacher", "tutor", true},
+        OrderCase{"tr-en", "öğretmenler", "teacher", "beak", true}, OrderCase{"tr-en", "çocuklar", "child", "issue", true},
+        OrderCase{"tr-en", "çocuklar", "child", "bantling", true},
+        // A verb's form: the English verbs first ("yemek" is also food).
+        OrderCase{"tr-en", "yiyor", "eat", "food", true},
+        // An aorist that is also a noun: the verb's own article before
+        // articles that translate into the noun (income: gelir).
+        OrderCase{"tr-en", "gelir", "gelmek", "income", true}, OrderCase{"tr-en", "gider", "gitmek", "obliterate", true},
+        // ...but a noun stays before a noun or particle it merely
+        // starts like (Arap-a, de-niz).
+        OrderCase{"tr-en", "araba", "car", "Arab", false}, OrderCase{"tr-en", "deniz", "sea", "likewise", false},
+        // The stem as written: göz-ler, bil-iyor.
+        OrderCase{"tr-en", "gözler", "eye", "watch", true}, OrderCase{"tr-en", "biliyor", "know", "sharpen", true},
+        // "red: (der, dest) kırmızı": a note of the headword's forms is no usage label.
+        OrderCase{"tr-en", "kırmızı", "red", "ruddy", true},
+        // ".oynamak", written with a stray full stop, is play's first meaning.
+        OrderCase{"tr-en", "oynuyor", "play", "act", true},
+        // Pronouns and their cases from the small words' table before the mole.
+        OrderCase{"tr-en", "ben", "I", "mole", false}, OrderCase{"tr-en", "bana", "to me", "mole", false},
+        OrderCase{"en-tr", "I", "ben", "harfi", false},
+        // English–Turkish: the noun a plural names before verbs and slang.
+        OrderCase{"en-tr", "geese", "kaz", "poposuna vurmak", false},
+        OrderCase{"en-tr", "geese", "kaz", "terzi ütüsü", false},
+        OrderCase{"en-tr", "mice", "fare, sıçan", "fare avlamak", false},
+        // English–English: a past tense's verb senses before the noun's.
+        OrderCase{"en-en", "went", "change location", "all systems are go", false},
+        OrderCase{"en-en", "went", "change location", "a board game", false},
+        // The word itself, most used as a verb.
+        OrderCase{"en-en", "go", "change location", "a board game", false}));
 
 TEST(ResultPages, SmallWordsTableAnswersPronounsButNoWordThatMerelyBeginsLikeAParticle)
 {

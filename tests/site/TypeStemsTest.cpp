@@ -4,12 +4,12 @@
 // reading the language's whole word list.
 #include "site/TypeStems.h"
 #include "lexicon/DictionaryLibrary.h"
+#include "lexicon/morph/HunspellDictionary.h"
+#include "lexicon/morph/Morphology.h"
 #include "site/DictionaryPages.h"
 #include "site/DictionaryWarmUp.h"
 #include "site/Query.h"
 #include "site/SiteRouter.h"
-#include "lexicon/morph/HunspellDictionary.h"
-#include "lexicon/morph/Morphology.h"
 
 #include "DictdFiles.h"
 

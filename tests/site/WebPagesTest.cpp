@@ -2,12 +2,12 @@
 // the search box's lookup(), a result page, the translator's gloss and a
 // flash-card session.
 #include "TestSupport.h"
-#include "ui/SiteScheme.h"
-#include "ui/WebView.h"
 #include "lexicon/DictionaryLibrary.h"
 #include "site/MakeSiteResponder.h"
 #include "site/SiteRouter.h"
 #include "site/learn/MyWords.h"
+#include "ui/SiteScheme.h"
+#include "ui/WebView.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -2,11 +2,11 @@
 #include "TestSupport.h"
 #include "WaveFileCheck.h"
 #include "core/IniFile.h"
-#include "ui/MessageBoxes.h"
 #include "core/Settings.h"
 #include "platform/espeak/EspeakEngine.h"
 #include "platform/espeak/EspeakVoices.h"
 #include "speech/MyVoice.h"
+#include "ui/MessageBoxes.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include "MonitorRecording.h"
 #include "PrivateSoundServer.h"
 #include "TestSupport.h"
-#include "ui/MessageBoxes.h"
 #include "platform/espeak/EspeakEngine.h"
 #include "speech/MyVoice.h"
+#include "ui/MessageBoxes.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // PulseAudio with a null sink and exports PULSE_SERVER before the tests.
 #include "MonitorRecording.h"
 #include "TestSupport.h"
-#include "ui/MessageBoxes.h"
 #include "platform/espeak/EspeakEngine.h"
 #include "platform/espeak/EspeakVoices.h"
 #include "platform/espeak/SpeechRenderer.h"
 #include "platform/espeak/SpeechStream.h"
 #include "speech/MyVoice.h"
+#include "ui/MessageBoxes.h"
 
 #include <gtest/gtest.h>
 

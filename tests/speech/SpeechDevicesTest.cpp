@@ -4,10 +4,10 @@
 #include "MonitorRecording.h"
 #include "TestSupport.h"
 #include "core/IniFile.h"
-#include "ui/MessageBoxes.h"
 #include "core/Settings.h"
 #include "platform/espeak/EspeakEngine.h"
 #include "speech/MyVoice.h"
+#include "ui/MessageBoxes.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "FakeSpeechEngine.h"
 #include "TestSupport.h"
 #include "core/IniFile.h"
-#include "ui/MessageBoxes.h"
 #include "core/Settings.h"
 #include "speech/MyVoice.h"
+#include "ui/MessageBoxes.h"
 
 #include <gtest/gtest.h>
 

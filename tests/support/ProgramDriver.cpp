@@ -1,9 +1,9 @@
 #include "ProgramDriver.h"
 
 #include "TestSupport.h"
+#include "site/MakeSiteResponder.h"
 #include "ui/MessageBoxes.h"
 #include "ui/WebView.h"
-#include "site/MakeSiteResponder.h"
 
 #include <QUrl>
 #include <QVariant>

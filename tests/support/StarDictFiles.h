@@ -118,8 +118,10 @@ inline QString StarDictWrite(const QString& folder, const QString& name, const S
             file.write(bytes);
     };
     put(base + QStringLiteral(".ifo"), b.ifo);
-    put(base + (f.gzipIndex ? QStringLiteral(".idx.gz") : QStringLiteral(".idx")), f.gzipIndex ? StarDictGzip(b.idx) : b.idx);
-    put(base + (f.dictzip ? QStringLiteral(".dict.dz") : QStringLiteral(".dict")), f.dictzip ? StarDictDictzip(b.dict) : b.dict);
+    put(base + (f.gzipIndex ? QStringLiteral(".idx.gz") : QStringLiteral(".idx")),
+        f.gzipIndex ? StarDictGzip(b.idx) : b.idx);
+    put(base + (f.dictzip ? QStringLiteral(".dict.dz") : QStringLiteral(".dict")),
+        f.dictzip ? StarDictDictzip(b.dict) : b.dict);
     if (!f.synonyms.empty())
         put(base + QStringLiteral(".syn"), b.syn);
     return base + QStringLiteral(".ifo");

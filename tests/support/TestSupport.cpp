@@ -107,7 +107,6 @@ QByteArray ToneWave(int ms)
            le16(2) + le16(16) + "data" + le32(quint32(data.size())) + data;
 }
 
-
 QString WithoutNonce(QString html)
 {
     static const QRegularExpression nonce(QStringLiteral("nonce(-|=\")[A-Za-z0-9+/=]+"));

@@ -10,8 +10,7 @@ namespace wmtest::titles {
 inline const QString kStartMenu = QStringLiteral("Wordmere");
 inline const QString kHelp = QStringLiteral("How to use?");
 inline const QString kPopup = QStringLiteral("Dictionary / Sozluk");
-inline const QString kMain =
-    QStringLiteral("English-English, English-Turkish, Turkish-English, Turkish-Turkish Dictionary");
+inline const QString kMain = QStringLiteral("English-English, English-Turkish, Turkish-English, Turkish-Turkish Dictionary");
 inline const QString kTts = QStringLiteral("Text to Speech");
 // The pick menu (program pickpad).
 inline const QString kPickMenu = QStringLiteral("HotkeyBalloon");

@@ -102,13 +102,14 @@ protected:
         config.close();
         busDaemon.setProgram(QStringLiteral("dbus-daemon"));
         busDaemon.setArguments({QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--nofork"),
-                              QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
+                                QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
         busDaemon.setStandardErrorFile(QProcess::nullDevice());
         busDaemon.start();
         ASSERT_TRUE(busDaemon.waitForStarted(5000));
         ASSERT_TRUE(wmtest::WaitFor([&] { return busDaemon.canReadLine(); }, 10s)) << "the bus gave no address";
         busAddress = QString::fromUtf8(busDaemon.readLine()).trimmed();
-        portalBus = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(busAddress, QStringLiteral("portal-test")));
+        portalBus =
+            std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(busAddress, QStringLiteral("portal-test")));
         ASSERT_TRUE(portalBus->isConnected());
     }
 

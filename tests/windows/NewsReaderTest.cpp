@@ -6,12 +6,12 @@
 #include "windows/NewsReader.h"
 #include "FeedServer.h"
 #include "TestSupport.h"
-#include "ui/SiteScheme.h"
-#include "ui/WebView.h"
 #include "lexicon/DictionaryLibrary.h"
 #include "site/SiteRouter.h"
 #include "site/learn/MyWords.h"
 #include "site/news/NewsService.h"
+#include "ui/SiteScheme.h"
+#include "ui/WebView.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -87,8 +87,8 @@ protected:
         reader = new wm::NewsReader;
         reader->showNormal();
         reader->resize(1000, 700);
-        ASSERT_TRUE(waitForScript(
-            QStringLiteral("document.querySelectorAll('#articles li').length === %1").arg(articles), 30s))
+        ASSERT_TRUE(
+            waitForScript(QStringLiteral("document.querySelectorAll('#articles li').length === %1").arg(articles), 30s))
             << qPrintable(evaluate(QStringLiteral("document.body ? document.body.innerText : ''")).toString());
     }
 
@@ -112,15 +112,15 @@ protected:
     {
         // Where the word is on the screen.
         const QVariantList box =
-            evaluate(
-                QStringLiteral("(function (w) {"
-                               "  var p = document.querySelector('#articletext p'), t = p.childNodes[p.childNodes.length - 1];"
-                               "  var at = t.data.indexOf(w), r = document.createRange();"
-                               "  r.setStart(t, at); r.setEnd(t, at + w.length);"
-                               "  var b = r.getBoundingClientRect();"
-                               "  return [b.left + b.width / 2, b.top + b.height / 2];"
-                               "})(%1)")
-                    .arg(wm::JsLiteral(word)))
+            evaluate(QStringLiteral(
+                         "(function (w) {"
+                         "  var p = document.querySelector('#articletext p'), t = p.childNodes[p.childNodes.length - 1];"
+                         "  var at = t.data.indexOf(w), r = document.createRange();"
+                         "  r.setStart(t, at); r.setEnd(t, at + w.length);"
+                         "  var b = r.getBoundingClientRect();"
+                         "  return [b.left + b.width / 2, b.top + b.height / 2];"
+                         "})(%1)")
+                         .arg(wm::JsLiteral(word)))
                 .toList();
         ASSERT_EQ(box.size(), 2);
         const QPoint at(qRound(box[0].toDouble()), qRound(box[1].toDouble()));
@@ -220,8 +220,8 @@ TEST_F(NewsReaderTest, DoubleClickAWordForItsMeaningThenSpeakAndKeepIt)
     EXPECT_EQ(spoken, QStringList{QStringLiteral("en:mice")});
 
     evaluate(QStringLiteral("document.getElementById('btnAddWord').click()"));
-    ASSERT_TRUE(
-        waitForScript(QStringLiteral("document.getElementById('meaningnote').textContent === 'Added to My words with its sentence: mice'")));
+    ASSERT_TRUE(waitForScript(QStringLiteral(
+        "document.getElementById('meaningnote').textContent === 'Added to My words with its sentence: mice'")));
     const auto words = myWords->list();
     ASSERT_TRUE(words.has_value());
     ASSERT_EQ(words->size(), 1u);
@@ -270,7 +270,8 @@ TEST_F(NewsReaderTest, TheSpeakingNoteGoesWhenTheWordHasBeenSaid)
     const QString note = QStringLiteral("document.getElementById('meaningnote').textContent");
     EXPECT_TRUE(waitForScript(note + QStringLiteral(" === 'Speaking: mice'"))) << qPrintable(evaluate(note).toString());
     // The tone lasts 0.4 s; after it the note is empty.
-    EXPECT_TRUE(waitForScript(note + QStringLiteral(" === ''"), 10s)) << "left behind: " << qPrintable(evaluate(note).toString());
+    EXPECT_TRUE(waitForScript(note + QStringLiteral(" === ''"), 10s))
+        << "left behind: " << qPrintable(evaluate(note).toString());
 }
 
 #include "NewsReaderTest.moc"

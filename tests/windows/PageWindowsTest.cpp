@@ -5,11 +5,11 @@
 #include "TestSupport.h"
 #include "app/Program.h"
 #include "app/Startup.h"
+#include "core/Settings.h"
+#include "core/Sites.h"
 #include "ui/LoadingIndicator.h"
 #include "ui/MessageBoxes.h"
-#include "core/Settings.h"
 #include "ui/SiteScheme.h"
-#include "core/Sites.h"
 #include "ui/WebView.h"
 #include "windows/Form1.h"
 #include "windows/NewsReader.h"
@@ -360,10 +360,10 @@ TEST_P(ToolWindows, KeepTheirNormalSizeAndTheViewFillsTheWindow)
     // Made smaller than its design, it grows back: to 800 × 600, or as far as
     // the screen has room for with the window's frame (the test screen is
     // 800 × 600 itself).
-    const QSize room = tool->screen()->availableGeometry().size().shrunkBy(
-        QMargins(tool->geometry().left() - tool->frameGeometry().left(), tool->geometry().top() - tool->frameGeometry().top(),
-                 tool->frameGeometry().right() - tool->geometry().right(),
-                 tool->frameGeometry().bottom() - tool->geometry().bottom()));
+    const QSize room = tool->screen()->availableGeometry().size().shrunkBy(QMargins(
+        tool->geometry().left() - tool->frameGeometry().left(), tool->geometry().top() - tool->frameGeometry().top(),
+        tool->frameGeometry().right() - tool->geometry().right(),
+        tool->frameGeometry().bottom() - tool->geometry().bottom()));
     const int least = std::min(800, room.width()), lowest = std::min(600, room.height());
     tool->resize(500, 700);
     EXPECT_TRUE(wmtest::WaitFor([&] { return tool->size() == QSize(least, 700); }, 2s)) << tool->width();

@@ -10,10 +10,10 @@
 #include "app/Startup.h"
 #include "core/IniFile.h"
 #include "core/Settings.h"
-#include "ui/WebView.h"
 #include "core/WindowNames.h"
-#include "windows/Form1.h"
 #include "speech/MyVoice.h"
+#include "ui/WebView.h"
+#include "windows/Form1.h"
 #include "windows/tts.h"
 
 #include <QComboBox>

@@ -36,8 +36,7 @@ std::vector<Morphology::Form> Morphology::baseForms(const QString& word, const Q
     };
     if (iso3 == QLatin1String("eng")) {
         for (const auto& form : wordNet_.baseForms(w))
-            add(form.base, form.inflection + QStringLiteral(" of ") + form.base, {},
-                WordNetMorphology::PosName(form.pos));
+            add(form.base, form.inflection + QStringLiteral(" of ") + form.base, {}, WordNetMorphology::PosName(form.pos));
         if (!out.empty())
             return out;
     }

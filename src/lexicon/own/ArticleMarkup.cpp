@@ -17,7 +17,7 @@ struct Token {
     QString name;  // lower case
     QHash<QString, QString> attributes;
     bool selfClosing = false;
-    QString text;  // Text: decoded
+    QString text;       // Text: decoded
     qsizetype end = 0;  // where the token ends in the source
 };
 
@@ -28,8 +28,8 @@ bool NameChar(QChar c)
 
 QString DecodeEntities(QStringView text)
 {
-    static const QHash<QString, char16_t> named{{QStringLiteral("amp"), u'&'},  {QStringLiteral("lt"), u'<'},
-                                                {QStringLiteral("gt"), u'>'},   {QStringLiteral("quot"), u'"'},
+    static const QHash<QString, char16_t> named{{QStringLiteral("amp"), u'&'},   {QStringLiteral("lt"), u'<'},
+                                                {QStringLiteral("gt"), u'>'},    {QStringLiteral("quot"), u'"'},
                                                 {QStringLiteral("apos"), u'\''}, {QStringLiteral("nbsp"), u'\u00a0'}};
     QString out;
     out.reserve(text.size());
@@ -75,12 +75,22 @@ QString Escape(const QString& text)
     out.reserve(text.size());
     for (QChar c : text) {
         switch (c.unicode()) {
-        case u'&': out += QLatin1String("&amp;"); break;
-        case u'<': out += QLatin1String("&lt;"); break;
-        case u'>': out += QLatin1String("&gt;"); break;
-        case u'"': out += QLatin1String("&quot;"); break;
-        case 0: break;
-        default: out += c;
+        case u'&':
+            out += QLatin1String("&amp;");
+            break;
+        case u'<':
+            out += QLatin1String("&lt;");
+            break;
+        case u'>':
+            out += QLatin1String("&gt;");
+            break;
+        case u'"':
+            out += QLatin1String("&quot;");
+            break;
+        case 0:
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -226,8 +236,8 @@ bool Basic(const QString& n)
 
 bool Hidden(const QString& n)
 {
-    static const QStringList hidden{"script", "style", "head", "title", "object", "iframe", "svg", "math",
-                                    "template", "noscript", "audio", "video", "embed", "applet", "textarea", "select"};
+    static const QStringList hidden{"script",   "style",    "head",  "title", "object", "iframe", "svg",      "math",
+                                    "template", "noscript", "audio", "video", "embed",  "applet", "textarea", "select"};
     return hidden.contains(n);
 }
 
@@ -258,7 +268,8 @@ Mapped Map(const Token& tag, MarkupSource source, QStringView text)
             return Simple(n.toLatin1().constData());
         const QString cls = tag.attributes.value(QStringLiteral("class"));
         if (n == u"div" && cls.size() == 2 && cls[0] == u'm' && cls[1] >= u'1' && cls[1] <= u'9')
-            return {Mapped::Element, QStringLiteral("<div class=\"") + cls + QStringLiteral("\">"), QStringLiteral("</div>")};
+            return {Mapped::Element, QStringLiteral("<div class=\"") + cls + QStringLiteral("\">"),
+                    QStringLiteral("</div>")};
         static const QStringList spans{"trn", "ex", "com", "c", "p", "t"};
         if (n == u"span" && spans.contains(cls))
             return SpanOf(cls.toLatin1().constData());
@@ -277,8 +288,8 @@ Mapped Map(const Token& tag, MarkupSource source, QStringView text)
             return Simple("u");
         if (n == u"font" && tag.attributes.contains(QStringLiteral("color")))
             return SpanOf("c");
-        if (n == u"p" || n == u"div" || n == u"li" || n == u"tr" || n == u"dt" || n == u"h1" || n == u"h2" ||
-            n == u"h3" || n == u"h4" || n == u"h5" || n == u"h6" || n == u"table")
+        if (n == u"p" || n == u"div" || n == u"li" || n == u"tr" || n == u"dt" || n == u"h1" || n == u"h2" || n == u"h3" ||
+            n == u"h4" || n == u"h5" || n == u"h6" || n == u"table")
             return {Mapped::Paragraph, {}, {}};
         if (n == u"blockquote" || n == u"ul" || n == u"ol" || n == u"dd" || n == u"dl")
             return {Mapped::Indent, {}, {}};
@@ -293,9 +304,9 @@ Mapped Map(const Token& tag, MarkupSource source, QStringView text)
     case MarkupSource::Pango: {
         if (Basic(n))
             return Simple(n.toLatin1().constData());
-        if (n == u"span" && (tag.attributes.contains(QStringLiteral("foreground")) ||
-                              tag.attributes.contains(QStringLiteral("fgcolor")) ||
-                              tag.attributes.contains(QStringLiteral("color"))))
+        if (n == u"span" &&
+            (tag.attributes.contains(QStringLiteral("foreground")) || tag.attributes.contains(QStringLiteral("fgcolor")) ||
+             tag.attributes.contains(QStringLiteral("color"))))
             return SpanOf("c");
         return {};
     }
@@ -441,7 +452,8 @@ QString ArticleMarkupText(const QString& markup)
     Tokenize(markup, [&out](const Token& t) {
         if (t.kind == Token::Text)
             out += t.text;
-        else if (t.name == u"br" || (t.kind == Token::Close && t.name == u"div") || (t.kind == Token::Open && t.name == u"div"))
+        else if (t.name == u"br" || (t.kind == Token::Close && t.name == u"div") ||
+                 (t.kind == Token::Open && t.name == u"div"))
             out += u'\n';
     });
     QStringList lines;

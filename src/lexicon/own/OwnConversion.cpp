@@ -50,7 +50,8 @@ QString StampPath(const ConvertedFiles& files)
 ConvertedFiles ConvertedPaths(const QString& cacheFolder, const QStringList& sources)
 {
     const QString first = sources.isEmpty() ? QString() : QFileInfo(sources.front()).absoluteFilePath();
-    const QString hash = QString::fromLatin1(QCryptographicHash::hash(first.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
+    const QString hash =
+        QString::fromLatin1(QCryptographicHash::hash(first.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
     const QString base = QDir(cacheFolder).filePath(QStringLiteral("own-") + hash);
     return {base + QStringLiteral(".index"), base + QStringLiteral(".dict")};
 }

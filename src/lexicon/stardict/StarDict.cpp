@@ -108,18 +108,21 @@ QString ReadAll(const StarDictInfo& d, const QByteArray& idx, const QByteArray& 
                 const DictReader& read, const ArticleSink& sink, const std::stop_token& stop, QStringList* notes)
 {
     if (static_cast<std::uint64_t>(idx.size()) != d.idxFileSize)
-        return QStringLiteral("the .idx file holds %1 bytes where the .ifo file says %2")
-            .arg(idx.size())
-            .arg(d.idxFileSize);
+        return QStringLiteral("the .idx file holds %1 bytes where the .ifo file says %2").arg(idx.size()).arg(d.idxFileSize);
     QString error;
-    auto entries = ParseIdx(idx, d.offsetBits, &error);
-    if (entries && entries->size() != d.wordCount) {
-        error = QStringLiteral("the .idx file holds %1 words where the .ifo file says %2")
-                    .arg(entries->size())
-                    .arg(d.wordCount);
-        entries.reset();
+    std::vector<IdxEntry> entries;
+    bool counted = false;
+    if (auto parsed = ParseIdx(idx, d.offsetBits, &error)) {
+        if (parsed->size() == d.wordCount) {
+            entries = std::move(*parsed);
+            counted = true;
+        } else {
+            error = QStringLiteral("the .idx file holds %1 words where the .ifo file says %2")
+                        .arg(parsed->size())
+                        .arg(d.wordCount);
+        }
     }
-    if (!entries) {
+    if (!counted) {
         // The commonest cause: offsets of the other width than declared.
         QString ignored;
         const auto other = ParseIdx(idx, d.offsetBits == 32 ? 64 : 32, &ignored);
@@ -129,7 +132,7 @@ QString ReadAll(const StarDictInfo& d, const QByteArray& idx, const QByteArray& 
                 .arg(d.offsetBits);
         return error;
     }
-    for (const IdxEntry& e : *entries) {
+    for (const IdxEntry& e : entries) {
         if (e.size > kMaxArticleBytes)
             return QStringLiteral("the .idx file gives %1 an article of %2 bytes, more than a dictionary article can be")
                 .arg(Quoted(e.word))
@@ -140,7 +143,7 @@ QString ReadAll(const StarDictInfo& d, const QByteArray& idx, const QByteArray& 
     // Synonyms: a word and the number of the index entry it leads to.
     std::vector<std::vector<QByteArray>> synonyms;
     if (d.synWordCount > 0 || !syn.isEmpty()) {
-        synonyms.resize(entries->size());
+        synonyms.resize(entries.size());
         const char* p = syn.constData();
         const char* end = p + syn.size();
         std::uint64_t count = 0;
@@ -149,11 +152,11 @@ QString ReadAll(const StarDictInfo& d, const QByteArray& idx, const QByteArray& 
             if (!nul || end - (nul + 1) < 4)
                 return QStringLiteral("the .syn file ends inside an entry (after %1 words)").arg(count);
             const std::uint64_t target = BigEndian(nul + 1, 4);
-            if (target >= entries->size())
+            if (target >= entries.size())
                 return QStringLiteral("the .syn file points outside the index (%1 leads to entry %2 of %3)")
                     .arg(Quoted(QByteArray(p, nul - p)))
                     .arg(target)
-                    .arg(entries->size());
+                    .arg(entries.size());
             if (nul > p)
                 synonyms[target].emplace_back(p, nul - p);
             ++count;
@@ -162,10 +165,10 @@ QString ReadAll(const StarDictInfo& d, const QByteArray& idx, const QByteArray& 
         if (count != d.synWordCount)
             return QStringLiteral("the .syn file holds %1 words where the .ifo file says %2").arg(count).arg(d.synWordCount);
     }
-    for (std::size_t i = 0; i < entries->size(); ++i) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
         if (i % 256 == 0 && stop.stop_requested())
             return QStringLiteral("stopped");
-        const IdxEntry& e = (*entries)[i];
+        const IdxEntry& e = entries[i];
         const auto data = read(e.offset, e.size);
         if (!data)
             return QStringLiteral("the .dict file cannot be read at %1").arg(Quoted(e.word));
@@ -196,8 +199,8 @@ QString FieldMarkup(char type, QByteArrayView bytes, QStringList* notes)
     case 't':
     case 'y':
         return text.trimmed().isEmpty() ? QString()
-                                         : QStringLiteral("<span class=\"t\">[") + PlainToArticleMarkup(text.trimmed()) +
-                                               QStringLiteral("]</span>");
+                                        : QStringLiteral("<span class=\"t\">[") + PlainToArticleMarkup(text.trimmed()) +
+                                              QStringLiteral("]</span>");
     case 'h':
         return ToArticleMarkup(text, MarkupSource::Html);
     case 'g':
@@ -366,8 +369,8 @@ QString ReadStarDict(const StarDictInfo& d, const ArticleSink& sink, const std::
         return QStringLiteral("the .dict file cannot be read or has a damaged header");
     const std::uint64_t dictSize = data->uncompressedSizeHint();
     return ReadAll(
-        d, idx, syn, dictSize,
-        [&data](std::uint64_t offset, std::uint64_t size) { return data->read(offset, size); }, sink, stop, notes);
+        d, idx, syn, dictSize, [&data](std::uint64_t offset, std::uint64_t size) { return data->read(offset, size); }, sink,
+        stop, notes);
 }
 
 QString ReadStarDictBytes(const StarDictInfo& d, const QByteArray& idx, const QByteArray& syn, const QByteArray& dict,
@@ -404,7 +407,8 @@ QString StarDictArticleMarkup(QByteArrayView data, const QByteArray& sameTypeSeq
                     p = data.size();
                     return;
                 }
-                size = std::min<std::uint64_t>(BigEndian(data.data() + p, 4), static_cast<std::uint64_t>(data.size() - p - 4));
+                size =
+                    std::min<std::uint64_t>(BigEndian(data.data() + p, 4), static_cast<std::uint64_t>(data.size() - p - 4));
                 p += 4;
             }
             bytes = data.sliced(p, static_cast<qsizetype>(size));

@@ -25,15 +25,13 @@ bool ServiceAvailable(const QDBusConnection& bus, const QString& name)
     const QDBusReply<bool> owned = bus.call(owner, QDBus::Block, kBusTimeout);
     if (owned.isValid() && owned.value())
         return true;
-    const QDBusMessage activatable = QDBusMessage::createMethodCall(
-        daemon, QStringLiteral("/org/freedesktop/DBus"), daemon, QStringLiteral("ListActivatableNames"));
+    const QDBusMessage activatable = QDBusMessage::createMethodCall(daemon, QStringLiteral("/org/freedesktop/DBus"), daemon,
+                                                                    QStringLiteral("ListActivatableNames"));
     const QDBusReply<QStringList> names = bus.call(activatable, QDBus::Block, kBusTimeout);
     return names.isValid() && names.value().contains(name);
 }
 
-SessionBusCheck::SessionBusCheck() : bus_(QDBusConnection::connectToBus(QDBusConnection::SessionBus, kCheckConnection))
-{
-}
+SessionBusCheck::SessionBusCheck() : bus_(QDBusConnection::connectToBus(QDBusConnection::SessionBus, kCheckConnection)) {}
 
 SessionBusCheck::~SessionBusCheck()
 {

@@ -44,8 +44,9 @@ void SendNotification(const QDBusConnection& bus, const DesktopNotification& not
                       std::function<void(const QString& error)> failed)
 {
     qDBusRegisterMetaType<ImageData>();
-    QDBusMessage call = QDBusMessage::createMethodCall(kNotificationsService, QStringLiteral("/org/freedesktop/Notifications"),
-                                                       kNotificationsService, QStringLiteral("Notify"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(kNotificationsService, QStringLiteral("/org/freedesktop/Notifications"),
+                                       kNotificationsService, QStringLiteral("Notify"));
     QVariantMap hints;
     hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(notification.warning ? 1 : 0)));
     if (!notification.desktopEntry.isEmpty())

@@ -11,11 +11,11 @@ namespace wm::dbus {
 // A message for the desktop's notification service
 // (org.freedesktop.Notifications), as a tray balloon would show it.
 struct DesktopNotification {
-    QString appName;   // the program's name
-    QString appIcon;   // an icon theme name ("wordmere")
+    QString appName;       // the program's name
+    QString appIcon;       // an icon theme name ("wordmere")
     QString desktopEntry;  // the menu entry's file name without ".desktop"
-    QImage image;      // the same picture, for a program not installed in the icon theme
-    QString summary;   // the title
+    QImage image;          // the same picture, for a program not installed in the icon theme
+    QString summary;       // the title
     QString body;
     bool warning = false;  // normal urgency; low otherwise
 };

@@ -99,15 +99,16 @@ void GlobalShortcutsPortal::Bind(const QString& id, const QString& description, 
     }
     // Portals before global shortcuts (and desktops without them) have no
     // such interface: its version tells.
-    QDBusMessage get = QDBusMessage::createMethodCall(service(), QString::fromLatin1(kPath),
-                                                      QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        service(), QString::fromLatin1(kPath), QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get << interface() << QStringLiteral("version");
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(get), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* done) {
         done->deleteLater();
         const QDBusPendingReply<QDBusVariant> reply = *done;
         if (reply.isError()) {
-            emit failed(QStringLiteral("this desktop's portal offers no global shortcuts (%1)").arg(errorText(reply.error())));
+            emit failed(
+                QStringLiteral("this desktop's portal offers no global shortcuts (%1)").arg(errorText(reply.error())));
             return;
         }
         bus_.connect(service(), QString::fromLatin1(kPath), interface(), QStringLiteral("Activated"), this,
@@ -118,8 +119,7 @@ void GlobalShortcutsPortal::Bind(const QString& id, const QString& description, 
 
 void GlobalShortcutsPortal::watchRequest(const QString& path)
 {
-    bus_.connect(service(), path, kRequestInterface, QStringLiteral("Response"), this,
-                 SLOT(onResponse(uint, QVariantMap)));
+    bus_.connect(service(), path, kRequestInterface, QStringLiteral("Response"), this, SLOT(onResponse(uint, QVariantMap)));
 }
 
 void GlobalShortcutsPortal::request(const QString& method, QList<QVariant> arguments, const ResponseHandler& handler)
@@ -141,22 +141,21 @@ void GlobalShortcutsPortal::request(const QString& method, QList<QVariant> argum
     QDBusMessage call = QDBusMessage::createMethodCall(service(), QString::fromLatin1(kPath), interface(), method);
     call.setArguments(arguments);
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, expected, method](QDBusPendingCallWatcher* done) {
-                done->deleteLater();
-                const QDBusPendingReply<QDBusObjectPath> reply = *done;
-                if (reply.isError()) {
-                    pending_.remove(expected);
-                    emit failed(QStringLiteral("the portal refused %1 (%2)").arg(method, errorText(reply.error())));
-                    return;
-                }
-                // An older portal may choose another path.
-                const QString path = reply.value().path();
-                if (path != expected && pending_.contains(expected)) {
-                    pending_.insert(path, pending_.take(expected));
-                    watchRequest(path);
-                }
-            });
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, expected, method](QDBusPendingCallWatcher* done) {
+        done->deleteLater();
+        const QDBusPendingReply<QDBusObjectPath> reply = *done;
+        if (reply.isError()) {
+            pending_.remove(expected);
+            emit failed(QStringLiteral("the portal refused %1 (%2)").arg(method, errorText(reply.error())));
+            return;
+        }
+        // An older portal may choose another path.
+        const QString path = reply.value().path();
+        if (path != expected && pending_.contains(expected)) {
+            pending_.insert(path, pending_.take(expected));
+            watchRequest(path);
+        }
+    });
 }
 
 void GlobalShortcutsPortal::onResponse(uint response, const QVariantMap& results)

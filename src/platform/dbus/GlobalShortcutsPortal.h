@@ -72,7 +72,7 @@ private:
     QDBusConnection bus_;
     QString id_, description_, preferredTrigger_;
     QString session_;
-    bool bound_ = false;  // only a bound shortcut's press counts
+    bool bound_ = false;                       // only a bound shortcut's press counts
     QHash<QString, ResponseHandler> pending_;  // request path → its handler
     int requests_ = 0;
     QString tokenBase_;

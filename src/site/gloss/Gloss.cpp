@@ -1,13 +1,13 @@
 #include "site/gloss/Gloss.h"
 
 #include "lexicon/DictionaryLibrary.h"
-#include "site/DictionaryPages.h"
-#include "site/TypeStems.h"
 #include "lexicon/WordFrequency.h"
-#include "site/gloss/FunctionWords.h"
-#include "site/gloss/Meanings.h"
 #include "lexicon/morph/Morphology.h"
 #include "lexicon/morph/TurkishMorphology.h"
+#include "site/DictionaryPages.h"
+#include "site/TypeStems.h"
+#include "site/gloss/FunctionWords.h"
+#include "site/gloss/Meanings.h"
 
 #include <QRegularExpression>
 
@@ -83,8 +83,8 @@ struct Choice {
 
 // Chooses among a word's translations by agreement between the two
 // directions: lower scores are better.
-std::optional<Choice> Choose(const DictionaryLibrary& library, const QString& key, const QString& from,
-                             const QString& to, const WordFrequency& frequency)
+std::optional<Choice> Choose(const DictionaryLibrary& library, const QString& key, const QString& from, const QString& to,
+                             const WordFrequency& frequency)
 {
     bool direct = false;
     std::vector<Candidate> candidates = Candidates(library, key, from, to, &direct);
@@ -258,9 +258,7 @@ std::vector<GlossPiece> GlossPieces(const DictionaryLibrary& library, const QStr
     QStringList parts;
     for (auto it = tokens.globalMatch(text); it.hasNext();)
         parts << it.next().captured();
-    const auto isWord = [&parts](qsizetype i) {
-        return i < parts.size() && parts[i].front().isLetter();
-    };
+    const auto isWord = [&parts](qsizetype i) { return i < parts.size() && parts[i].front().isLetter(); };
 
     std::vector<GlossPiece> out;
     std::map<QString, WordGloss> seen;

@@ -35,10 +35,10 @@ struct GlossPiece {
         Unknown,   // no entry: shown in [brackets]
     };
     Kind kind = Kind::Text;
-    QString source;       // as written in the text
-    QString gloss;        // what is shown for it; "" for a word the other language leaves out
-    QString base;         // the base form looked up, when not the word itself
-    QStringList others;   // the other translations considered, best first
+    QString source;      // as written in the text
+    QString gloss;       // what is shown for it; "" for a word the other language leaves out
+    QString base;        // the base form looked up, when not the word itself
+    QStringList others;  // the other translations considered, best first
 };
 
 std::vector<GlossPiece> GlossPieces(const DictionaryLibrary& library, const QString& text, const QString& from,

@@ -70,8 +70,8 @@ bool LooksLikeVerb(const QString& term)
 // both a meal and to eat).
 bool EitherNounOrVerb(const QString& term)
 {
-    static const QStringList nouns{QStringLiteral("ekmek"), QStringLiteral("yemek"), QStringLiteral("parmak"),
-                                   QStringLiteral("ırmak"), QStringLiteral("kaymak"), QStringLiteral("emek"),
+    static const QStringList nouns{QStringLiteral("ekmek"),  QStringLiteral("yemek"),  QStringLiteral("parmak"),
+                                   QStringLiteral("ırmak"),  QStringLiteral("kaymak"), QStringLiteral("emek"),
                                    QStringLiteral("çakmak"), QStringLiteral("tokmak")};
     return nouns.contains(term);
 }

@@ -134,8 +134,8 @@ std::optional<QUrl> AnkiConnect::CheckAddress(const QString& address, QString* w
 {
     const QUrl url(address.trimmed(), QUrl::StrictMode);
     const QString host = url.host().toLower();
-    const bool local = host == QLatin1String("127.0.0.1") || host == QLatin1String("localhost") ||
-                       host == QLatin1String("::1");
+    const bool local =
+        host == QLatin1String("127.0.0.1") || host == QLatin1String("localhost") || host == QLatin1String("::1");
     if (url.isValid() && url.scheme().toLower() == QLatin1String("http") && local && url.userInfo().isEmpty() &&
         !url.hasQuery() && !url.hasFragment() && url.port(80) > 0)
         return url;
@@ -175,8 +175,8 @@ AnkiConnect::Answer AnkiConnect::post(const QByteArray& body)
     QTcpSocket socket;
     socket.setProxy(QNetworkProxy::NoProxy);
     const QString host = url->host().toLower();
-    const QHostAddress target = host == QLatin1String("localhost") ? QHostAddress(QHostAddress::LocalHost)
-                                                                   : QHostAddress(host);
+    const QHostAddress target =
+        host == QLatin1String("localhost") ? QHostAddress(QHostAddress::LocalHost) : QHostAddress(host);
     socket.connectToHost(target, static_cast<quint16>(url->port(80)));
     if (!socket.waitForConnected(Remaining(deadline))) {
         if (socket.error() == QAbstractSocket::ConnectionRefusedError)
@@ -245,8 +245,8 @@ AnkiConnect::Answer AnkiConnect::post(const QByteArray& body)
         return fail(Failure::NotAnkiConnect, notAnki);
     const QJsonValue refusal = object.value(QLatin1String("error"));
     if (!refusal.isNull()) {
-        const QString text = refusal.isString() ? refusal.toString().simplified().left(500)
-                                                : QStringLiteral("no reason given");
+        const QString text =
+            refusal.isString() ? refusal.toString().simplified().left(500) : QStringLiteral("no reason given");
         Answer out = fail(Failure::Refused, text);
         out.result = object.value(QLatin1String("result"));
         return out;
@@ -301,8 +301,7 @@ AnkiConnect::Answer AnkiConnect::ensureNoteType()
                                    {QStringLiteral("isCloze"), false},
                                    {QStringLiteral("cardTemplates"), QJsonArray{card}}});
     if (made.failure == Failure::Refused)
-        made.message = QStringLiteral("Anki did not make the \"%1\" note type: %2")
-                           .arg(AnkiNoteTypeName(), made.message);
+        made.message = QStringLiteral("Anki did not make the \"%1\" note type: %2").arg(AnkiNoteTypeName(), made.message);
     return made;
 }
 
@@ -310,8 +309,7 @@ AnkiConnect::Answer AnkiConnect::ensureDeck(const QString& deck)
 {
     Answer answer = call(QStringLiteral("createDeck"), QJsonObject{{QStringLiteral("deck"), deck}});
     if (answer.failure == Failure::Refused)
-        answer.message = QStringLiteral("Anki did not make the deck \"%1\": %2")
-                             .arg(deck.left(100), answer.message);
+        answer.message = QStringLiteral("Anki did not make the deck \"%1\": %2").arg(deck.left(100), answer.message);
     return answer;
 }
 
@@ -325,13 +323,12 @@ AnkiConnect::Answer AnkiConnect::addNote(const AnkiNote& note, const QString& de
                            {QStringLiteral("tags"), QJsonArray{QStringLiteral("wordmere")}}};
     };
     const QString shown = note.word.left(60) + (note.word.size() > 60 ? QStringLiteral("…") : QString());
-    Answer duplicate = fail(Failure::Duplicate,
-                            QStringLiteral("\"%1\" is in Anki already (a note of the %2 note type with the same "
-                                           "word), so it was not added again.")
-                                .arg(shown, AnkiNoteTypeName()));
-    Answer strange =
-        fail(Failure::NotAnkiConnect,
-             QStringLiteral("The program at %1 does not answer as AnkiConnect does.").arg(address_));
+    Answer duplicate =
+        fail(Failure::Duplicate, QStringLiteral("\"%1\" is in Anki already (a note of the %2 note type with the same "
+                                                "word), so it was not added again.")
+                                     .arg(shown, AnkiNoteTypeName()));
+    Answer strange = fail(Failure::NotAnkiConnect,
+                          QStringLiteral("The program at %1 does not answer as AnkiConnect does.").arg(address_));
 
     Answer can = call(QStringLiteral("canAddNotes"), QJsonObject{{QStringLiteral("notes"), QJsonArray{noteJson(note)}}});
     if (!can.ok())
@@ -348,8 +345,7 @@ AnkiConnect::Answer AnkiConnect::addNote(const AnkiNote& note, const QString& de
                             QJsonObject{{QStringLiteral("filename"), note.audioFile},
                                         {QStringLiteral("data"), QString::fromLatin1(note.audio.toBase64())}});
         if (media.failure == Failure::Refused)
-            media.message = QStringLiteral("Anki did not keep the word's sound: %1")
-                                .arg(media.message);
+            media.message = QStringLiteral("Anki did not keep the word's sound: %1").arg(media.message);
         if (!media.ok())
             return media;
         // Anki answers with the name it kept the file under.

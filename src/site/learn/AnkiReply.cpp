@@ -128,10 +128,10 @@ PageReply AnkiReply(const AnkiContext& context, const Query& query)
     const AnkiConnect::Answer sent = anki.send(note, deck);
     switch (sent.failure) {
     case AnkiConnect::Failure::None:
-        return Answer(true, QStringLiteral("Sent to Anki: \"%1\" in the deck \"%2\"%3.")
-                                .arg(Shown(word->word), deck,
-                                     silent ? QStringLiteral(" (without its sound: speech is not available)")
-                                            : QString()),
+        return Answer(true,
+                      QStringLiteral("Sent to Anki: \"%1\" in the deck \"%2\"%3.")
+                          .arg(Shown(word->word), deck,
+                               silent ? QStringLiteral(" (without its sound: speech is not available)") : QString()),
                       200);
     case AnkiConnect::Failure::Duplicate:
         return Answer(false, sent.message, 409, QJsonObject{{QStringLiteral("duplicate"), true}});

@@ -2,9 +2,9 @@
 
 #include "site/Languages.h"
 #include "site/PageFiles.h"
+#include "site/WordPool.h"
 #include "site/learn/AnkiConnect.h"
 #include "site/learn/AnkiReply.h"
-#include "site/WordPool.h"
 #include "site/learn/Cloze.h"
 #include "site/learn/MyWordsProblem.h"
 
@@ -169,20 +169,18 @@ PageReply MyWordsPage(const LearnContext& context, const Query& query)
                                "form</th><th>Meaning</th><th>Languages</th><th>Looked up</th><th>Last time</th>"
                                "<th></th></tr></thead><tbody>");
         for (const MyWord& w : *words) {
-            body += QStringLiteral("<tr id=\"w") + QString::number(w.id) +
-                    QStringLiteral("\"><td><input type=\"checkbox\" class=\"pick\" value=\"") + QString::number(w.id) +
-                    QStringLiteral("\" aria-label=\"Choose ") + Escape(w.word) +
-                    QStringLiteral("\"></td><td class=\"word\">") +
-                    ResultLink(w) + QStringLiteral("</td><td class=\"base\">") +
-                    Escape(w.base.compare(w.word, Qt::CaseInsensitive) == 0 ? QString() : w.base) +
-                    QStringLiteral("</td><td class=\"meaning\">") + Escape(w.meaning) +
-                    QStringLiteral("</td><td class=\"pair\">") + Escape(w.pair) +
-                    QStringLiteral("</td><td class=\"count\">") + QString::number(w.count) +
-                    QStringLiteral("</td><td class=\"when\">") + Escape(Local(w.lastSeen)) +
-                    QStringLiteral("</td><td><a class=\"delete\" href=\"mywords.aspx?delete=") + QString::number(w.id) +
-                    key + QStringLiteral("\">Delete</a> <button type=\"button\" class=\"anki\" data-word=\"") +
-                    Escape(w.word) + QStringLiteral("\" data-pair=\"") + Escape(w.pair) +
-                    QStringLiteral("\">Send to Anki</button></td></tr>");
+            body +=
+                QStringLiteral("<tr id=\"w") + QString::number(w.id) +
+                QStringLiteral("\"><td><input type=\"checkbox\" class=\"pick\" value=\"") + QString::number(w.id) +
+                QStringLiteral("\" aria-label=\"Choose ") + Escape(w.word) + QStringLiteral("\"></td><td class=\"word\">") +
+                ResultLink(w) + QStringLiteral("</td><td class=\"base\">") +
+                Escape(w.base.compare(w.word, Qt::CaseInsensitive) == 0 ? QString() : w.base) +
+                QStringLiteral("</td><td class=\"meaning\">") + Escape(w.meaning) +
+                QStringLiteral("</td><td class=\"pair\">") + Escape(w.pair) + QStringLiteral("</td><td class=\"count\">") +
+                QString::number(w.count) + QStringLiteral("</td><td class=\"when\">") + Escape(Local(w.lastSeen)) +
+                QStringLiteral("</td><td><a class=\"delete\" href=\"mywords.aspx?delete=") + QString::number(w.id) + key +
+                QStringLiteral("\">Delete</a> <button type=\"button\" class=\"anki\" data-word=\"") + Escape(w.word) +
+                QStringLiteral("\" data-pair=\"") + Escape(w.pair) + QStringLiteral("\">Send to Anki</button></td></tr>");
         }
         body += QStringLiteral("</tbody></table>");
         body += AnkiBox(context);

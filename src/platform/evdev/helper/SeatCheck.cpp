@@ -65,8 +65,7 @@ bool UserInFront(LoginSeats& login, uid_t uid, bool withoutLogind)
 
 InFrontCheck::InFrontCheck(std::unique_ptr<LoginSeats> login, uid_t uid, bool withoutLogind, std::int64_t (*now)())
     : login_(std::move(login)), uid_(uid), withoutLogind_(withoutLogind), now_(now ? now : monotonicMs)
-{
-}
+{}
 
 bool InFrontCheck::operator()()
 {

@@ -33,8 +33,7 @@ bool UserInFront(LoginSeats& login, uid_t uid, bool withoutLogind);
 // every batch of records); `now` gives monotonic milliseconds.
 class InFrontCheck {
 public:
-    InFrontCheck(std::unique_ptr<LoginSeats> login, uid_t uid, bool withoutLogind,
-                 std::int64_t (*now)() = nullptr);
+    InFrontCheck(std::unique_ptr<LoginSeats> login, uid_t uid, bool withoutLogind, std::int64_t (*now)() = nullptr);
     bool operator()();
 
 private:
