@@ -381,32 +381,38 @@ QString MyWords::problem() const
     return problem_;
 }
 
+std::optional<QSqlQuery> MyWords::run(const QString& sql, const QVariantList& values)
+{
+    auto db = connection();
+    if (!db)
+        return std::nullopt;
+    QSqlQuery q(*db);
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    for (const QVariant& value : values)
+        q.addBindValue(value);
+    QString error;
+    if (!Run(q, &error)) {
+        fail(error);
+        return std::nullopt;
+    }
+    return q;
+}
+
 bool MyWords::paused()
 {
     std::lock_guard lock(lock_);
-    auto db = connection();
-    if (!db)
-        return false;
-    QSqlQuery q(*db);
-    q.prepare(QStringLiteral("SELECT value FROM options WHERE key = 'paused'"));
-    QString error;
-    if (!Run(q, &error))
-        return fail(error);
-    return q.next() && q.value(0).toString() == QLatin1String("1");
+    auto q = run(QStringLiteral("SELECT value FROM options WHERE key = 'paused'"));
+    return q && q->next() && q->value(0).toString() == QLatin1String("1");
 }
 
 bool MyWords::setPaused(bool paused)
 {
     std::lock_guard lock(lock_);
-    auto db = connection();
-    if (!db)
-        return false;
-    QSqlQuery q(*db);
-    q.prepare(QStringLiteral("INSERT INTO options (key, value) VALUES ('paused', ?) "
-                             "ON CONFLICT (key) DO UPDATE SET value = excluded.value"));
-    q.addBindValue(paused ? QStringLiteral("1") : QStringLiteral("0"));
-    QString error;
-    return Run(q, &error) || fail(error);
+    return run(QStringLiteral("INSERT INTO options (key, value) VALUES ('paused', ?) "
+                              "ON CONFLICT (key) DO UPDATE SET value = excluded.value"),
+               {paused ? QStringLiteral("1") : QStringLiteral("0")})
+        .has_value();
 }
 
 MyWords::Recorded MyWords::record(const QString& word, const QString& pair, const QString& base, const QString& meaning,
@@ -450,22 +456,12 @@ MyWords::Recorded MyWords::record(const QString& word, const QString& pair, cons
 
 std::optional<std::vector<MyWord>> MyWords::selectWords(const QString& rest, const QVariantList& values)
 {
-    auto db = connection();
-    if (!db)
+    auto q = run(QStringLiteral("SELECT %1 FROM words ").arg(QLatin1String(kColumns)) + rest, values);
+    if (!q)
         return std::nullopt;
-    QSqlQuery q(*db);
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT %1 FROM words ").arg(QLatin1String(kColumns)) + rest);
-    for (const QVariant& value : values)
-        q.addBindValue(value);
-    QString error;
-    if (!Run(q, &error)) {
-        fail(error);
-        return std::nullopt;
-    }
     std::vector<MyWord> out;
-    while (q.next())
-        out.push_back(Read(q));
+    while (q->next())
+        out.push_back(Read(*q));
     return out;
 }
 
@@ -571,20 +567,10 @@ bool MyWords::setSentence(qint64 id, const QString& sentence)
 std::optional<QString> MyWords::sentence(qint64 id)
 {
     std::lock_guard lock(lock_);
-    auto db = connection();
-    if (!db)
+    auto q = run(QStringLiteral("SELECT sentence FROM words WHERE id = ?"), {id});
+    if (!q || !q->next())
         return std::nullopt;
-    QSqlQuery q(*db);
-    q.prepare(QStringLiteral("SELECT sentence FROM words WHERE id = ?"));
-    q.addBindValue(id);
-    QString error;
-    if (!Run(q, &error)) {
-        fail(error);
-        return std::nullopt;
-    }
-    if (!q.next())
-        return std::nullopt;
-    return q.value(0).toString();
+    return q->value(0).toString();
 }
 
 QString MyWords::setting(const QString& key, const QString& fallback)
@@ -603,16 +589,10 @@ QString MyWords::setting(const QString& key, const QString& fallback)
 bool MyWords::setSetting(const QString& key, const QString& value)
 {
     std::lock_guard lock(lock_);
-    auto db = connection();
-    if (!db)
-        return false;
-    QSqlQuery q(*db);
-    q.prepare(QStringLiteral("INSERT INTO options (key, value) VALUES (?, ?) "
-                             "ON CONFLICT (key) DO UPDATE SET value = excluded.value"));
-    q.addBindValue(key);
-    q.addBindValue(value);
-    QString error;
-    return Run(q, &error) || fail(error);
+    return run(QStringLiteral("INSERT INTO options (key, value) VALUES (?, ?) "
+                              "ON CONFLICT (key) DO UPDATE SET value = excluded.value"),
+               {key, value})
+        .has_value();
 }
 
 double MyWords::desiredRetention()
@@ -636,20 +616,10 @@ std::optional<std::vector<MyWord>> MyWords::dueCards(qint64 day, int count)
 std::optional<qint64> MyWords::nextDueDay(qint64 day)
 {
     std::lock_guard lock(lock_);
-    auto db = connection();
-    if (!db)
+    auto q = run(QStringLiteral("SELECT min(due_day) FROM words WHERE due_day > ?"), {day});
+    if (!q || !q->next() || q->value(0).isNull())
         return std::nullopt;
-    QSqlQuery q(*db);
-    q.prepare(QStringLiteral("SELECT min(due_day) FROM words WHERE due_day > ?"));
-    q.addBindValue(day);
-    QString error;
-    if (!Run(q, &error)) {
-        fail(error);
-        return std::nullopt;
-    }
-    if (!q.next() || q.value(0).isNull())
-        return std::nullopt;
-    return q.value(0).toLongLong();
+    return q->value(0).toLongLong();
 }
 
 std::optional<MyWord> MyWords::review(qint64 id, CardAnswer answer, qint64 day, const QDateTime& when)
@@ -757,23 +727,14 @@ std::optional<MyWord> MyWords::review(qint64 id, CardAnswer answer, qint64 day, 
 std::optional<std::vector<ReviewLogEntry>> MyWords::reviewLog(qint64 wordId)
 {
     std::lock_guard lock(lock_);
-    auto db = connection();
-    if (!db)
+    auto q = run(QStringLiteral("SELECT %1 FROM review_log %2 ORDER BY reviewed_at, id")
+                     .arg(QLatin1String(kLogColumns), wordId ? QStringLiteral("WHERE word_id = ?") : QString()),
+                 wordId ? QVariantList{wordId} : QVariantList{});
+    if (!q)
         return std::nullopt;
-    QSqlQuery q(*db);
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT %1 FROM review_log %2 ORDER BY reviewed_at, id")
-                  .arg(QLatin1String(kLogColumns), wordId ? QStringLiteral("WHERE word_id = ?") : QString()));
-    if (wordId)
-        q.addBindValue(wordId);
-    QString error;
-    if (!Run(q, &error)) {
-        fail(error);
-        return std::nullopt;
-    }
     std::vector<ReviewLogEntry> out;
-    while (q.next())
-        out.push_back(ReadLog(q));
+    while (q->next())
+        out.push_back(ReadLog(*q));
     return out;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 class QSqlDatabase;
+class QSqlQuery;
 
 namespace wm::site {
 
@@ -161,6 +162,10 @@ private:
     // `values` bound in order; nothing when the list cannot be read. The
     // caller holds the lock.
     std::optional<std::vector<MyWord>> selectWords(const QString& rest, const QVariantList& values);
+    // Runs `sql` with `values` bound in order and hands back the query to
+    // read; nothing (the failure noted) when it cannot run. The caller
+    // holds the lock.
+    std::optional<QSqlQuery> run(const QString& sql, const QVariantList& values = {});
     bool fail(const QString& what);
     // Brings the file's layout up to kSchemaVersion; false (with the
     // reason in `error`) when it cannot.
