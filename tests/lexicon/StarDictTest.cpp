@@ -206,7 +206,7 @@ TEST(StarDict, EachEntryType)
 // Each damage named with its file, never a crash or a hang.
 struct Damage {
     const char* name;
-    void (*change)(StarDictFixture&, QString folder);
+    void (*change)(StarDictFixture&, const QString& folder);
     const char* error;
 };
 
@@ -252,44 +252,48 @@ INSTANTIATE_TEST_SUITE_P(
     Files, StarDictDamage,
     testing::Values(
         Damage{"NotAnIfo",
-               [](StarDictFixture&, QString d) {
+               [](StarDictFixture&, const QString& given) {
+                   QString d = given;
                    if (After(d))
                        Put(d + "/d.ifo", "hello\n");
                },
                "does not start as a StarDict description"},
-        Damage{"OldVersion", [](StarDictFixture& f, QString) { f.version = "2.4.1"; }, "version \"2.4.1\""},
-        Damage{"WrongWordCount", [](StarDictFixture& f, QString) { f.wordCountError = 2; },
+        Damage{"OldVersion", [](StarDictFixture& f, const QString&) { f.version = "2.4.1"; }, "version \"2.4.1\""},
+        Damage{"WrongWordCount", [](StarDictFixture& f, const QString&) { f.wordCountError = 2; },
                "the .idx file holds 3 words where the .ifo file says 5"},
-        Damage{"WrongIdxSize", [](StarDictFixture& f, QString) { f.idxSizeError = 5; }, "the .idx file holds"},
+        Damage{"WrongIdxSize", [](StarDictFixture& f, const QString&) { f.idxSizeError = 5; }, "the .idx file holds"},
         Damage{"TruncatedIdx",
-               [](StarDictFixture& f, QString d) {
+               [](StarDictFixture& f, const QString& given) {
+                   QString d = given;
                    f.idxSizeError = -3;
                    if (After(d))
                        Truncate(d + "/d.idx", 3);
                },
                "the .idx file ends inside an entry"},
         Damage{"TruncatedDict",
-               [](StarDictFixture&, QString d) {
+               [](StarDictFixture&, const QString& given) {
+                   QString d = given;
                    if (After(d))
                        Truncate(d + "/d.dict", 4);
                },
                "points past the end of the .dict file"},
         Damage{"Wide64In32",
-               [](StarDictFixture& f, QString) {
+               [](StarDictFixture& f, const QString&) {
                    f.offsets64 = true;
                    f.version = "3.0.0";
                    f.ifoSays64 = true;
                },
                "the .idx file has 64-bit offsets where the .ifo file says 32"},
-        Damage{"SixtyFourIn242", [](StarDictFixture& f, QString) { f.offsets64 = true; },
+        Damage{"SixtyFourIn242", [](StarDictFixture& f, const QString&) { f.offsets64 = true; },
                "which version 2.4.2 does not have"},
         Damage{"SynOutside",
-               [](StarDictFixture& f, QString) {
+               [](StarDictFixture& f, const QString&) {
                    f.synonyms = {{"tome", 7}};
                },
                "the .syn file points outside the index"},
         Damage{"HugeArticle",
-               [](StarDictFixture& f, QString d) {
+               [](StarDictFixture& f, const QString& given) {
+                   QString d = given;
                    if (!After(d))
                        return;
                    // An entry declaring an article of 2 GB.
@@ -299,7 +303,8 @@ INSTANTIATE_TEST_SUITE_P(
                },
                "more than a dictionary article can be"},
         Damage{"HugeIndexDeclared",
-               [](StarDictFixture& f, QString d) {
+               [](StarDictFixture& f, const QString& given) {
+                   QString d = given;
                    if (After(d))
                        Put(d + "/d.ifo",
                            "StarDict's dict ifo file\nversion=2.4.2\nbookname=x\nwordcount=3\nidxfilesize=3000000000\n");
@@ -307,16 +312,18 @@ INSTANTIATE_TEST_SUITE_P(
                },
                "declares an index of 3000000000 bytes"},
         Damage{"MissingDict",
-               [](StarDictFixture&, QString d) {
+               [](StarDictFixture&, const QString& given) {
+                   QString d = given;
                    if (After(d))
                        QFile::remove(d + "/d.dict");
                },
                "its .dict file is missing"},
         Damage{"BombIdxGz",
-               [](StarDictFixture& f, QString d) {
+               [](StarDictFixture& f, const QString& given) {
+                   QString d = given;
                    f.gzipIndex = true;
                    if (After(d))
-                       Put(d + "/d.idx.gz", StarDictGzip(QByteArray(10 * 1024 * 1024, 'a')));
+                       Put(d + "/d.idx.gz", StarDictGzip(QByteArray(qsizetype{10} * 1024 * 1024, 'a')));
                },
                "holds more than the .ifo file's idxfilesize"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -155,6 +155,7 @@ public:
         return text;
     }
 
+private:
     QString wmName_;
     QString name_;
     QTemporaryDir home_;
