@@ -31,6 +31,19 @@ std::uint64_t FileBytes(const QStringList& paths)
         bytes += static_cast<std::uint64_t>(std::max<qint64>(0, QFileInfo(p).size()));
     return bytes;
 }
+
+// A file of `format` that could not be read, with why, as the dictionaries
+// page lists it.
+DictionaryLibrary::Listed Unreadable(const QString& path, const QString& format, const QString& problem)
+{
+    DictionaryLibrary::Listed bad;
+    bad.id = bad.path = path;
+    bad.format = format;
+    bad.name = QFileInfo(path).fileName();
+    bad.bytes = FileBytes({path});
+    bad.problem = problem;
+    return bad;
+}
 }  // namespace
 
 // One of the user's own dictionaries.
@@ -129,13 +142,7 @@ void DictionaryLibrary::addStarDict(const QString& ifoPath)
     QString error;
     const auto info = wm::lexicon::ReadStarDictInfo(ifoPath, &error);
     if (!info) {
-        Listed bad;
-        bad.id = bad.path = ifoPath;
-        bad.format = QStringLiteral("StarDict");
-        bad.name = QFileInfo(ifoPath).fileName();
-        bad.bytes = FileBytes({ifoPath});
-        bad.problem = error;
-        unreadable_.push_back(std::move(bad));
+        unreadable_.push_back(Unreadable(ifoPath, QStringLiteral("StarDict"), error));
         return;
     }
     auto own = std::make_unique<Own>();
@@ -167,13 +174,7 @@ void DictionaryLibrary::addDsl(const QString& path)
     wm::lexicon::OwnDictionaryInfo info;
     const QString error = wm::lexicon::ReadDsl(path, info, [](wm::lexicon::OwnArticle&&) { return false; });
     if (!error.isEmpty()) {
-        Listed bad;
-        bad.id = bad.path = path;
-        bad.format = QStringLiteral("DSL");
-        bad.name = QFileInfo(path).fileName();
-        bad.bytes = FileBytes({path});
-        bad.problem = error;
-        unreadable_.push_back(std::move(bad));
+        unreadable_.push_back(Unreadable(path, QStringLiteral("DSL"), error));
         return;
     }
     auto own = std::make_unique<Own>();
@@ -184,14 +185,13 @@ void DictionaryLibrary::addDsl(const QString& path)
     own->sources = QStringList{path};
     own->read = [path](const std::function<void(wm::lexicon::OwnArticle &&)>& sink, const std::stop_token& stop) {
         wm::lexicon::OwnDictionaryInfo ignored;
-        const QString why = wm::lexicon::ReadDsl(
+        return wm::lexicon::ReadDsl(
             path, ignored,
             [&sink](wm::lexicon::OwnArticle&& a) {
                 sink(std::move(a));
                 return true;
             },
             stop);
-        return why;
     };
     std::tie(own->from, own->to) = wm::lexicon::LanguagePair(info);
     const QString chosen = choices_->pair(own->id);
