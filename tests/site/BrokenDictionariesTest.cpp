@@ -3,46 +3,16 @@
 #include "site/SiteRouter.h"
 
 #include "DictdFiles.h"
+#include "StarDictFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 using namespace wm::site;
 
 namespace {
-
-// A dictzip file: gzip whose extra field lists independently deflated chunks.
-QByteArray Dictzip(const QByteArray& text, int chunkLength = 64)
-{
-    QByteArray body;
-    QByteArray sizes;
-    int chunks = 0;
-    for (qsizetype at = 0; at < text.size(); at += chunkLength, ++chunks) {
-        const QByteArray piece = text.mid(at, chunkLength);
-        z_stream zs{};
-        deflateInit2(&zs, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-        QByteArray out(int(deflateBound(&zs, uLong(piece.size()))) + 16, '\0');
-        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.constData()));
-        zs.avail_in = uInt(piece.size());
-        zs.next_out = reinterpret_cast<Bytef*>(out.data());
-        zs.avail_out = uInt(out.size());
-        deflate(&zs, Z_FINISH);
-        out.truncate(qsizetype(zs.total_out));
-        deflateEnd(&zs);
-        body += out;
-        sizes += char(out.size() & 0xff);
-        sizes += char(out.size() >> 8);
-    }
-    auto le16 = [](int v) { return QByteArray(1, char(v & 0xff)) + char((v >> 8) & 0xff); };
-    const QByteArray ra = le16(1) + le16(chunkLength) + le16(chunks) + sizes;
-    const QByteArray extra = QByteArray("RA") + le16(int(ra.size())) + ra;
-    QByteArray head("\x1f\x8b\x08\x04\x00\x00\x00\x00\x02\x03", 10);
-    head += le16(int(extra.size())) + extra;
-    return head + body + QByteArray(8, '\0');
-}
 
 struct Files {
     QByteArray index;
@@ -55,7 +25,7 @@ Files GoodEnglishTurkish()
     const QByteArray peace = "peace /piːs/ <n>\n1. barış\n2. huzur\n" + QByteArray(80, ' ') + "\n";
     const QByteArray house = "house /haʊs/ <n>\nev\n";
     return {DictdIndexLine("house", int(peace.size()), int(house.size())) + DictdIndexLine("peace", 0, int(peace.size())),
-            Dictzip(peace + house)};
+            StarDictDictzip(peace + house)};
 }
 
 enum class Damage { None, TruncatedIndex, BadHeader, TruncatedChunk, CorruptChunk, PastTheData, Empty };
