@@ -156,8 +156,11 @@ TEST(FlashCardsWeb, ASessionSchedulesTheAnswersAndRepeatsTheMissedCard)
     shows(QStringLiteral("back"), QStringLiteral("barış"));
     view.ClickElement(QStringLiteral("btnGood"));
     ASSERT_TRUE(wmtest::WaitFor([&] { return myWords->find(peace)->reviews == 1; }));
-    EXPECT_EQ(myWords->find(peace)->card.intervalDays, 1);
-    EXPECT_EQ(myWords->find(peace)->dueDay, QDate::currentDate().toJulianDay() + 1);
+    // FSRS-5 with its default parameters: a new card answered "Good" starts
+    // with the stability w2 = 3.173 days, which at the desired retention of
+    // 0.9 is also its interval: 3 days.
+    EXPECT_NEAR(myWords->find(peace)->memory.stability, 3.173, 1e-3);
+    EXPECT_EQ(myWords->find(peace)->dueDay, QDate::currentDate().toJulianDay() + 3);
 
     // Listen mode speaks the next card (a Turkish word) at once.
     view.ClickElement(QStringLiteral("modelisten"));
@@ -170,20 +173,22 @@ TEST(FlashCardsWeb, ASessionSchedulesTheAnswersAndRepeatsTheMissedCard)
     shows(QStringLiteral("verdict"), QStringLiteral("Right!"));
     view.ClickElement(QStringLiteral("btnAgain"));
     ASSERT_TRUE(wmtest::WaitFor([&] { return myWords->find(kitaplar)->reviews == 1; }));
-    EXPECT_EQ(myWords->find(kitaplar)->card.repetitions, 0);
-    EXPECT_NEAR(myWords->find(kitaplar)->card.easiness, 1.96, 1e-9);
+    // "Again" on a new card: stability w0 = 0.40255, difficulty
+    // w4 - e^(w5 * 0) + 1 = 7.1949.
+    EXPECT_NEAR(myWords->find(kitaplar)->memory.stability, 0.40255, 1e-4);
+    EXPECT_NEAR(myWords->find(kitaplar)->memory.difficulty, 7.1949, 1e-3);
 
     // "Again" brings the card back in the same session; that second answer
-    // is practice and leaves the schedule alone.
+    // is a same-day review: S * e^(w17 * (G - 3 + w18)) =
+    // 0.40255 * e^(0.51655 * 1.6621) = 0.9499 for "Easy".
     shows(QStringLiteral("progress"), QStringLiteral("1 left"));
     view.SetElementValue(QStringLiteral("answer"), QStringLiteral("kitap"));
     view.ClickElement(QStringLiteral("btnCheck"));
     shows(QStringLiteral("verdict"), QStringLiteral("Not quite: kitaplar"));
     view.ClickElement(QStringLiteral("btnEasy"));
     shows(QStringLiteral("progress"), QStringLiteral("0 left, 3 answered"));
-    wmtest::Pause(std::chrono::milliseconds(500), "an answer that must not be sent would have arrived by now");
-    EXPECT_EQ(myWords->find(kitaplar)->reviews, 1);
-    EXPECT_EQ(myWords->find(kitaplar)->card.repetitions, 0);
+    ASSERT_TRUE(wmtest::WaitFor([&] { return myWords->find(kitaplar)->reviews == 2; }));
+    EXPECT_NEAR(myWords->find(kitaplar)->memory.stability, 0.9499, 1e-3);
 
     wm::InstallSiteResponder(wm::site::MakeSiteResponder());
 }
