@@ -5,6 +5,7 @@
 #include "lexicon/DictionaryLibrary.h"
 #include "site/SiteRouter.h"
 
+#include "MyWordsSite.h"
 #include "TestSupport.h"
 
 #include <QFile>
@@ -31,33 +32,16 @@ std::shared_ptr<DictionaryLibrary> Installed()
     return library;
 }
 
-class MyWordsTest : public testing::Test {
+class MyWordsTest : public MyWordsSite {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder.isValid());
-        myWords = std::make_shared<MyWords>(MyWords::PathIn(folder.path()));
-        router.setMyWords(myWords);
-        router.setToday([this] { return today; });
-    }
+    MyWordsTest() : MyWordsSite(Installed()) {}
 
-    QString get(const QString& target, int status = 200)
-    {
-        const PageReply page = router.serveHttpTarget(target);
-        EXPECT_EQ(page.status, status) << qPrintable(target);
-        return QString::fromUtf8(page.body);
-    }
     QString lookUp(const QString& dic, const QString& word)
     {
         return get(QStringLiteral("/en/dictionary/popupdic.aspx?dic=") + dic + QStringLiteral("&lng=1&word=") +
                    QString::fromLatin1(QUrl::toPercentEncoding(word)));
     }
     QString key() const { return router.actionKey(); }
-
-    QTemporaryDir folder;
-    std::shared_ptr<MyWords> myWords;
-    SiteRouter router{Installed()};
-    QDate today{2026, 12, 14};
 };
 
 // The rows of the list page: word, count, in page order.

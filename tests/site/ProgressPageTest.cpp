@@ -5,6 +5,8 @@
 #include "site/SiteRouter.h"
 #include "site/learn/MyWords.h"
 
+#include "MyWordsSite.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -19,22 +21,11 @@ using namespace wm::site;
 
 namespace {
 
-class ProgressPageTest : public testing::Test {
+class ProgressPageTest : public MyWordsSite {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder.isValid());
-        myWords = std::make_shared<MyWords>(MyWords::PathIn(folder.path()));
-        router.setMyWords(myWords);
-        router.setToday([this] { return today; });
-    }
+    ProgressPageTest() : MyWordsSite(std::make_shared<DictionaryLibrary>(QStringList{})) {}
 
-    QString get(int status = 200)
-    {
-        const PageReply page = router.serveHttpTarget(QStringLiteral("/en/dictionary/progress.aspx"));
-        EXPECT_EQ(page.status, status);
-        return QString::fromUtf8(page.body);
-    }
+    QString get(int status = 200) { return MyWordsSite::get(QStringLiteral("/en/dictionary/progress.aspx"), status); }
     // A look-up at noon (UTC) of `day`, so that its local date is that day.
     qint64 add(const QString& word, const QDate& day)
     {
@@ -47,11 +38,6 @@ protected:
     {
         ASSERT_TRUE(myWords->review(id, answer, day.toJulianDay(), QDateTime(day, QTime(12, 0), Qt::UTC)));
     }
-
-    QTemporaryDir folder;
-    std::shared_ptr<MyWords> myWords;
-    SiteRouter router{std::make_shared<DictionaryLibrary>(QStringList{})};
-    QDate today{2026, 12, 14};  // a Monday
 };
 
 // The rows of the table `id`: first column, second column.
