@@ -126,10 +126,10 @@ const SchemePage kSchemePages[] = {
     {"wordmere://home/en/dictionary/mywords.aspx", {"mywords.js"}},
     {"wordmere://home/en/dictionary/translator.aspx?lng=1", {"translator.js", "translator.css"}},
     {"wordmere://home/en/dictionary/wordofthedayscript.aspx?size=500", {}},
-    {"wordmere://home/en/games/flashcards/flashcards.aspx", {"flashcards.js", "flashcards.css"}, true},
+    {"wordmere://home/en/games/flashcards/flashcards.aspx", {"speech.js", "flashcards.js", "flashcards.css"}, true},
     {"wordmere://home/en/games/games.aspx", {"games.html", "games.js", "games.css"}, true},
     {"wordmere://home/en/games/awwg/popup_highscore.aspx", {"games.html", "games.js", "games.css"}, true},
-    {"wordmere://home/en/news/news.aspx", {"news.html", "news.js", "news.css"}, true},
+    {"wordmere://home/en/news/news.aspx", {"news.html", "speech.js", "news.js", "news.css"}, true},
     {"wordmere://home/en/rss-reader/default.aspx", {}},
     {"wordmere://home/en/products/wordmere/wordmere.aspx", {"help.html"}},
     {"wordmere://home/About/VOA.htm", {}},
@@ -190,8 +190,9 @@ TEST(SchemePages, EveryPageCarriesItsPolicyAndOnlyItsOwnNoncedCode)
         }
         EXPECT_TRUE(html.contains(PageFile(QStringLiteral("site.css"))));
         // Values for the script, where the page has them, are whole JSON.
-        if (c.hasData || html.contains(QLatin1String("id=\"pagedata\"")))
+        if (c.hasData || html.contains(QLatin1String("id=\"pagedata\""))) {
             EXPECT_TRUE(PageData(html).has_value());
+        }
         EXPECT_FALSE(html.contains(QLatin1String("{{"))) << "a place of a template was not filled";
     }
 }

@@ -356,7 +356,7 @@ PageReply FlashCardsPage(const LearnContext& context, const Query& query)
                     .text(QStringLiteral("done"), doneText)
                     .markup(QStringLiteral("settings"), SettingsHtml(context))
                     .toString();
-    page.script = PageFile(QStringLiteral("flashcards.js"));
+    page.script = PageFile(QStringLiteral("speech.js")) + PageFile(QStringLiteral("flashcards.js"));
     page.style = PageFile(QStringLiteral("flashcards.css"));
     page.data = QJsonObject{{QStringLiteral("words"), CardsArray(cards)}, {QStringLiteral("key"), context.actionKey}};
     return HtmlPage(page);

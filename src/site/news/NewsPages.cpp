@@ -40,7 +40,7 @@ PageReply readerPage(const NewsContext& context)
     Page page;
     page.title = QStringLiteral("News Reader");
     page.body = PageFile(QStringLiteral("news.html"));
-    page.script = PageFile(QStringLiteral("news.js"));
+    page.script = PageFile(QStringLiteral("speech.js")) + PageFile(QStringLiteral("news.js"));
     page.style = PageFile(QStringLiteral("news.css"));
     page.data = QJsonObject{{QStringLiteral("key"), context.actionKey},
                             {QStringLiteral("feeds"), feedsJson(context.news->feeds())},

@@ -85,30 +85,16 @@ function listen() {
     say("Speech is not available.");
   };
   say("");
-  // XMLHttpRequest, as the page's own scheme is not open to fetch().
-  var xhr = new XMLHttpRequest();
-  xhr.open("GET", "say.aspx?lang=" + encodeURIComponent(w[4]) + "&text=" + encodeURIComponent(w[0]));
-  xhr.responseType = "blob";
-  xhr.onload = function() {
-    var b = xhr.response;
-    if (xhr.status !== 200 || !b || b.type.indexOf("audio/") !== 0) {
-      failed();
-      return;
-    }
-    say("Speaking: " + w[0]);
-    var address = URL.createObjectURL(b);
-    var audio = new Audio(address);
-    // The line tells what is heard now: it goes when the word has been said.
-    audio.onended = function() {
-      say("");
-      URL.revokeObjectURL(address);
-    };
-    audio.onerror = failed;
-    var played = audio.play();
-    if (played && played.catch) played.catch(failed);
-  };
-  xhr.onerror = failed;
-  xhr.send();
+  // The line tells what is heard now: it goes when the word has been said.
+  playSpeech(
+      "say.aspx?lang=" + encodeURIComponent(w[4]) + "&text=" + encodeURIComponent(w[0]),
+      function() {
+        say("Speaking: " + w[0]);
+      },
+      function() {
+        say("");
+      },
+      failed);
 }
 function grade(name) {
   if (at < 0 || !revealed) return;

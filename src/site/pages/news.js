@@ -233,30 +233,17 @@ function speak() {
   var failed = function() {
     if (mine === saying) $("meaningnote").textContent = "Speech is not available.";
   };
-  var xhr = new XMLHttpRequest();
-  xhr.open("GET", "../games/flashcards/say.aspx?lang=" + lang + "&text=" + encodeURIComponent(word));
-  xhr.responseType = "blob";
-  xhr.onload = function() {
-    var b = xhr.response;
-    if (xhr.status !== 200 || !b || b.type.indexOf("audio/") !== 0) {
-      failed();
-      return;
-    }
-    if (mine === saying) $("meaningnote").textContent = line;
-    var address = URL.createObjectURL(b);
-    var audio = new Audio(address);
-    // The note tells what is heard now: it goes when the word has been said,
-    // unless something else has been noted meanwhile.
-    audio.onended = function() {
-      if (mine === saying && $("meaningnote").textContent === line) $("meaningnote").textContent = "";
-      URL.revokeObjectURL(address);
-    };
-    audio.onerror = failed;
-    var played = audio.play();
-    if (played && played.catch) played.catch(failed);
-  };
-  xhr.onerror = failed;
-  xhr.send();
+  // The note tells what is heard now: it goes when the word has been said,
+  // unless something else has been noted meanwhile.
+  playSpeech(
+      "../games/flashcards/say.aspx?lang=" + lang + "&text=" + encodeURIComponent(word),
+      function() {
+        if (mine === saying) $("meaningnote").textContent = line;
+      },
+      function() {
+        if (mine === saying && $("meaningnote").textContent === line) $("meaningnote").textContent = "";
+      },
+      failed);
 }
 // The sentence of the article around the selection, within its paragraph:
 // from the end of the sentence before to the end of this one.
