@@ -22,6 +22,13 @@ if [ -f scripts/start-test-audio.sh ]; then
 fi
 
 status=0
+
+# The code's layout (.clang-format) and static checks (.clang-tidy, over the
+# sources changed since the last check of the whole tree): only in a full run.
+if [ $# -eq 0 ]; then
+  bash scripts/check-format.sh || status=1
+  bash scripts/lint.sh || status=1
+fi
 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" \
   ctest --test-dir build --output-on-failure --timeout 600 -j "${WORDMERE_TEST_JOBS:-2}" -LE desktop "$@" || status=$?
 
