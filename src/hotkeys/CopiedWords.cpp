@@ -24,7 +24,14 @@ bool hasLetter(QStringView word)
 template <typename Take>
 void eachWord(const QString& text, Take take)
 {
-    QRegularExpressionMatchIterator it = wordPattern().globalMatch(text);
+    QString start = text;
+    if (text.size() > kMaxCopiedTextRead) {
+        qsizetype end = kMaxCopiedTextRead;
+        while (end > 0 && !text.at(end).isSpace())
+            --end;
+        start = text.left(end);
+    }
+    QRegularExpressionMatchIterator it = wordPattern().globalMatch(start);
     while (it.hasNext()) {
         const QString word = it.next().captured();
         if (hasLetter(word) && !take(word))

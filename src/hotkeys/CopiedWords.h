@@ -15,6 +15,10 @@ namespace wm {
 // kMaxCopiedWordLength are no words to learn and are left out.
 inline constexpr int kMaxCopiedWords = PickChannel::kMaxWords;
 inline constexpr int kMaxCopiedWordLength = 40;
+// Only the start of a long text is read for its words, up to the last space
+// before this many characters: the menu offers a dozen words, and a copy of
+// megabytes (a whole file) must not hold up the menu.
+inline constexpr int kMaxCopiedTextRead = 4000;
 QStringList CopiedWords(const QString& text);
 
 // Whether the text is more than one word: the pick menu offers its words

@@ -46,4 +46,20 @@ TEST(CopiedWords, RunsTooLongForAWordAreLeftOut)
     EXPECT_EQ(wm::CopiedWords(tooLong + u' ' + longest + QStringLiteral(" end")), (QStringList{longest, "end"}));
 }
 
+TEST(CopiedWords, OnlyTheStartOfAHugeCopyIsRead)
+{
+    // A copy of megabytes (a whole file) of a few words repeated: its words
+    // come from its start, and a word seen only far after it is not offered.
+    QString huge;
+    while (huge.size() < 2 * 1024 * 1024)
+        huge += QStringLiteral("peace and quiet ");
+    const QString text = huge + QStringLiteral("harbour");
+    EXPECT_EQ(wm::CopiedWords(text), (QStringList{"peace", "and", "quiet"}));
+    // A word cut by the limit is not offered in part.
+    const QString cut = QString(wm::kMaxCopiedTextRead - 3, u' ') + QStringLiteral("harbour");
+    EXPECT_TRUE(wm::CopiedWords(cut).isEmpty());
+    EXPECT_EQ(wm::CopiedWords(QString(wm::kMaxCopiedTextRead - 20, u' ') + QStringLiteral("tea cup")),
+              (QStringList{"tea", "cup"}));
+}
+
 }  // namespace
