@@ -51,7 +51,7 @@ TEST(CopiedWords, OnlyTheStartOfAHugeCopyIsRead)
     // A copy of megabytes (a whole file) of a few words repeated: its words
     // come from its start, and a word seen only far after it is not offered.
     QString huge;
-    while (huge.size() < 2 * 1024 * 1024)
+    while (huge.size() < qsizetype{2} * 1024 * 1024)
         huge += QStringLiteral("peace and quiet ");
     const QString text = huge + QStringLiteral("harbour");
     EXPECT_EQ(wm::CopiedWords(text), (QStringList{"peace", "and", "quiet"}));
